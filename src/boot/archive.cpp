@@ -1,0 +1,174 @@
+#include "boot/archive.h"
+
+#include <algorithm>
+
+#include "boot/number_text.h"
+
+namespace vx {
+namespace {
+
+constexpr size_t kTrailerSize = 30;
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(sep, start);
+    if (end == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// The part of [offset, offset + length) that lies inside a buffer of `size`.
+std::string_view clip(std::string_view buffer, int64_t offset, int64_t length) {
+  if (offset < 0 || length <= 0 || offset >= static_cast<int64_t>(buffer.size())) return {};
+  int64_t end = std::min<int64_t>(offset + length, static_cast<int64_t>(buffer.size()));
+  return buffer.substr(static_cast<size_t>(offset), static_cast<size_t>(end - offset));
+}
+
+const char* boolean_text(bool v) { return v ? "true" : "false"; }
+
+}  // namespace
+
+std::string_view text_of(std::string_view bytes) {
+  size_t zero = bytes.find('\0');
+  return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
+}
+
+bool Archive::load(std::string_view bytes) {
+  clear();
+  std::string_view trailer = bytes.size() > kTrailerSize ? bytes.substr(bytes.size() - kTrailerSize) : bytes;
+  std::vector<std::string_view> pieces = split(text_of(trailer), '|');
+  if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+  if (pieces.size() < 2) return false;
+
+  std::string_view index = clip(bytes, leading_integer(pieces[0]), leading_integer(pieces[1]));
+  if (!index.empty()) {
+    for (std::string_view record : split(index, '*')) {
+      std::vector<std::string_view> fields = split(record, '|');
+      if (fields.size() < 3) continue;  // not a record this container writes
+      entries_.push_back({std::string(fields[0]), leading_integer(fields[1]), leading_integer(fields[2]), {}});
+    }
+  }
+  if (!entries_.empty()) {
+    int64_t end = entries_.back().offset + entries_.back().length;
+    buffer_ = std::string(bytes.substr(0, static_cast<size_t>(std::clamp<int64_t>(end, 0, bytes.size()))));
+  }
+  loaded_ = true;
+  return true;
+}
+
+std::string Archive::save() {
+  const size_t index_offset = buffer_.size();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i > 0) buffer_ += '*';
+    buffer_ += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
+  }
+  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(buffer_.size() - index_offset) + '|';
+  trailer.resize(kTrailerSize, '\0');
+  buffer_ += trailer;
+  return buffer_;
+}
+
+void Archive::clear() {
+  entries_.clear();
+  buffer_.clear();
+  loaded_ = false;
+}
+
+bool Archive::add(std::string_view name, std::string_view bytes) {
+  if (find(name)) return false;
+  entries_.push_back({std::string(name), static_cast<int64_t>(buffer_.size()), static_cast<int64_t>(bytes.size()), {}});
+  buffer_.append(bytes);
+  return true;
+}
+
+bool Archive::add_text(std::string_view name, std::string_view text) { return add(name, text_of(text)); }
+bool Archive::add_number(std::string_view name, double value) { return add_text(name, number_to_text(value)); }
+bool Archive::add_boolean(std::string_view name, bool value) { return add_text(name, boolean_text(value)); }
+
+// Only the first entry of the name is replaced. Entries stored behind the
+// replaced bytes move by the change in length, whatever their list position.
+void Archive::replace(std::string_view name, std::string_view bytes) {
+  Entry* e = find(name);
+  if (!e) return;
+  std::string_view old = clip(buffer_, e->offset, e->length);
+  const int64_t old_end = e->offset + static_cast<int64_t>(old.size());
+  const int64_t delta = static_cast<int64_t>(bytes.size()) - static_cast<int64_t>(old.size());
+  if (e->offset >= 0 && e->offset <= static_cast<int64_t>(buffer_.size()))
+    buffer_.replace(static_cast<size_t>(e->offset), old.size(), bytes);
+  e->length = static_cast<int64_t>(bytes.size());
+  if (delta == 0) return;
+  for (Entry& other : entries_)
+    if (&other != e && other.offset >= old_end) other.offset += delta;
+}
+
+void Archive::replace_text(std::string_view name, std::string_view text) { replace(name, text_of(text)); }
+void Archive::replace_number(std::string_view name, double value) { replace_text(name, number_to_text(value)); }
+void Archive::replace_boolean(std::string_view name, bool value) { replace_text(name, boolean_text(value)); }
+
+std::string Archive::get_bytes(std::string_view name) const {
+  const Entry* e = find(name);
+  return e ? data_of(*e) : std::string();
+}
+double Archive::get_number(std::string_view name) const { return leading_number(get_text(name)); }
+std::string Archive::get_text(std::string_view name) const { return std::string(text_of(get_bytes(name))); }
+bool Archive::get_boolean(std::string_view name) const { return get_text(name) == "true"; }
+
+std::string Archive::get_bytes_at(int64_t position) const {
+  const Entry* e = at(position);
+  return e ? data_of(*e) : std::string();
+}
+double Archive::get_number_at(int64_t position) const { return leading_number(get_text_at(position)); }
+std::string Archive::get_text_at(int64_t position) const { return std::string(text_of(get_bytes_at(position))); }
+bool Archive::get_boolean_at(int64_t position) const { return get_text_at(position) == "true"; }
+
+void Archive::rename(std::string_view name, std::string_view new_name) {
+  if (Entry* e = find(name)) e->name = std::string(new_name);
+}
+
+int Archive::remove(std::string_view name) {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
+  if (it == entries_.end()) return 0;
+  std::string_view old = clip(buffer_, it->offset, it->length);
+  const int64_t old_end = it->offset + static_cast<int64_t>(old.size());
+  if (!old.empty()) buffer_.erase(static_cast<size_t>(it->offset), old.size());
+  const int64_t removed = static_cast<int64_t>(old.size());
+  entries_.erase(it);
+  for (Entry& other : entries_)
+    if (other.offset >= old_end) other.offset -= removed;
+  return 1;
+}
+
+int64_t Archive::length(std::string_view name) const {
+  const Entry* e = find(name);
+  return e ? e->length : 0;
+}
+
+std::string Archive::name_at(int64_t position) const {
+  const Entry* e = at(position);
+  return e ? e->name : std::string();
+}
+
+Archive::Entry* Archive::find(std::string_view name) {
+  for (Entry& e : entries_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+const Archive::Entry* Archive::find(std::string_view name) const {
+  return const_cast<Archive*>(this)->find(name);
+}
+
+const Archive::Entry* Archive::at(int64_t position) const {
+  if (position < 1 || position > count()) return nullptr;
+  return &entries_[static_cast<size_t>(position - 1)];
+}
+
+std::string Archive::data_of(const Entry& e) const { return std::string(clip(buffer_, e.offset, e.length)); }
+
+}  // namespace vx

@@ -1,0 +1,58 @@
+#include "boot/bundle.h"
+
+#include "boot/compressed_block.h"
+#include "boot/keys.h"
+#include "boot/rc4.h"
+
+namespace vx {
+namespace {
+
+// The unencrypted marker bytes; only their encryptions appear in bundles.
+constexpr char kStartMarker[] = {'\xE0', '\x00', '\xBE', '\xBD'};
+constexpr char kEndMarker[] = {'\xD3', '\x7B', '\x9E', '\xBC'};
+
+}  // namespace
+
+bool is_bytecode(std::string_view bytes) {
+  return bytes.find(std::string_view("\x1b\x4c\x4a\x02", 4)) != std::string_view::npos;
+}
+
+std::string encrypted_start_marker() { return rc4(std::string_view(kStartMarker, 4), keys::kMarker); }
+std::string encrypted_end_marker() { return rc4(std::string_view(kEndMarker, 4), keys::kMarker); }
+
+std::optional<std::string_view> find_bundle_block(std::string_view file) {
+  size_t start = file.find(encrypted_start_marker());
+  if (start == std::string_view::npos) return std::nullopt;
+  size_t block = start + 4;
+  size_t end = file.find(encrypted_end_marker(), block);
+  if (end == std::string_view::npos) return std::string_view();
+  return file.substr(block, end - block);
+}
+
+std::vector<std::string_view> split_pieces(std::string_view bundle) {
+  std::vector<std::string_view> pieces;
+  size_t start = 0;
+  for (;;) {
+    size_t at = bundle.find(kPieceSeparator, start);
+    if (at == std::string_view::npos) break;
+    pieces.push_back(bundle.substr(start, at - start));
+    start = at + kPieceSeparator.size();
+  }
+  pieces.push_back(bundle.substr(start));
+  return pieces;
+}
+
+std::string decode_chunk(std::string_view bytes, std::string_view key) {
+  return is_bytecode(bytes) ? std::string(bytes) : rc4(bytes, key);
+}
+
+std::string make_bundle_tail(const std::vector<std::string>& pieces) {
+  std::string joined;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) joined += kPieceSeparator;
+    joined += pieces[i];
+  }
+  return encrypted_start_marker() + compress(joined) + encrypted_end_marker();
+}
+
+}  // namespace vx

@@ -1,0 +1,86 @@
+#include "boot/compressed_block.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+
+namespace vx {
+namespace {
+
+constexpr uint32_t kMagic = 0x033E0F0D;
+constexpr int64_t kMaxSize = 1073741823;
+
+uint32_t read_le32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+
+void append_le32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string decompress(std::string_view block) {
+  if (block.size() < 8 || read_le32(block, 0) != kMagic) return {};
+  int32_t stored = static_cast<int32_t>(read_le32(block, 4));
+  if (stored < 1 || stored > kMaxSize) return {};
+  const size_t limit = static_cast<size_t>(stored) * 2;
+
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return {};
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data() + 8));
+  zs.avail_in = static_cast<uInt>(block.size() - 8);
+
+  // The output grows as data arrives rather than being sized from the stored
+  // size up front, so a damaged header cannot make us reserve gigabytes.
+  std::string out;
+  size_t chunk = static_cast<size_t>(stored) + 64;
+  if (chunk > limit) chunk = limit;
+  if (chunk > (64u << 20)) chunk = 64u << 20;
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    size_t have = out.size();
+    if (have == limit) {
+      // Output is full: anything more in the stream exceeds the limit.
+      char probe;
+      zs.next_out = reinterpret_cast<Bytef*>(&probe);
+      zs.avail_out = 1;
+      rc = inflate(&zs, Z_NO_FLUSH);
+      if (rc == Z_STREAM_END && zs.avail_out == 1) break;
+      rc = Z_DATA_ERROR;
+      break;
+    }
+    size_t grow = chunk < limit - have ? chunk : limit - have;
+    out.resize(have + grow);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
+    zs.avail_out = static_cast<uInt>(grow);
+    rc = inflate(&zs, Z_NO_FLUSH);
+    out.resize(out.size() - zs.avail_out);
+    if (rc == Z_BUF_ERROR && zs.avail_out > 0) rc = Z_DATA_ERROR;  // input ran out mid-stream
+    else if (rc == Z_BUF_ERROR) rc = Z_OK;
+    chunk *= 2;
+  }
+  inflateEnd(&zs);
+  if (rc != Z_STREAM_END) return {};
+  return out;
+}
+
+std::string compress(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxSize)) return {};
+  uLongf bound = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out;
+  append_le32(out, kMagic);
+  append_le32(out, static_cast<uint32_t>(bytes.size()));
+  out.resize(8 + bound);
+  if (compress2(reinterpret_cast<Bytef*>(out.data() + 8), &bound,
+                reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
+    return {};
+  out.resize(8 + bound);
+  return out;
+}
+
+}  // namespace vx

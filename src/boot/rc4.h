@@ -1,0 +1,11 @@
+// RC4 with a text key: the standard cipher, nothing dropped or added.
+// The same call encrypts and decrypts.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+std::string rc4(std::string_view bytes, std::string_view key);
+
+}  // namespace vx

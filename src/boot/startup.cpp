@@ -1,0 +1,120 @@
+#include "boot/startup.h"
+
+#include <cstdlib>
+
+#include "boot/bundle.h"
+#include "boot/compressed_block.h"
+#include "boot/keys.h"
+#include "boot/store_functions.h"
+#include "engine/engine_state.h"
+#include "engine/frame_loop.h"
+#include "engine/window.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "script/debug_output.h"
+#include "script/error_report.h"
+#include "script/families.h"
+#include "script/lua_state.h"
+#include "script/script_globals.h"
+
+namespace vx {
+namespace {
+
+// Error check after the main script; enters the frame loop when the script
+// ran cleanly and opened the window.
+void run_game(lua_State* L) {
+  bool reported = script::error_check(L);
+  if (!reported && engine().window_created) enter_frame_loop();
+}
+
+}  // namespace
+
+void load_library_piece(lua_State* L, std::string_view bytes) {
+  Archive piece;
+  piece.load(bytes);
+  const std::string prefix = gbk("支持库名称 :[") + piece.get_text("Libname_") + gbk("]  类文件:");
+  ScriptStore& store = engine().library_store;
+  for (int64_t pos = 1; pos <= piece.count(); ++pos) {
+    std::string name = piece.name_at(pos);
+    if (name == "Libname_") continue;
+    std::string data = decode_chunk(piece.get_bytes_at(pos), keys::kLibrary);
+    if (name == "Lib_Main_") {
+      script::run_chunk(L, data, prefix + "Lib_Main_");  // a failure stays on the stack
+    } else {
+      store.add(name, data);
+      store.set_note(name, prefix);
+    }
+  }
+}
+
+void debug_start(const std::string& library_file) {
+  lua_State* L = script::create_state();
+  script::register_all_families(L);
+  script::register_function(L, "print", script::debug_output);
+  script::register_function(L, gbk("调试输出"), script::debug_output);
+  script::register_function(L, "Libdofile", libdofile);
+  script::define_class_helper(L, "");
+  script::define_empty_event_functions(L);
+
+  if (std::optional<std::string> file = read_file(library_file)) {
+    std::string libraries = decompress(*file);
+    for (std::string_view piece : split_pieces(libraries)) load_library_piece(L, piece);
+    delete_file(library_file);
+  }
+
+  script::run_file(L, "main.lua");
+  run_game(L);
+  engine().editor.append(gbk("被调试VX程序运行完毕"));
+  shut_down();
+}
+
+void packaged_start() {
+  Archive game_archive;
+  std::string exe = executable_path();
+  change_directory(exe.substr(0, exe.rfind('/') + 1));
+  std::string file = read_native_file(exe).value_or(std::string());
+
+  std::optional<std::string_view> block = find_bundle_block(file);
+  if (!block) {
+    error_box(gbk("未发现可执行代码!"), gbk("错误"));
+    std::exit(0);
+  }
+  std::string bundle = decompress(*block);
+  file.clear();
+  file.shrink_to_fit();
+
+  lua_State* L = script::create_state();
+  script::register_all_families(L);
+  script::define_class_helper(L, "class");
+  script::define_empty_event_functions(L);
+  script::register_function(L, "requireL", require_l);
+  script::register_function(L, "Libdofile", libdofile);
+  install_require_override(L);
+
+  std::vector<std::string_view> pieces = split_pieces(bundle);
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) load_library_piece(L, pieces[i]);
+
+  ScriptStore& scripts = engine().game_store;
+  game_archive.load(pieces.back());
+  for (int64_t pos = 1; pos <= game_archive.count(); ++pos)
+    scripts.add(game_archive.name_at(pos), decode_chunk(game_archive.get_bytes_at(pos), keys::kGame));
+  game_archive.clear();
+  bundle.clear();
+  bundle.shrink_to_fit();
+
+  script::run_chunk(L, scripts.get_bytes("main"), "main");
+  scripts.clear();
+  run_game(L);
+  shut_down();
+}
+
+void shut_down() {
+  if (engine().window_created) {
+    engine().close_requested = true;
+    shut_down_window();
+  }
+  std::exit(0);
+}
+
+}  // namespace vx

@@ -1,0 +1,23 @@
+// Start-up in the two run modes and the final shut down.
+#pragma once
+#include <lua.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// Debug mode: libraries from the library file (GBK path), then main.lua.
+void debug_start(const std::string& library_file);
+
+// Packaged mode: the bundle appended to our own executable, then "main".
+void packaged_start();
+
+// Closes the window if there is one and exits the process with code 0.
+[[noreturn]] void shut_down();
+
+// Loads one library piece: runs its Lib_Main_ chunk and files its class
+// files in the library store.
+void load_library_piece(lua_State* L, std::string_view bytes);
+
+}  // namespace vx

@@ -1,0 +1,30 @@
+#include "boot/store_functions.h"
+
+#include "engine/engine_state.h"
+#include "script/args.h"
+#include "script/error_report.h"
+#include "script/lua_state.h"
+
+namespace vx {
+
+int libdofile(lua_State* L) {
+  std::string name = script::arg_text(L, 1);
+  const ScriptStore& store = engine().library_store;
+  if (!script::run_chunk(L, store.get_bytes(name), store.get_note(name) + name)) script::error_check(L);
+  return 0;
+}
+
+int require_l(lua_State* L) {
+  std::string name = script::arg_text(L, 1);
+  if (!script::run_chunk(L, engine().game_store.get_bytes(name), name)) script::error_check(L);
+  return 0;
+}
+
+void install_require_override(lua_State* L) {
+  script::run_chunk(L,
+                    "require_ = require\r\nfunction require (lb_) \r\n\tif(lb_ == \"ffi\") then \t\r\n\t\treturn "
+                    "require_(lb_)\r\n\telse \r\n\t\trequireL(lb_)\r\n\tend \r\nend",
+                    "vxrequire");
+}
+
+}  // namespace vx

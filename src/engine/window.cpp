@@ -1,0 +1,7 @@
+#include "engine/window.h"
+
+namespace vx {
+
+void shut_down_window() {}
+
+}  // namespace vx

@@ -1,0 +1,92 @@
+#include "platform/encoding.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace vx {
+namespace {
+
+// One converter per direction, opened on first use and kept for the process.
+// Conversion only happens on the main thread.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+
+  // Converts `in`; each input sequence iconv rejects is skipped by
+  // `skip(remaining)` bytes and replaced by `bad` in the output.
+  template <typename Skip>
+  std::string run(std::string_view in, std::string_view bad, Skip skip) {
+    std::string out;
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.reserve(in.size() * 2 + 8);
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size();
+    char buffer[4096];
+    while (src_left > 0) {
+      char* dst = buffer;
+      size_t dst_left = sizeof buffer;
+      size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
+      out.append(buffer, dst - buffer);
+      if (r != static_cast<size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      // EILSEQ (not representable / invalid) or EINVAL (truncated sequence).
+      size_t n = skip(std::string_view(src, src_left));
+      src += n;
+      src_left -= n;
+      out.append(bad);
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// Length of the UTF-8 sequence that starts `s` (at least 1, never past the end).
+size_t utf8_sequence_length(std::string_view s) {
+  unsigned char c = static_cast<unsigned char>(s[0]);
+  size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (n > s.size()) n = s.size();
+  for (size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return i;
+  return n;
+}
+
+Converter& gbk_utf8() { static Converter c("UTF-8", "CP936"); return c; }
+Converter& utf8_gbk() { static Converter c("CP936", "UTF-8"); return c; }
+
+size_t skip_one_byte(std::string_view) { return 1; }
+
+}  // namespace
+
+std::string gbk_to_utf8(std::string_view gbk) {
+  return gbk_utf8().run(gbk, "?", skip_one_byte);
+}
+
+std::string utf8_to_gbk(std::string_view utf8) {
+  return utf8_gbk().run(utf8, "?", utf8_sequence_length);
+}
+
+std::u32string gbk_to_utf32(std::string_view gbk) {
+  std::string utf8 = gbk_to_utf8(gbk);
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = utf8_sequence_length(std::string_view(utf8).substr(i));
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(n == 1 && c >= 0x80 ? U'?' : cp);
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,132 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <strings.h>
+#include <vector>
+
+#include "platform/encoding.h"
+
+namespace vx {
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `dir` whose name equals `name` ignoring ASCII case, or empty.
+std::string find_entry_ignoring_case(const std::string& dir, const std::string& name) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+}  // namespace
+
+std::string native_path(std::string_view gbk_path) {
+  std::string path = gbk_to_utf8(gbk_path);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.empty() || exists(path)) return path;
+
+  // Walk the components, replacing each missing one by its case-insensitive twin.
+  std::string result = path[0] == '/' ? "/" : "";
+  size_t pos = path[0] == '/' ? 1 : 0;
+  while (pos <= path.size()) {
+    size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(pos, end - pos);
+    if (!part.empty()) {
+      std::string candidate = result + part;
+      if (!exists(candidate) && part != "." && part != "..") {
+        std::string twin = find_entry_ignoring_case(result, part);
+        if (!twin.empty()) candidate = result + twin;
+      }
+      result = candidate;
+    }
+    if (end < path.size()) result += '/';
+    pos = end + 1;
+  }
+  return result;
+}
+
+std::optional<std::string> read_native_file(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string data;
+  data.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+  size_t got = 0;
+  for (;;) {
+    if (got == data.size()) data.resize(data.size() + 65536);  // files that grow or report size 0
+    ssize_t n = read(fd, data.data() + got, data.size() - got);
+    if (n < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  data.resize(got);
+  return data;
+}
+
+bool write_native_file(const std::string& path, std::string_view bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return close(fd) == 0;
+}
+
+std::optional<std::string> read_file(std::string_view gbk_path) {
+  return read_native_file(native_path(gbk_path));
+}
+
+bool write_file(std::string_view gbk_path, std::string_view bytes) {
+  return write_native_file(native_path(gbk_path), bytes);
+}
+
+bool delete_file(std::string_view gbk_path) {
+  return unlink(native_path(gbk_path).c_str()) == 0;
+}
+
+std::string executable_path() {
+  std::vector<char> buf(PATH_MAX);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+}
+
+std::string current_directory() {
+  std::vector<char> buf(PATH_MAX);
+  return getcwd(buf.data(), buf.size()) ? std::string(buf.data()) : std::string();
+}
+
+bool change_directory(const std::string& native) { return chdir(native.c_str()) == 0; }
+
+}  // namespace vx

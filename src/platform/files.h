@@ -1,0 +1,33 @@
+// Files through one path function. Games name files in GBK with Windows
+// separators and were written against a case-insensitive file system; the
+// path function turns such a name into the native (UTF-8) path of the file
+// that Windows would have opened.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// GBK to UTF-8, "\" to "/", and when the exact path does not exist, each
+// component matched without regard to ASCII case. Components that match
+// nothing are kept as given, so the result also names files to be created.
+std::string native_path(std::string_view gbk_path);
+
+// Whole-file reads and writes by GBK name. A write creates or replaces.
+std::optional<std::string> read_file(std::string_view gbk_path);
+bool write_file(std::string_view gbk_path, std::string_view bytes);
+bool delete_file(std::string_view gbk_path);
+
+// The same on native paths, for the engine's own files.
+std::optional<std::string> read_native_file(const std::string& path);
+bool write_native_file(const std::string& path, std::string_view bytes);
+
+// Native path of the running executable.
+std::string executable_path();
+
+// Current directory as a native path, and a change of it.
+std::string current_directory();
+bool change_directory(const std::string& native);
+
+}  // namespace vx

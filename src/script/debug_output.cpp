@@ -1,0 +1,29 @@
+#include "script/debug_output.h"
+
+#include <cstring>
+
+#include "engine/engine_state.h"
+#include "engine/message_pump.h"
+#include "script/args.h"
+
+namespace vx::script {
+
+int debug_output(lua_State* L) {
+  std::string line = "* ";
+  const int n = lua_gettop(L);
+  for (int i = 1; i <= n; ++i) {
+    const char* type = lua_typename(L, lua_type(L, i));
+    if (std::strcmp(type, "boolean") == 0) line += lua_toboolean(L, i) ? " true" : " false";
+    else if (std::strcmp(type, "function") == 0) line += " function";
+    else if (std::strcmp(type, "table") == 0) line += " table";
+    else if (std::strcmp(type, "nil") == 0) line += " nil";
+    line += ' ';
+    if (lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TNUMBER) line += arg_text(L, i);
+    pump_window_messages();
+  }
+  line += "\r\n";
+  engine().editor.append(line);
+  return 0;
+}
+
+}  // namespace vx::script

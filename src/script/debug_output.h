@@ -1,0 +1,14 @@
+// print and 调试输出 in debug mode: one line per call to the editor.
+#pragma once
+#include <lua.hpp>
+
+#include <string>
+
+namespace vx::script {
+
+// "* " then, per argument, its type word for booleans, functions, tables and
+// nil, a blank and its text; then CR LF. print("a", 1, true) gives
+// "*  a 1 true \r\n".
+int debug_output(lua_State* L);
+
+}  // namespace vx::script

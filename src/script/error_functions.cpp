@@ -1,0 +1,40 @@
+// C_Debug, C_是否翻译 and BASS_Init: the last family registered at start-up.
+#include "engine/engine_state.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "script/args.h"
+#include "script/families.h"
+#include "sound/sound_functions.h"
+
+namespace vx {
+namespace {
+
+int c_debug(lua_State* L) {
+  std::string text = script::arg_text(L, 1);
+  EngineState& state = engine();
+  if (state.debug) {
+    state.editor.append(text + "\r\n");
+  } else {
+    error_box(text, gbk("发现错误"));
+    write_native_file("error.txt", text);
+  }
+  return 0;
+}
+
+int c_translate(lua_State* L) {
+  engine().translate_errors = script::arg_bool(L, 1);
+  return 0;
+}
+
+const script::ScriptFunction kFunctions[] = {
+    {"BASS_Init", bass_init},
+    {"C_Debug", c_debug},
+    {"C_是否翻译", c_translate},
+};
+
+}  // namespace
+
+script::ScriptFunctions error_functions() { return kFunctions; }
+
+}  // namespace vx

@@ -1,0 +1,92 @@
+#include "script/error_report.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "script/args.h"
+#include "script/error_screen.h"
+
+namespace vx::script {
+namespace {
+
+// English pattern and Chinese replacement, applied in this order.
+const char* const kTranslations[][2] = {
+    {"attempt to index global 'Bass音效' (a nil value)", "尚未添加Bass音效支持库!"},
+    {"attempt to index global 'C_动画包' (a nil value)", "尚未添加VXPAK动画包支持库!"},
+    {"attempt to index global 'C_动画包组' (a nil value)", "尚未添加VXPAK动画包支持库!"},
+    {"attempt to index a nil value", "尝试索引一个空值"},
+    {"attempt to call a nil value", "尝试调用一个空值"},
+    {"attempt to call global", "尝试调用全局"},
+    {"attempt to index global", "尝试索引全局"},
+    {"attempt to perform arithmetic on local", "执行局部算术操作时发生错误"},
+    {"attempt to perform arithmetic on global", "执行全局算术操作时发生错误"},
+    {"attempt to perform arithmetic on", "尝试执行算术"},
+    {"unexpected symbol near", "错误的符号位置"},
+    {"cannot open", "无法打开"},
+    {"No such file or directory", "无法找到文件或目录"},
+    {"attempt to call field", "调用失败"},
+    {"attempt to concatenate", "试图连接"},
+    {"global", "全局"},
+    {"a nil value", "为空值"},
+    {"a boolean value", "为逻辑型"},
+    {"a string value", "为文本型"},
+    {"a table value", "为表"},
+    {"attempt to call method", "尝试调用方法"},
+    {"not enough memory", "内存不足"},
+    {"bad argument", "参数错误"},
+    {"cannot convert", "不能将"},
+    {"missing declaration for symbol", "缺少声明符号"},
+    {"stack overflow", "推栈溢出"},
+    {"cannot load incompatible bytecode", "无法加载不兼容的字节码"},
+};
+
+const std::vector<std::pair<std::string, std::string>>& translation_table() {
+  static const auto table = [] {
+    std::vector<std::pair<std::string, std::string>> t;
+    for (const auto& row : kTranslations) t.emplace_back(gbk(row[0]), gbk(row[1]));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void start_error_reporting() {
+  translation_table();
+  engine().translate_errors = true;
+  engine().report_with_message_box = true;
+}
+
+std::string translate_error(std::string text) {
+  for (const auto& [pattern, replacement] : translation_table()) {
+    size_t at = text.find(pattern);
+    if (at != std::string::npos) text.replace(at, pattern.size(), replacement);
+  }
+  return text;
+}
+
+bool error_check(lua_State* L) {
+  EngineState& state = engine();
+  std::string text = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER ? arg_text(L, -1) : "";
+  bool found = !text.empty();
+  if (found) {
+    if (state.translate_errors) text = translate_error(std::move(text));
+    text += "\r\n";
+    if (state.debug) state.editor.append(text);
+    write_native_file("error.txt", text);
+    // Without a window the error screen can be neither seen nor dismissed,
+    // so such a report takes the message box too.
+    if (state.report_with_message_box || !state.window_created)
+      error_box(gbk("发现错误:\r\n") + text, gbk("错误"));
+    else
+      show_error_screen(text);
+  }
+  state.report_with_message_box = false;
+  return found;
+}
+
+}  // namespace vx::script

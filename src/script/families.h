@@ -1,0 +1,25 @@
+// The script-library families, each defined by its subsystem's binding file.
+#pragma once
+#include "script/registry.h"
+
+namespace vx {
+
+script::ScriptFunctions engine_core_functions();     // engine/: window, frame, input, textures (25)
+script::ScriptFunctions bitmap_font_functions();     // text/: bitmap-font text objects (5)
+script::ScriptFunctions animation_pack_functions();  // pack/: animation packs (2)
+script::ScriptFunctions texture_text_functions();    // text/: texture text (9)
+script::ScriptFunctions input_box_functions();       // text/: text input box (13)
+script::ScriptFunctions utility_functions();         // util/: utility library (29)
+script::ScriptFunctions image_functions();           // image/: image objects (18)
+script::ScriptFunctions pack_file_functions();       // pack/: pack files (10)
+script::ScriptFunctions gl_functions();              // engine/: OpenGL pass-through (5)
+script::ScriptFunctions map_functions();             // pack/: map data (4)
+script::ScriptFunctions error_functions();           // script/: BASS_Init, C_Debug, C_是否翻译
+
+namespace script {
+
+// Registers all families in their fixed order and sets up error reporting.
+void register_all_families(lua_State* L);
+
+}  // namespace script
+}  // namespace vx

@@ -1,0 +1,47 @@
+#include "script/lua_state.h"
+
+#include "engine/engine_state.h"
+#include "platform/files.h"
+
+namespace vx::script {
+
+lua_State* create_state() {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  engine().L = L;
+  return L;
+}
+
+bool run_chunk(lua_State* L, std::string_view bytes, std::string_view chunk_name) {
+  std::string name = chunk_name.empty() ? std::string("Game") : std::string(chunk_name);
+  if (luaL_loadbuffer(L, bytes.data(), bytes.size(), name.c_str()) != 0) return false;
+  return lua_pcall(L, 0, 0, 0) == 0;
+}
+
+bool run_text(lua_State* L, std::string_view text) {
+  std::string source(text);
+  if (luaL_loadstring(L, source.c_str()) != 0) return false;
+  return lua_pcall(L, 0, 0, 0) == 0;
+}
+
+bool run_file(lua_State* L, std::string_view gbk_path) {
+  std::string path = native_path(gbk_path);
+  if (luaL_loadfile(L, path.c_str()) != 0) return false;
+  return lua_pcall(L, 0, 0, 0) == 0;
+}
+
+void get_global(lua_State* L, std::string_view gbk_name) {
+  lua_getfield(L, LUA_GLOBALSINDEX, std::string(gbk_name).c_str());
+}
+
+void set_global(lua_State* L, std::string_view gbk_name) {
+  lua_setfield(L, LUA_GLOBALSINDEX, std::string(gbk_name).c_str());
+}
+
+bool call_global(lua_State* L, std::string_view gbk_name, int nargs, int nresults) {
+  get_global(L, gbk_name);
+  lua_insert(L, -(nargs + 1));
+  return lua_pcall(L, nargs, nresults, 0) == 0;
+}
+
+}  // namespace vx::script

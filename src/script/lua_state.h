@@ -1,0 +1,30 @@
+// The script state and the engine's ways to run script code. Each run
+// returns true on success; on failure the error value is left on top of the
+// stack, where the error check reads it. Nothing here reports an error.
+#pragma once
+#include <lua.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace vx::script {
+
+// Creates the process's Lua state with the standard libraries and keeps it
+// in the engine state.
+lua_State* create_state();
+
+// Loads source or LuaJIT bytecode under a chunk name ("Game" when empty) and
+// calls it with no arguments and no results.
+bool run_chunk(lua_State* L, std::string_view bytes, std::string_view chunk_name);
+bool run_text(lua_State* L, std::string_view text);
+// A file by GBK path, relative to the current directory.
+bool run_file(lua_State* L, std::string_view gbk_path);
+
+void get_global(lua_State* L, std::string_view gbk_name);
+void set_global(lua_State* L, std::string_view gbk_name);
+
+// get global + lua_pcall with the arguments already pushed by the caller
+// above the function; true when the call succeeded.
+bool call_global(lua_State* L, std::string_view gbk_name, int nargs, int nresults);
+
+}  // namespace vx::script

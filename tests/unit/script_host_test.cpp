@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "lua_fixture.h"
+#include "platform/files.h"
+#include "script/args.h"
+#include "script/debug_output.h"
+#include "script/error_report.h"
+#include "script/registry.h"
+#include "script/table_builder.h"
+
+using vx::gbk;
+
+namespace {
+
+int probe(lua_State* L) {
+  int32_t i = vx::script::arg_int(L, 1);
+  std::string text = vx::script::arg_text(L, 2);
+  bool b = vx::script::arg_bool(L, 3);
+  double n = vx::script::arg_number(L, 4);
+  lua_pushinteger(L, i);
+  vx::script::push_text(L, text);
+  vx::script::push_bool(L, b);
+  lua_pushnumber(L, n);
+  return 4;
+}
+
+int replaced(lua_State* L) {
+  lua_pushstring(L, "second");
+  return 1;
+}
+
+}  // namespace
+
+TEST_F(LuaTest, ArgumentGettersConvertAsScriptsExpect) {
+  vx::script::register_function(L, "probe", probe);
+  run("function join(...) local t = {...} for i = 1, select('#', ...) do t[i] = tostring(t[i]) end return table.concat(t, ',') end");
+  EXPECT_EQ(eval("join(probe('12', 'a\\0b', 0, '2.5'))"), "12,a,true,2.5");
+  EXPECT_EQ(eval("join(probe('abc', nil, nil, {}))"), "0,,false,0");
+  EXPECT_EQ(eval("join(probe(4294967295, 7))"), "-1,7,false,0");
+  EXPECT_EQ(eval("type(__PROC_PTR_probe)"), "number");
+}
+
+TEST_F(LuaTest, RegisteringTwiceKeepsTheSecondHandler) {
+  vx::script::register_function(L, "f", probe);
+  vx::script::register_function(L, "f", replaced);
+  EXPECT_EQ(eval("f()"), "second");
+  EXPECT_EQ(eval("__PROC_PTR_f == " + std::to_string(reinterpret_cast<intptr_t>(&replaced))), "true");
+}
+
+TEST_F(LuaTest, EmptyChunkNameShowsAsGame) {
+  EXPECT_FALSE(vx::script::run_chunk(L, "error('x')", ""));
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), "[string \"Game\"]:1: x");
+  lua_pop(L, 1);
+}
+
+TEST_F(LuaTest, ClassHelperRunsInitializersFromTheRootDown) {
+  run(R"(
+    log = {}
+    A = class()
+    function A:初始化(x) log[#log + 1] = "A" .. x end
+    function A:who() return "A" end
+    B = class(A)
+    B["初始化"] = function(self, x) log[#log + 1] = "B" .. x end
+    C = class(B)
+    function C:初始化(x, y) log[#log + 1] = "C" .. x .. y; self.y = y end
+    obj = C(1, 2)
+    plain = class()
+    function plain:late() return "late" end
+  )");
+  EXPECT_EQ(eval("table.concat(log, ' ')"), "A1 B1 C12");
+  EXPECT_EQ(eval("obj:who()"), "A");
+  EXPECT_EQ(eval("obj.y"), "2");
+  EXPECT_EQ(eval("plain():late()"), "late");
+  EXPECT_EQ(eval("rawget(C, 'who')"), "nil");
+}
+
+TEST_F(LuaTest, EventFunctionsExistAndStoresAreEmpty) {
+  EXPECT_EQ(eval("type(屏幕获得焦点) .. type(屏幕失去焦点) .. type(窗口大小被改变)"), "functionfunctionfunction");
+  EXPECT_EQ(eval("type(C_Debug) .. type(C_是否翻译) .. type(BASS_Init)"), "functionfunctionfunction");
+}
+
+TEST_F(LuaTest, DebugOutputFormatsEachArgument) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  vx::engine().editor.open(fds[1]);
+  vx::script::register_function(L, "print", vx::script::debug_output);
+  run(R"(print("a", 1, true) print() print(nil) print({}) print(print, false, 2.5))");
+  close(fds[1]);
+  char buf[256];
+  ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? n : 0),
+            "*  a 1 true \r\n* \r\n*  nil \r\n*  table \r\n*  function  false  2.5\r\n");
+}
+
+TEST(ErrorTranslation, AppliesEachPatternOnceInOrder) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"attempt to index global 'foo' (a nil value)", "尝试索引全局 'foo' (为空值)"},
+      {"x: attempt to call a nil value; attempt to call a nil value", "x: 尝试调用一个空值; attempt to call 为空值"},
+      {"m: attempt to index global 'Bass音效' (a nil value)", "m: 尚未添加Bass音效支持库!"},
+      {"attempt to perform arithmetic on local 'n' (a table value)", "执行局部算术操作时发生错误 'n' (为表)"},
+      {"nothing known", "nothing known"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vx::gbk_to_utf8(vx::script::translate_error(gbk(c.in))), c.out);
+}
+
+TEST_F(LuaTest, ErrorCheckReportsOnlyTextAndDropsTheMessageBoxFlag) {
+  char dir[] = "/tmp/vxerrXXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  std::string old = vx::current_directory();
+  ASSERT_TRUE(vx::change_directory(dir));
+
+  EXPECT_TRUE(vx::engine().report_with_message_box);
+  lua_newtable(L);
+  EXPECT_FALSE(vx::script::error_check(L));
+  EXPECT_FALSE(vx::engine().report_with_message_box);
+  lua_pop(L, 1);
+  EXPECT_FALSE(vx::read_native_file("error.txt"));
+
+  run("C_是否翻译(false)");
+  lua_pushstring(L, "attempt to call a nil value");
+  EXPECT_TRUE(vx::script::error_check(L));
+  lua_pop(L, 1);
+  EXPECT_EQ(*vx::read_native_file("error.txt"), "attempt to call a nil value\r\n");
+
+  vx::change_directory(old);
+}
+
+TEST_F(LuaTest, TableBuilderBuildsAndWalksTables) {
+  vx::script::TableBuilder t(L);
+  t.create();
+  t.set("name", std::string_view("v"));
+  t.set("n", 2.5);
+  t.set(1.0, true);
+  vx::script::TableBuilder inner(L);
+  inner.create();
+  inner.set(1.0, 7.0);
+  t.set("inner", inner);
+  lua_pop(L, 1);  // inner stays reachable through t
+  EXPECT_EQ(t.get_text("name"), "v");
+  EXPECT_DOUBLE_EQ(t.get_number("n"), 2.5);
+  EXPECT_TRUE(t.get_boolean(1.0));
+  EXPECT_TRUE(t.is_nil("missing"));
+  EXPECT_FALSE(t.is_nil("inner"));
+  int keys = 0, position = 0;
+  while (t.next_step(position)) ++keys;
+  EXPECT_EQ(keys, 4);
+  lua_settop(L, base_top);
+}

@@ -1,0 +1,12 @@
+// vxtool's commands. Each takes the arguments after its name.
+#pragma once
+
+namespace vxtool {
+
+int bundle_command(int argc, char** argv);
+int libfile_command(int argc, char** argv);
+int run_command(int argc, char** argv);
+int list_command(int argc, char** argv);
+int extract_command(int argc, char** argv);
+
+}  // namespace vxtool

@@ -1,0 +1,29 @@
+// Library pieces and game archives built from folders, as the maker's editor
+// writes them into bundles and library files.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "cli.h"
+
+namespace vxtool {
+
+// A library folder: Lib_Main_.lua is the main chunk, every other .lua file a
+// class file named by its file name without ".lua"; the folder name is the
+// library's display name. Chunks are encrypted with the library key unless
+// they are bytecode. The main chunk comes last, so it may use all class files.
+std::string library_piece(const fs::path& folder);
+
+// Every .lua file of a game folder, named by its relative path without
+// ".lua" and with "/" as "." (so main.lua is "main" and require("ui.menu")
+// finds ui/menu.lua), encrypted with the game key unless bytecode.
+std::string game_archive(const fs::path& folder);
+
+// The library folders named by --lib (in order) and --libs (every subfolder,
+// sorted by name).
+std::vector<fs::path> library_folders(const Args& args);
+
+// Fails with a clear message when a piece holds the separator "|_|".
+void check_piece(const std::string& piece, const std::string& what);
+
+}  // namespace vxtool

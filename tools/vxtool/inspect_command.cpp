@@ -1,0 +1,107 @@
+// list and extract: packaged games, library files and archive containers.
+#include <cstdio>
+
+#include "boot/archive.h"
+#include "boot/bundle.h"
+#include "boot/compressed_block.h"
+#include "boot/keys.h"
+#include "cli.h"
+#include "commands.h"
+#include "help.h"
+#include "platform/encoding.h"
+
+namespace vxtool {
+namespace {
+
+struct Piece {
+  std::string label;       // "library NAME" or "game"
+  std::string folder;      // where extract puts it
+  vx::Archive archive;
+  std::string_view key;    // chunk key, empty for plain archives
+};
+
+// The pieces a file holds: a packaged game or library file gives library
+// pieces (and the game archive); anything else is read as one archive.
+std::vector<Piece> pieces_of(const std::string& file) {
+  std::vector<Piece> pieces;
+  std::string bundle;
+  bool libraries_only = false;
+  if (auto block = vx::find_bundle_block(file)) {
+    bundle = vx::decompress(*block);
+    if (bundle.empty()) throw ToolError("the packaged game's bundle is damaged");
+  } else if (file.size() >= 8 && file.compare(0, 4, "\x0D\x0F\x3E\x03") == 0) {
+    bundle = vx::decompress(file);
+    if (bundle.empty()) throw ToolError("the library file is damaged");
+    libraries_only = true;
+  } else {
+    Piece p{"archive", "", {}, {}};
+    if (!p.archive.load(file)) throw ToolError("not a packaged game, library file or archive");
+    pieces.push_back(std::move(p));
+    return pieces;
+  }
+  std::vector<std::string_view> parts = vx::split_pieces(bundle);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    Piece p;
+    p.archive.load(parts[i]);
+    bool library = libraries_only || i + 1 < parts.size();
+    if (library) {
+      std::string name = vx::gbk_to_utf8(p.archive.get_text("Libname_"));
+      p.label = "library " + name;
+      p.folder = "lib" + std::to_string(i + 1) + "-" + name;
+      p.key = vx::keys::kLibrary;
+    } else {
+      p.label = "game";
+      p.folder = "game";
+      p.key = vx::keys::kGame;
+    }
+    pieces.push_back(std::move(p));
+  }
+  return pieces;
+}
+
+bool is_text_entry(const std::string& name) { return name == "Libname_"; }
+
+}  // namespace
+
+int list_command(int argc, char** argv) {
+  if (wants_help(argc, argv,
+                 "usage: vxtool list FILE\n\nShows the pieces and entries (name and length) of a packaged game, a\n"
+                 "library file or an archive container.\n"))
+    return 0;
+  Args args = parse_args(argc, argv);
+  for (const Piece& p : pieces_of(read_bytes(args.need_positional(0, "FILE")))) {
+    std::printf("%s: %lld entries\n", p.label.c_str(), static_cast<long long>(p.archive.count()));
+    for (int64_t i = 1; i <= p.archive.count(); ++i)
+      std::printf("  %-32s %10lld\n", vx::gbk_to_utf8(p.archive.name_at(i)).c_str(),
+                  static_cast<long long>(p.archive.length(p.archive.name_at(i))));
+  }
+  return 0;
+}
+
+int extract_command(int argc, char** argv) {
+  if (wants_help(argc, argv,
+                 "usage: vxtool extract FILE -o DIR\n\nWrites every entry of FILE into DIR: scripts decrypted as NAME.lua in one\n"
+                 "folder per piece (game/, lib1-NAME/, ...); entries of a plain archive as they are.\n"))
+    return 0;
+  Args args = parse_args(argc, argv);
+  if (!args.has("-o")) throw ToolError("missing -o DIR");
+  fs::path out = args.get("-o");
+  for (const Piece& p : pieces_of(read_bytes(args.need_positional(0, "FILE")))) {
+    for (int64_t i = 1; i <= p.archive.count(); ++i) {
+      std::string name = vx::gbk_to_utf8(p.archive.name_at(i));
+      if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        throw ToolError("refusing to write an entry named '" + name + "'");
+      std::string bytes = p.archive.get_bytes_at(i);
+      if (p.key.empty()) {
+        write_bytes(out / name, bytes);
+      } else if (is_text_entry(name)) {
+        write_bytes(out / p.folder / (name + ".txt"), bytes);
+      } else {
+        write_bytes(out / p.folder / (name + ".lua"), vx::decode_chunk(bytes, p.key));
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace vxtool

@@ -1,0 +1,32 @@
+#include "boot/bundle.h"
+#include "boot/compressed_block.h"
+#include "cli.h"
+#include "commands.h"
+#include "game_pieces.h"
+#include "help.h"
+
+namespace vxtool {
+
+int libfile_command(int argc, char** argv) {
+  if (wants_help(argc, argv,
+                 "usage: vxtool libfile [--lib DIR]... [--libs DIR] -o FILE\n"
+                 "\n"
+                 "Writes the library file that debug mode loads (and deletes) at start: the library\n"
+                 "pieces of each --lib folder, in order, then of every subfolder of --libs, by name.\n"
+                 "A library folder holds Lib_Main_.lua (run when the library loads) and class files\n"
+                 "(run by Libdofile(\"name\")); its folder name is the library's display name.\n"))
+    return 0;
+  Args args = parse_args(argc, argv);
+  if (!args.has("-o")) throw ToolError("missing -o FILE");
+  std::vector<fs::path> folders = library_folders(args);
+  if (folders.empty()) throw ToolError("no library given (--lib DIR or --libs DIR)");
+  std::string joined;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (i > 0) joined += vx::kPieceSeparator;
+    joined += library_piece(folders[i]);
+  }
+  write_bytes(args.get("-o"), vx::compress(joined));
+  return 0;
+}
+
+}  // namespace vxtool

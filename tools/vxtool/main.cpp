@@ -1,0 +1,54 @@
+// vxtool: the authoring command line. It writes what the maker's editor
+// writes (packaged games, library files, packs, maps), lists and extracts
+// them, and runs a game folder.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "cli.h"
+#include "commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(int, char**);
+  const char* summary;
+};
+
+const Command kCommands[] = {
+    {"run", vxtool::run_command, "run a game folder in debug mode, debug output on this terminal"},
+    {"bundle", vxtool::bundle_command, "write a packaged game: the engine with the game appended"},
+    {"libfile", vxtool::libfile_command, "write the library file that debug mode loads"},
+    {"list", vxtool::list_command, "show what a packaged game, library file or archive holds"},
+    {"extract", vxtool::extract_command, "unpack a packaged game, library file or archive"},
+};
+
+void usage(FILE* out) {
+  std::fprintf(out, "usage: vxtool COMMAND [ARGS]   (vxtool COMMAND --help for details)\n\ncommands:\n");
+  for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+    usage(argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) != 0) continue;
+    try {
+      return c.run(argc - 2, argv + 2);
+    } catch (const vxtool::ToolError& e) {
+      std::fprintf(stderr, "vxtool %s: %s\n", c.name, e.what());
+      return 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vxtool %s: %s\n", c.name, e.what());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "vxtool: unknown command '%s'\n", argv[1]);
+  usage(stderr);
+  return 2;
+}

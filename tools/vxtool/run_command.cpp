@@ -1,0 +1,106 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "boot/base64.h"
+#include "boot/bundle.h"
+#include "boot/compressed_block.h"
+#include "cli.h"
+#include "commands.h"
+#include "game_pieces.h"
+#include "help.h"
+#include "platform/encoding.h"
+
+namespace vxtool {
+namespace {
+
+// Bytes of `gbk` that form whole characters; a trailing lead byte waits for
+// the next read.
+size_t whole_characters(const std::string& gbk) {
+  size_t i = 0;
+  while (i < gbk.size()) {
+    size_t n = static_cast<unsigned char>(gbk[i]) >= 0x81 ? 2 : 1;
+    if (i + n > gbk.size()) break;
+    i += n;
+  }
+  return i;
+}
+
+// Copies the editor channel to standard output, GBK turned into UTF-8.
+void relay(int fd) {
+  std::string pending;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+    pending.append(buffer, static_cast<size_t>(n));
+    size_t whole = whole_characters(pending);
+    std::string text = vx::gbk_to_utf8(std::string_view(pending).substr(0, whole));
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    pending.erase(0, whole);
+  }
+  std::string rest = vx::gbk_to_utf8(pending);
+  std::fwrite(rest.data(), 1, rest.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int run_command(int argc, char** argv) {
+  if (wants_help(argc, argv,
+                 "usage: vxtool run GAME_DIR [--lib DIR]... [--libs DIR] [--engine PATH]\n"
+                 "\n"
+                 "Runs GAME_DIR in debug mode, as the editor does: main.lua from that folder, the\n"
+                 "given libraries through a temporary library file, and the debug output (print,\n"
+                 "调试输出, error reports) shown here. Exits with the engine's exit code.\n"))
+    return 0;
+  Args args = parse_args(argc, argv);
+  fs::path game = fs::absolute(args.need_positional(0, "GAME_DIR"));
+  if (!fs::is_directory(game)) throw ToolError("not a folder: " + game.string());
+  fs::path engine = find_engine(args);
+
+  std::string library_file;
+  std::vector<fs::path> folders = library_folders(args);
+  if (!folders.empty()) {
+    std::string joined;
+    for (size_t i = 0; i < folders.size(); ++i) {
+      if (i > 0) joined += vx::kPieceSeparator;
+      joined += library_piece(folders[i]);
+    }
+    char name[] = "/tmp/vxtool-libXXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) throw ToolError("cannot create a temporary library file");
+    close(fd);
+    library_file = name;
+    write_bytes(library_file, vx::compress(joined));
+  } else {
+    library_file = (game / ".vxtool-no-library").string();
+  }
+
+  int channel[2];
+  if (pipe(channel) != 0) throw ToolError("cannot create the debug-output pipe");
+  std::string handle = std::to_string(channel[1]);
+  std::string lib_item = vx::base64_encode(vx::utf8_to_gbk(library_file));
+  std::string dir_item = vx::base64_encode(vx::utf8_to_gbk(game.string()));
+
+  pid_t pid = fork();
+  if (pid < 0) throw ToolError("cannot start the engine");
+  if (pid == 0) {
+    close(channel[0]);
+    if (chdir(game.c_str()) != 0) _exit(127);
+    execl(engine.c_str(), engine.c_str(), handle.c_str(), lib_item.c_str(), dir_item.c_str(), nullptr);
+    std::perror("vxtool run: cannot start the engine");
+    _exit(127);
+  }
+  close(channel[1]);
+  relay(channel[0]);
+  close(channel[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace vxtool
