@@ -8,7 +8,11 @@
 #include <string>
 
 #include "boot/script_store.h"
+#include "pack/byte_store.h"
+#include "pack/map_data.h"
+#include "pack/pack_file.h"
 #include "platform/editor_channel.h"
+#include "script/handle_table.h"
 
 struct lua_State;
 
@@ -32,6 +36,12 @@ struct EngineState {
   // Window (set when the game creates it).
   bool window_created = false;
   bool close_requested = false;
+
+  // Packs and maps: files of open animation packs, the pack-file objects of
+  // the scripts, and the one map (with its own pack-file object).
+  HandleTable<std::unique_ptr<ByteStore>> animation_packs;
+  HandleTable<PackFile> pack_files;
+  MapData map;
 };
 
 EngineState& engine();
