@@ -22,7 +22,7 @@ std::optional<std::vector<std::string>> area_pieces(const ByteStore& pack, int64
   if (from < 0 || to < from || to > pack.size()) return std::nullopt;
   const std::string bytes = pack.read(from, to - from);
   std::vector<std::string> pieces;
-  for (std::string_view p : split_pieces(text_of(bytes), separator)) pieces.emplace_back(p);
+  for (std::string_view p : split_text(text_of(bytes), separator)) pieces.emplace_back(p);
   return pieces;
 }
 
@@ -58,7 +58,7 @@ std::optional<AnimationPackIndex> read_animation_pack_index(const ByteStore& pac
 
   AnimationPackIndex index;
   for (size_t i = 0; i < n; ++i) {
-    std::vector<std::string_view> values = split_pieces((*section_c)[i], " ");
+    std::vector<std::string_view> values = split_text((*section_c)[i], " ");
     if (values.size() < 2) return std::nullopt;
     index.starts.push_back(piece_to_int32((*section_a)[i]));
     index.ends.push_back(piece_to_int32((*section_b)[i]));

@@ -49,11 +49,11 @@ bool PackFile::read_index() {
   const int64_t size = store_->size();
   if (size < kTrailerSize) return false;
   const std::string trailer = store_->read(size - kTrailerSize, kTrailerSize);
-  std::vector<std::string_view> pieces = split_pieces(text_of(trailer), "|");
+  std::vector<std::string_view> pieces = split_text(text_of(trailer), "|");
   if (pieces.size() < 2) return false;
   const std::string index = store_->read(piece_to_int32(pieces[0]), piece_to_int32(pieces[1]));
-  for (std::string_view record : split_pieces(text_of(index), "*")) {
-    std::vector<std::string_view> fields = split_pieces(record, "|");
+  for (std::string_view record : split_text(text_of(index), "*")) {
+    std::vector<std::string_view> fields = split_text(record, "|");
     if (fields.size() < 3) continue;  // not a record that a pack file writes
     entries_.push_back({std::string(fields[0]), piece_to_int32(fields[1]), piece_to_int32(fields[2])});
   }

@@ -7,7 +7,7 @@
 
 namespace vx {
 
-std::vector<std::string_view> split_pieces(std::string_view text, std::string_view separator) {
+std::vector<std::string_view> split_text(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> pieces;
   if (separator.empty()) {
     if (!text.empty()) pieces.push_back(text);

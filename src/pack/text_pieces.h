@@ -11,7 +11,7 @@ namespace vx {
 // trailing separator adds no empty last piece, empty text has no pieces. The
 // search steps over both bytes of a double-byte character, so a separator
 // byte that is the second half of a character does not split.
-std::vector<std::string_view> split_pieces(std::string_view text, std::string_view separator);
+std::vector<std::string_view> split_text(std::string_view text, std::string_view separator);
 
 // A piece as a 32-bit signed integer: full-width characters mapped to
 // half-width, leading blanks skipped, optional sign, decimal digits up to the

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> pieces(std::string_view text, std::string_view sep) {
   std::vector<std::string> out;
-  for (std::string_view p : vx::split_pieces(text, sep)) out.emplace_back(p);
+  for (std::string_view p : vx::split_text(text, sep)) out.emplace_back(p);
   return out;
 }
 
