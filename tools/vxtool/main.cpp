@@ -20,6 +20,9 @@ const Command kCommands[] = {
     {"run", vxtool::run_command, "run a game folder in debug mode, debug output on this terminal"},
     {"bundle", vxtool::bundle_command, "write a packaged game: the engine with the game appended"},
     {"libfile", vxtool::libfile_command, "write the library file that debug mode loads"},
+    {"vxpak", vxtool::vxpak_command, "write an animation pack from a folder of images"},
+    {"pack", vxtool::pack_command, "write a pack file from a folder or a NAME=VALUE list"},
+    {"map", vxtool::map_command, "write a map file from a material folder and a layer description"},
     {"list", vxtool::list_command, "show what a packaged game, library file or archive holds"},
     {"extract", vxtool::extract_command, "unpack a packaged game, library file or archive"},
 };
