@@ -32,6 +32,9 @@ struct EngineState {
   // Window (set when the game creates it).
   bool window_created = false;
   bool close_requested = false;
+
+  // Textures.
+  uint32_t texture_filter = 0x2600;  // GL_NEAREST, for textures uploaded from now on
 };
 
 EngineState& engine();
