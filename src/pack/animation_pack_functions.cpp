@@ -2,7 +2,7 @@
 // index, loadpic turns one frame of an open pack into a texture.
 #include "engine/engine_state.h"
 #include "pack/animation_pack.h"
-#include "pack/pack_textures.h"
+#include "engine/texture.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"
 #include "script/args.h"
@@ -51,7 +51,7 @@ int loadpic(lua_State* L) {
   if (auto* file = engine().animation_packs.find(script::arg_int(L, 1)))
     image = read_animation_frame(**file, script::arg_int(L, 2), script::arg_int(L, 3));
   const uint32_t colour_key = static_cast<uint32_t>(script::arg_int(L, 4));
-  script::push_int(L, texture_from_image(image, colour_key));
+  script::push_int(L, load_texture(image, colour_key));
   return 1;
 }
 

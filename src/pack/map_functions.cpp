@@ -1,7 +1,7 @@
 // Script functions of map data: load a map (its materials become textures),
 // clear it, read one layer as a table of sprites, get a material texture.
 #include "engine/engine_state.h"
-#include "pack/pack_textures.h"
+#include "pack/map_textures.h"
 #include "platform/encoding.h"
 #include "script/args.h"
 #include "script/families.h"
