@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/encoding.h"
 
@@ -63,9 +64,14 @@ std::optional<std::vector<MapSprite>> MapData::layer(std::string_view key) const
   const int64_t count = std::min<int64_t>(truncate_to_int32(layer.get_number(names().sprite_count)), layer.count());
   std::vector<MapSprite> sprites;
   sprites.reserve(static_cast<size_t>(std::max<int64_t>(count, 0)));
+  // Position of each sprite name (the first entry of a name wins, as in a
+  // lookup by name), so that a layer reads in linear time.
+  std::unordered_map<std::string, int64_t> positions;
+  for (int64_t p = 1; p <= layer.count(); ++p) positions.emplace(layer.name_at(p), p);
   Archive sprite;
   for (int64_t i = 1; i <= count; ++i) {
-    sprite.load(layer.get_bytes(std::to_string(i)));
+    auto found = positions.find(std::to_string(i));
+    sprite.load(found == positions.end() ? std::string() : layer.get_bytes_at(found->second));
     sprites.push_back({sprite.get_number("x"), sprite.get_number("y"), sprite.get_boolean(names().horizontal),
                        sprite.get_boolean(names().vertical), sprite.get_number("ui")});
   }
