@@ -22,8 +22,9 @@ std::vector<std::string_view> characters(std::string_view s) {
 }
 
 // True when the pattern from `p` on can match the end of a name: only "*",
-// with at most one "." in front of them.
+// with at most one "." among them.
 bool matches_end(const std::vector<std::string_view>& pattern, size_t p) {
+  while (p < pattern.size() && pattern[p] == "*") ++p;
   if (p < pattern.size() && pattern[p] == ".") ++p;
   while (p < pattern.size() && pattern[p] == "*") ++p;
   return p == pattern.size();
