@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lua_fixture.h"
+#include "platform/clock.h"
 #include "util/address_pool.h"
 #include "util/program_paths.h"
 #include "util/text_helpers.h"
@@ -87,6 +88,15 @@ TEST_F(UtilHelpersTest, ScriptFunctionsGiveTheDocumentedValues) {
   };
   for (const ScriptCase& c : cases)
     EXPECT_EQ(vx::gbk_to_utf8(eval(c.expression)), c.expected) << c.expression;
+}
+
+TEST_F(UtilHelpersTest, DelayBlocksForTheTimeAndNegativeTimesDoNotWait) {
+  uint32_t start = vx::tick_ms();
+  run("延时(40)");
+  EXPECT_GE(vx::tick_ms() - start, 40u);
+  start = vx::tick_ms();
+  run("延时(-1) 延时() 延时('x')");
+  EXPECT_LT(vx::tick_ms() - start, 1000u);
 }
 
 TEST(UtilTextHelpers, FindTextComparesDoubleByteCharactersExactlyWhenIgnoringCase) {
