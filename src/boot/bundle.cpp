@@ -1,5 +1,7 @@
 #include "boot/bundle.h"
 
+#include <string.h>
+
 #include "boot/compressed_block.h"
 #include "boot/keys.h"
 #include "boot/rc4.h"
@@ -21,12 +23,14 @@ std::string encrypted_start_marker() { return rc4(std::string_view(kStartMarker,
 std::string encrypted_end_marker() { return rc4(std::string_view(kEndMarker, 4), keys::kMarker); }
 
 std::optional<std::string_view> find_bundle_block(std::string_view file) {
-  size_t start = file.find(encrypted_start_marker());
-  if (start == std::string_view::npos) return std::nullopt;
-  size_t block = start + 4;
-  size_t end = file.find(encrypted_end_marker(), block);
-  if (end == std::string_view::npos) return std::string_view();
-  return file.substr(block, end - block);
+  const std::string start_marker = encrypted_start_marker();
+  const void* start = memmem(file.data(), file.size(), start_marker.data(), start_marker.size());
+  if (!start) return std::nullopt;
+  std::string_view rest = file.substr(static_cast<const char*>(start) - file.data() + 4);
+  const std::string end_marker = encrypted_end_marker();
+  const void* end = memmem(rest.data(), rest.size(), end_marker.data(), end_marker.size());
+  if (!end) return std::string_view();
+  return rest.substr(0, static_cast<const char*>(end) - rest.data());
 }
 
 std::vector<std::string_view> split_pieces(std::string_view bundle) {

@@ -70,7 +70,6 @@ void debug_start(const std::string& library_file) {
 }
 
 void packaged_start() {
-  Archive game_archive;
   std::string exe = executable_path();
   change_directory(exe.substr(0, exe.rfind('/') + 1));
   std::string file = read_native_file(exe).value_or(std::string());
@@ -95,15 +94,15 @@ void packaged_start() {
   std::vector<std::string_view> pieces = split_pieces(bundle);
   for (size_t i = 0; i + 1 < pieces.size(); ++i) load_library_piece(L, pieces[i]);
 
+  // The game archive becomes the game script store as it is; each script is
+  // decrypted when it is fetched (main here, the others by requireL), so
+  // data the game never runs costs nothing at start-up.
   ScriptStore& scripts = engine().game_store;
-  game_archive.load(pieces.back());
-  for (int64_t pos = 1; pos <= game_archive.count(); ++pos)
-    scripts.add(game_archive.name_at(pos), decode_chunk(game_archive.get_bytes_at(pos), keys::kGame));
-  game_archive.clear();
+  scripts.load(pieces.back());
   bundle.clear();
   bundle.shrink_to_fit();
 
-  script::run_chunk(L, scripts.get_bytes("main"), "main");
+  script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), keys::kGame), "main");
   scripts.clear();
   run_game(L);
   shut_down();
