@@ -145,3 +145,30 @@ def test_bundle_refuses_a_game_without_main_and_a_piece_with_the_separator(tmp_p
     game = write_game(tmp_path / "sep", {"main.lua": "", "a|_|b.lua": ""})
     r = vxtool("bundle", game, "-o", tmp_path / "y", check=False)
     assert r.returncode == 1 and b"|" in r.stderr
+
+
+def rc4_keystream(key: bytes, n: int) -> bytes:
+    s = list(range(256))
+    j = 0
+    for i in range(256):
+        j = (j + s[i] + key[i % len(key)]) % 256
+        s[i], s[j] = s[j], s[i]
+    out, i, j = [], 0, 0
+    for _ in range(n):
+        i = (i + 1) % 256
+        j = (j + s[i]) % 256
+        s[i], s[j] = s[j], s[i]
+        out.append(s[(s[i] + s[j]) % 256])
+    return bytes(out)
+
+
+def test_scripts_whose_encryption_holds_the_separator_are_padded(tmp_path):
+    # A comment whose bytes encrypt to "|_|" under the game key at offset 4.
+    ks = rc4_keystream(b"qZ_ro_TK", 7)
+    comment = bytes(k ^ c for k, c in zip(ks[4:7], b"|_|"))
+    assert b"]" not in comment
+    source = b"--[[" + comment + b"]]\nprint('padded')\nerror('line three')\n"
+    exe = bundle(tmp_path, {"main.lua": source})
+    run = run_packaged(exe)
+    assert run.stdout == "padded\n"
+    assert (exe.parent / "error.txt").read_bytes() == b'[string "main"]:3: line three\r\n'
