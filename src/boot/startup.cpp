@@ -93,14 +93,13 @@ void packaged_start() {
 
   std::vector<std::string_view> pieces = split_pieces(bundle);
   for (size_t i = 0; i + 1 < pieces.size(); ++i) load_library_piece(L, pieces[i]);
+  bundle.erase(0, static_cast<size_t>(pieces.back().data() - bundle.data()));  // keep the game archive only
 
   // The game archive becomes the game script store as it is; each script is
   // decrypted when it is fetched (main here, the others by requireL), so
   // data the game never runs costs nothing at start-up.
   ScriptStore& scripts = engine().game_store;
-  scripts.load(pieces.back());
-  bundle.clear();
-  bundle.shrink_to_fit();
+  scripts.load_owned(std::move(bundle));
 
   script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), keys::kGame), "main");
   scripts.clear();
