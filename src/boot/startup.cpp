@@ -72,16 +72,14 @@ void debug_start(const std::string& library_file) {
 void packaged_start() {
   std::string exe = executable_path();
   change_directory(exe.substr(0, exe.rfind('/') + 1));
-  std::string file = read_native_file(exe).value_or(std::string());
-
-  std::optional<std::string_view> block = find_bundle_block(file);
+  std::optional<MappedFile> file = MappedFile::open(exe);
+  std::optional<std::string_view> block = file ? find_bundle_block(file->bytes()) : std::nullopt;
   if (!block) {
     error_box(gbk("未发现可执行代码!"), gbk("错误"));
     std::exit(0);
   }
   std::string bundle = decompress(*block);
-  file.clear();
-  file.shrink_to_fit();
+  file.reset();
 
   lua_State* L = script::create_state();
   script::register_all_families(L);
