@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/engine_state.h"
+#include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/files.h"
@@ -182,6 +183,15 @@ int text_address(lua_State* L) {
   return 1;
 }
 
+// An opaque white texture; 0 for sizes below 1 (a negative height would
+// otherwise load as a top-down image without pixels) or beyond what a
+// texture can hold.
+int make_blank_texture(lua_State* L) {
+  int32_t width = arg_int(L, 1), height = arg_int(L, 2);
+  push_int(L, width < 1 || height < 1 ? 0 : blank_texture(width, height));
+  return 1;
+}
+
 int read_particle_file(lua_State* L) {
   std::string path = arg_text(L, 1);
   std::string bytes = path.empty() ? std::string() : read_file(path).value_or(std::string());
@@ -225,6 +235,7 @@ const ScriptFunction kFunctions[] = {
     {"取本程序文件名)", program_file_name},
     {"GetIntegerAddress", integer_address},
     {"GetTextAddress", text_address},
+    {"生成空白纹理", make_blank_texture},
     {"读入粒子文件", read_particle_file},
     {"遍历目录", walk_directory},
 };

@@ -113,3 +113,45 @@ def test_program_paths_when_packaged(tmp_path):
     run = run_packaged(dist / "我的游戏")
     assert run.returncode == 0
     assert run.stdout == "false\t" + str(dist) + "/\t我的游戏\tpackaged\n"
+
+
+BLANK_TEXTURE_MAIN = r'''
+C_引擎_创建("空白纹理", 60, 64, 48, true, true, true, "", false)
+local ffi = require("ffi")
+ffi.cdef[[
+void glGetTexLevelParameteriv(unsigned target, int level, unsigned pname, int* params);
+void glGetTexImage(unsigned target, int level, unsigned format, unsigned type, void* pixels);
+void glBindTexture(unsigned target, unsigned texture);
+]]
+local GL_TEXTURE_2D = 0x0DE1
+local function level(name)
+  local v = ffi.new("int[1]")
+  ffi.C.glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name, v)
+  return v[0]
+end
+local function all_white(w, h)
+  local pixels = ffi.new("uint8_t[?]", w * h * 4)
+  ffi.C.glGetTexImage(GL_TEXTURE_2D, 0, 0x1908, 0x1401, pixels)  -- GL_RGBA, GL_UNSIGNED_BYTE
+  for i = 0, w * h * 4 - 1 do if pixels[i] ~= 255 then return false end end
+  return true
+end
+
+local a = 生成空白纹理(30, 20)
+local b = 生成空白纹理(1, 1)
+print(a > 0, b > 0, a ~= b)
+ffi.C.glBindTexture(GL_TEXTURE_2D, a)
+print(level(0x1000), level(0x1001), level(0x1003), all_white(30, 20))
+print(生成空白纹理(0, 5), 生成空白纹理(5, -3), 生成空白纹理(), 生成空白纹理(100000, 100000))
+os.exit(0)
+'''
+
+
+def test_blank_textures_are_opaque_white(tmp_path, display):
+    game = write_game(tmp_path, {"main.lua": BLANK_TEXTURE_MAIN})
+    run = run_debug(game)
+    assert run.returncode == 0, run.stderr
+    # Internal format 3: a 24-bit upload.
+    assert run.editor == (
+        "*  true  true  true \r\n"
+        "*  30 20 3 true \r\n"
+        "*  0 0 0 0\r\n")

@@ -90,6 +90,19 @@ TEST_F(UtilHelpersTest, ScriptFunctionsGiveTheDocumentedValues) {
     EXPECT_EQ(vx::gbk_to_utf8(eval(c.expression)), c.expected) << c.expression;
 }
 
+TEST_F(UtilHelpersTest, EveryFunctionIsRegisteredWithItsAddress) {
+  const char* names[] = {"ARGB", "ARGB分解", "取反色", "执行脚本文件", "执行脚本文本", "写配置项", "读配置项",
+                         "寻找文本", "取当前目录", "复制文件", "删除文件", "是否为调试版", "写出文本",
+                         "文件是否存在", "位与_", "位或_", "左移", "右移", "取代码", "字符", "求反对数",
+                         "求平方根", "延时", "取本程序文件名)", "GetIntegerAddress", "GetTextAddress",
+                         "生成空白纹理", "读入粒子文件", "遍历目录"};
+  for (const char* name : names) {
+    std::string n = name;
+    EXPECT_EQ(eval("type(_G['" + n + "']) .. type(_G['__PROC_PTR_" + n + "'])"), "functionnumber") << name;
+  }
+  EXPECT_EQ(eval("是否为调试版()"), "false");
+}
+
 TEST_F(UtilHelpersTest, DelayBlocksForTheTimeAndNegativeTimesDoNotWait) {
   uint32_t start = vx::tick_ms();
   run("延时(40)");
