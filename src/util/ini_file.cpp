@@ -1,7 +1,5 @@
 #include "util/ini_file.h"
 
-#include <vector>
-
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "util/gbk_chars.h"
@@ -21,17 +19,15 @@ enum class Kind { kOther, kBlank, kSection, kKey };
 
 // One line of the file. Offsets are into the whole text.
 struct Line {
-  size_t begin = 0;
   size_t end = 0;   // end of the line's content: before "\n" and a "\r" in front of it
   size_t next = 0;  // start of the following line (text size for the last line)
   Kind kind = Kind::kOther;
-  std::string_view name;    // section or key name, trimmed
-  size_t value_begin = 0;   // key lines: first byte after "=" and the blanks after it
+  std::string_view name;   // section or key name, trimmed
+  size_t value_begin = 0;  // key lines: first byte after "=" and the blanks after it
 };
 
 Line parse_line(std::string_view text, size_t begin) {
   Line line;
-  line.begin = begin;
   size_t newline = text.find('\n', begin);
   line.next = newline == std::string_view::npos ? text.size() : newline + 1;
   line.end = newline == std::string_view::npos ? text.size() : newline;
@@ -67,8 +63,8 @@ Line parse_line(std::string_view text, size_t begin) {
 struct Location {
   bool section_found = false;
   std::optional<Line> key_line;
-  size_t insert_at = 0;       // end of the section's last non-blank line
-  bool insert_needs_break = false;  // that line is the last one and has no line break
+  size_t insert_at = 0;             // end of the section's last non-blank line
+  bool insert_needs_break = false;  // that line is the file's last and has no line break
 };
 
 Location locate(std::string_view text, std::string_view section, std::string_view key) {
