@@ -11,5 +11,6 @@ int extract_command(int argc, char** argv);
 int vxpak_command(int argc, char** argv);
 int pack_command(int argc, char** argv);
 int map_command(int argc, char** argv);
+int particle_command(int argc, char** argv);
 
 }  // namespace vxtool

@@ -25,6 +25,7 @@ const Command kCommands[] = {
     {"map", vxtool::map_command, "write a map file from a material folder and a layer description"},
     {"list", vxtool::list_command, "show what a packaged game, library file or archive holds"},
     {"extract", vxtool::extract_command, "unpack a packaged game, library file or archive"},
+    {"particle", vxtool::particle_command, "encrypt a text into a particle file, or decrypt one"},
 };
 
 void usage(FILE* out) {
