@@ -6,6 +6,8 @@
 #include "boot/keys.h"
 #include "boot/rc4.h"
 #include "pack/text_pieces.h"
+#include "platform/directory.h"
+#include "platform/files.h"
 
 namespace vx {
 namespace {
@@ -83,7 +85,7 @@ OpenedAnimationPack check_animation_pack(const ByteStore& pack, std::string_view
 
 OpenedAnimationPack open_animation_pack(std::string_view gbk_path, std::string_view password) {
   OpenedAnimationPack result;
-  if (!path_exists(gbk_path)) {
+  if (!path_exists(native_path(gbk_path))) {
     result.status = AnimationPackStatus::missing;
     return result;
   }

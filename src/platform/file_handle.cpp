@@ -83,9 +83,4 @@ bool FileHandle::append(std::string_view bytes) {
   return true;
 }
 
-bool path_exists(std::string_view gbk_path) {
-  struct stat st;
-  return stat(native_path(gbk_path).c_str(), &st) == 0;
-}
-
 }  // namespace vx

@@ -40,7 +40,4 @@ class FileHandle {
   int fd_ = -1;
 };
 
-// Whether anything (file or folder) exists at the GBK path.
-bool path_exists(std::string_view gbk_path);
-
 }  // namespace vx
