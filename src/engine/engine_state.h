@@ -12,6 +12,7 @@
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
 #include "engine/window_procedure.h"
+#include "image/bitmap.h"
 #include "pack/byte_store.h"
 #include "pack/map_data.h"
 #include "pack/pack_file.h"
@@ -58,6 +59,9 @@ struct EngineState {
   EventTable events;
   FrameTiming timing;
   InputState input;
+
+  // Images: the image table of the image script functions.
+  HandleTable<Bitmap> images;
 
   // Packs and maps: files of open animation packs, the pack-file objects of
   // the scripts, and the one map (with its own pack-file object).

@@ -8,8 +8,9 @@
 namespace vx {
 
 uint32_t upload_texture(const void* pixels, uint32_t format, int width, int height, int alignment) {
+  if (!engine().window.exists()) return 0;  // no rendering context yet
   const GLint internal = format == kGlBgr ? 3 : format == kGlBgra ? 4 : static_cast<GLint>(format);
-  const GLint filter = static_cast<GLint>(texture_filter());
+  const GLint filter = static_cast<GLint>(engine().texture_filter);
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -36,9 +37,5 @@ uint32_t texture_from_bitmap(const Bitmap& bitmap) {
 }
 
 uint32_t blank_texture(int width, int height) { return load_texture(blank_bmp(width, height), 0); }
-
-uint32_t texture_filter() { return engine().texture_filter; }
-
-void set_texture_filter(uint32_t filter) { engine().texture_filter = filter; }
 
 }  // namespace vx

@@ -13,9 +13,10 @@ struct TextureImage;
 
 // Uploads width x height pixels of `format` (GL_BGR_EXT gets internal
 // format 3, GL_BGRA_EXT 4, anything else itself) with the given unpack
-// alignment, environment mode GL_MODULATE, the current texture filter for
+// alignment, environment mode GL_MODULATE, the engine's texture filter for
 // both the minifying and magnifying filter, no mipmaps and the default
-// (repeat) wrap modes. Returns the texture name.
+// (repeat) wrap modes. Returns the texture name; 0 before the window (and
+// its rendering context) exists.
 uint32_t upload_texture(const void* pixels, uint32_t format, int width, int height, int alignment);
 uint32_t upload_texture(const TextureImage& image);
 
@@ -31,9 +32,5 @@ uint32_t texture_from_bitmap(const Bitmap& bitmap);
 // An opaque white width x height texture (internal format 3); 0 for sizes
 // below 1 or out of limits.
 uint32_t blank_texture(int width, int height);
-
-// The filter of textures uploaded from now on (GL_NEAREST at first).
-uint32_t texture_filter();
-void set_texture_filter(uint32_t filter);
 
 }  // namespace vx
