@@ -65,8 +65,8 @@ int frames(lua_State* L, int count) {
   run(L, "h, n, s, e = loadvxpak('" + path + "', 'pw')");
   const double index_time = seconds_since(start);
 
-  // Decoding from memory, loadpic of every frame, and decoding again: the
-  // better of the two memory runs is the baseline, so warm-up counts for
+  // Decoding from memory and loadpic of every frame, three rounds each in
+  // turn; the best round of each counts, so warm-up and a busy machine favour
   // neither side. Every texture is deleted again so video memory stays flat.
   auto decode_all = [&] {
     auto t = Clock::now();
@@ -77,20 +77,25 @@ int frames(lua_State* L, int count) {
     glFinish();
     return seconds_since(t);
   };
-  double memory_time = decode_all();
   run(L, R"(
     ffi = require("ffi")
     ffi.cdef("void glDeleteTextures(int n, const unsigned *textures);")
     name = ffi.new("unsigned[1]"))");
-  start = Clock::now();
-  run(L, R"(
-    for i = 1, n do
-      name[0] = loadpic(h, s[i], e[i], 0)
-      ffi.C.glDeleteTextures(1, name)
-    end)");
-  glFinish();
-  const double pack_time = seconds_since(start);
-  memory_time = std::min(memory_time, decode_all());
+  auto loadpic_all = [&] {
+    auto t = Clock::now();
+    run(L, R"(
+      for i = 1, n do
+        name[0] = loadpic(h, s[i], e[i], 0)
+        ffi.C.glDeleteTextures(1, name)
+      end)");
+    glFinish();
+    return seconds_since(t);
+  };
+  double memory_time = 1e9, pack_time = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    memory_time = std::min(memory_time, decode_all());
+    pack_time = std::min(pack_time, loadpic_all());
+  }
   unlink(path.c_str());
 
   const double per_pack = pack_time / count * 1e6, per_memory = memory_time / count * 1e6;

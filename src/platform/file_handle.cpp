@@ -58,9 +58,13 @@ int64_t FileHandle::size() const {
 
 std::string FileHandle::read_at(int64_t offset, int64_t length) const {
   if (fd_ < 0 || offset < 0 || length <= 0) return {};
-  const int64_t available = size() - offset;
-  if (available <= 0) return {};
-  std::string bytes(static_cast<size_t>(std::min(length, available)), '\0');
+  // Small reads (animation frames) go straight to pread; only a large length
+  // is first limited to what the file holds, so a damaged length cannot make
+  // us allocate more than the file.
+  constexpr int64_t kSmallRead = 1 << 20;
+  if (length > kSmallRead) length = std::min(length, size() - offset);
+  if (length <= 0) return {};
+  std::string bytes(static_cast<size_t>(length), '\0');
   size_t got = 0;
   while (got < bytes.size()) {
     ssize_t n = pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + static_cast<int64_t>(got)));
