@@ -46,7 +46,7 @@ std::optional<AnimationPackIndex> read_animation_pack_index(const ByteStore& pac
   const int64_t length = pack.size();
   if (length < kTrailerSize) return std::nullopt;
   auto trailer = area_pieces(pack, length - kTrailerSize, length, "|");
-  if (trailer->size() < 4) return std::nullopt;
+  if (!trailer || trailer->size() < 4) return std::nullopt;
   const int32_t t1 = piece_to_int32((*trailer)[0]), t2 = piece_to_int32((*trailer)[1]);
   const int32_t t3 = piece_to_int32((*trailer)[2]), t4 = piece_to_int32((*trailer)[3]);
 
