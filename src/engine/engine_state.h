@@ -13,6 +13,9 @@
 struct lua_State;
 
 namespace vx {
+namespace sound {
+class SoundSystem;
+}
 
 struct EngineState {
   // Run mode (set by start-up).
@@ -32,6 +35,9 @@ struct EngineState {
   // Window (set when the game creates it).
   bool window_created = false;
   bool close_requested = false;
+
+  // Sound (created by BASS_Init; closing it stops the output).
+  std::unique_ptr<sound::SoundSystem> sound;
 };
 
 EngineState& engine();
