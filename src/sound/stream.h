@@ -71,37 +71,42 @@ class Stream {
     std::unique_ptr<Effect> effect;
   };
 
-  bool refill();
-  bool fetch(float* frame, int64_t& index);
-  bool advance();
+  int resample(float* out, int frames);
+  void refill();
+  int64_t decode(float* out);
+  int64_t index_of(int chunk_frame) const;
+  void remember_played(int up_to);
   void finish();
   void clear_history();
-  void remember(const float* frame);
 
   std::unique_ptr<SoundDecoder> decoder_;
   int rate_;
   int channels_;
-  double step_;  // source frames per output frame
+  // Source frames per output frame: step_whole_ + step_part_ / output_rate_.
+  int output_rate_;
+  int step_whole_;
+  int step_part_;
   int64_t length_;
+  int64_t decode_pos_ = 0;  // file frame the decoder reads next
 
-  // Decoded frames not yet played: chunk_[chunk_pos_..chunk_frames_) are file
-  // frames chunk_start_ + chunk_pos_ onwards.
-  std::vector<float> chunk_;
-  int64_t chunk_start_ = 0;
+  // Decoded frames around the play cursor. The chunk may begin with one frame
+  // carried over from the previous chunk (file frame carry_index_); the
+  // frames decoded after it are file frames decoded_start_ onwards (a
+  // looping stream starts over right after the carried frame).
+  std::vector<float> chunk_;  // kChunkFrames + 1 frames
   int chunk_frames_ = 0;
-  int chunk_pos_ = 0;
+  int carried_ = 0;  // 0 or 1
+  int64_t carry_index_ = 0;
+  int64_t decoded_start_ = 0;
+  bool at_end_ = false;  // no frames after the chunk's
+  // Play position in the chunk: frame cursor_ plus cursor_part_ / output_rate_.
+  int cursor_ = 0;
+  int cursor_part_ = 0;
+  int played_mark_ = 0;  // chunk frames before this one are in the history
 
-  // Playback: the frame at position_ and the one after it, with the
-  // fractional distance between them.
   ChannelState state_ = ChannelState::stopped;
-  bool primed_ = false;  // cur_ and next_ hold the frames at position_
-  bool ended_ = false;   // played to the end of the data
+  bool ended_ = false;  // played to the end of the data
   int64_t position_ = 0;
-  float cur_[kMaxChannels] = {};
-  float next_[kMaxChannels] = {};
-  bool has_next_ = false;
-  int64_t next_index_ = 0;
-  double frac_ = 0.0;
 
   uint32_t flags_ = 0;
   float volume_ = 1.0f;
