@@ -11,7 +11,7 @@ SoundSystem::SoundSystem() = default;
 SoundSystem::~SoundSystem() = default;
 
 bool SoundSystem::init(int device, int rate) {
-  if (mixer_ || (device != -1 && device != 0) || rate < 1) return false;
+  if (mixer_ || (device != -1 && device != 0) || rate < 1 || rate > kMaxRate) return false;
   auto mixer = std::make_unique<Mixer>(rate);
   auto render = [m = mixer.get()](float* stereo, int frames) { m->render(stereo, frames); };
   std::unique_ptr<AudioOutput> output;

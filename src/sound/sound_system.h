@@ -14,6 +14,7 @@ namespace vx::sound {
 class SoundSystem {
  public:
   static constexpr int kBufferFrames = 1024;  // 23 ms at 44100 Hz
+  static constexpr int kMaxRate = 384000;
 
   SoundSystem();
   ~SoundSystem();
@@ -21,7 +22,7 @@ class SoundSystem {
   // Opens the output and the mixer at `rate`: device -1 is the system's
   // default device, falling back to the null output (sound plays on, silent)
   // when there is none; device 0 is the null output. False when already
-  // open or for any other device number.
+  // open, for any other device number or a rate outside 1..kMaxRate.
   bool init(int device, int rate);
 
   // Null until init succeeded.
