@@ -15,7 +15,6 @@ using AudioRender = std::function<void(float* stereo, int frames)>;
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;  // stops the thread: render is never called afterwards
-  virtual int buffer_frames() const = 0;
 };
 
 // The default device of the system's audio (SDL chooses the driver; the

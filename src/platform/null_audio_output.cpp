@@ -26,8 +26,6 @@ class NullAudioOutput : public AudioOutput {
     thread_.join();
   }
 
-  int buffer_frames() const override { return buffer_frames_; }
-
  private:
   void run() {
     using Clock = std::chrono::steady_clock;

@@ -36,8 +36,6 @@ class SdlAudioOutput : public AudioOutput {
     return true;
   }
 
-  int buffer_frames() const override { return buffer_frames_; }
-
  private:
   static void callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioOutput*>(user);

@@ -43,7 +43,6 @@ class Stream {
   // Changes the flags under `mask`; only the loop flag can change.
   void set_flags(uint32_t flags, uint32_t mask);
 
-  float volume() const { return volume_; }
   void set_volume(float volume) { volume_ = volume; }
 
   // Effects run in priority order, higher first; equal priorities in the
@@ -51,8 +50,9 @@ class Stream {
   void add_effect(uint32_t handle, int priority, std::unique_ptr<Effect> effect);
 
   // When playing: renders `frames` frames at the output rate in stereo into
-  // `scratch` (2 * frames floats), runs the effects and adds the result at
-  // the stream's volume to `mix`. Ends the stream at the end of its data
+  // `scratch` (2 * frames floats; mono plays on both sides, of more channels
+  // the first two are heard), runs the effects and adds the result at the
+  // stream's volume to `mix`. Ends the stream at the end of its data
   // unless it loops.
   void render(float* mix, float* scratch, int frames);
 

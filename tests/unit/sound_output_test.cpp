@@ -31,7 +31,6 @@ TEST(SoundOutput, OutputsPullUntilTheyAreDestroyed) {
     };
     auto output = device ? vx::open_device_output(44100, 512, render) : vx::open_null_output(44100, 512, render);
     ASSERT_NE(output, nullptr);
-    EXPECT_EQ(output->buffer_frames(), 512);
     EXPECT_TRUE(pulls(frames));
     output.reset();
     int after = frames;
