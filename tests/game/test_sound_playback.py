@@ -12,14 +12,19 @@ END = "被调试VX程序运行完毕"
 WAIT = "local function wait(s) os.execute('sleep ' .. s) end\n"
 
 
-def play(folder: Path, main: str):
+def play(folder: Path, main: str, exits=False):
+    """Runs main.lua (which ends normally, or with os.exit when `exits`) and
+    returns its printed lines and the captured sound."""
     write_game(folder, {"main.lua": WAIT + main})
     out = folder / "out.raw"
     run = run_debug(folder, env=disk_audio(out))
     assert run.returncode == 0, run.stderr
-    assert run.editor.endswith(END), run.editor
+    editor = run.editor
+    if not exits:
+        assert editor.endswith(END), editor
+        editor = editor[:-len(END)]
     # print() puts "* " before a line and blanks around values; keep the values.
-    printed = [" ".join(line[2:].split()) for line in run.editor[:-len(END)].split("\r\n") if line]
+    printed = [" ".join(line[2:].split()) for line in editor.split("\r\n") if line]
     return printed, Capture(out)
 
 
@@ -186,3 +191,26 @@ print(h ~= 0, BASS_ChannelIsActive(h), BASS_ChannelGetPosition(h) == BASS_Channe
 """)
     assert printed[0].startswith("false ")  # a call of a nil global
     assert printed[1:] == ["0 0", "true false true"]
+
+
+def test_sound_plays_beside_the_frame_loop(tmp_path, display):
+    write_sound(tmp_path / "music.wav", tone(523, 0.3), 3, channels=2)
+    printed, capture = play(tmp_path, """
+C_引擎_创建("声音", 60, 160, 120, true, true, true, "", false)
+BASS_Init()
+local h = BASS_StreamCreateFile("music.wav")
+BASS_ChannelPlay(h)
+local start, frames = os.clock(), 0
+function 屏幕逻辑()
+  frames = frames + 1
+  if frames == 30 then BASS_ChannelPause(h) end
+  if frames == 60 then print(BASS_ChannelIsActive(h), frames) os.exit(0) end
+end
+function 屏幕渲染() end
+""", exits=True)
+    assert printed == ["false 60"]
+    (music,) = capture.segments()
+    assert abs(music.peak - 0.3) < 0.01
+    assert abs(capture.frequency(music.start + 0.05, music.end - 0.05) - 523) < 4
+    assert 0.3 < music.length < 0.8  # 30 frames at 60 per second, give or take the device buffer
+    assert capture.seconds() - music.end > 0.2
