@@ -23,6 +23,9 @@
 struct lua_State;
 
 namespace vx {
+namespace sound {
+class SoundSystem;
+}
 
 struct EngineState {
   // Run mode (set by start-up).
@@ -68,6 +71,9 @@ struct EngineState {
   HandleTable<std::unique_ptr<ByteStore>> animation_packs;
   HandleTable<PackFile> pack_files;
   MapData map;
+
+  // Sound (created by BASS_Init; closing it stops the output).
+  std::unique_ptr<sound::SoundSystem> sound;
 };
 
 EngineState& engine();
