@@ -21,12 +21,14 @@ std::string encrypted_start_marker() { return rc4(std::string_view(kStartMarker,
 std::string encrypted_end_marker() { return rc4(std::string_view(kEndMarker, 4), keys::kMarker); }
 
 std::optional<std::string_view> find_bundle_block(std::string_view file) {
+  // string_view::find scans with memchr for the first byte, which is far
+  // faster than memmem on megabytes of compressed data.
   size_t start = file.find(encrypted_start_marker());
   if (start == std::string_view::npos) return std::nullopt;
-  size_t block = start + 4;
-  size_t end = file.find(encrypted_end_marker(), block);
+  std::string_view rest = file.substr(start + 4);
+  size_t end = rest.find(encrypted_end_marker());
   if (end == std::string_view::npos) return std::string_view();
-  return file.substr(block, end - block);
+  return rest.substr(0, end);
 }
 
 std::vector<std::string_view> split_pieces(std::string_view bundle) {

@@ -1,5 +1,7 @@
 #include "boot/store_functions.h"
 
+#include "boot/bundle.h"
+#include "boot/keys.h"
 #include "engine/engine_state.h"
 #include "script/args.h"
 #include "script/error_report.h"
@@ -16,7 +18,8 @@ int libdofile(lua_State* L) {
 
 int require_l(lua_State* L) {
   std::string name = script::arg_text(L, 1);
-  if (!script::run_chunk(L, engine().game_store.get_bytes(name), name)) script::error_check(L);
+  std::string chunk = decode_chunk(engine().game_store.get_bytes(name), keys::kGame);
+  if (!script::run_chunk(L, chunk, name)) script::error_check(L);
   return 0;
 }
 

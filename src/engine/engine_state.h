@@ -18,6 +18,9 @@
 struct lua_State;
 
 namespace vx {
+namespace sound {
+class SoundSystem;
+}
 
 struct EngineState {
   // Run mode (set by start-up).
@@ -54,6 +57,9 @@ struct EngineState {
   EventTable events;
   FrameTiming timing;
   InputState input;
+
+  // Sound (created by BASS_Init; closing it stops the output).
+  std::unique_ptr<sound::SoundSystem> sound;
 };
 
 EngineState& engine();

@@ -11,25 +11,71 @@
 namespace vxtool {
 namespace {
 
-std::string encode_chunk(const std::string& bytes, std::string_view key) {
-  return vx::is_bytecode(bytes) ? bytes : vx::rc4(bytes, key);
-}
+// One entry of a piece before encryption. Source chunks may be given leading
+// blanks: that changes nothing for Lua (line numbers included) but shifts
+// the text against the keystream, which is how a piece is kept free of the
+// separator "|_|" that its encryption would otherwise contain by chance.
+struct Chunk {
+  std::string name;  // GBK
+  std::string bytes;
+  bool encrypted = true;  // false for plain-text entries such as Libname_
+  int padding = 0;
+
+  bool can_pad() const { return encrypted && !vx::is_bytecode(bytes); }
+  std::string stored(std::string_view key) const {
+    if (!encrypted || vx::is_bytecode(bytes)) return bytes;
+    return vx::rc4(std::string(static_cast<size_t>(padding), ' ') + bytes, key);
+  }
+};
 
 bool is_lua(const fs::path& p) { return p.extension() == ".lua"; }
 
-void add_entry(vx::Archive& archive, const std::string& name, const std::string& bytes, const fs::path& from) {
+void check_name(const std::string& name, const fs::path& from) {
   if (name.find_first_of(std::string("|*\0", 3)) != std::string::npos)
     throw ToolError("entry name may not contain '|', '*' or a zero byte: " + from.string());
-  if (!archive.add(vx::utf8_to_gbk(name), bytes)) throw ToolError("two scripts are named " + name);
+}
+
+// Builds the archive of `chunks`, padding source chunks until no "|_|" is left.
+std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std::string& what) {
+  constexpr int kMaxPadding = 256;
+  for (;;) {
+    vx::Archive archive;
+    std::vector<size_t> ends;
+    size_t end = 0;
+    for (const Chunk& c : chunks) {
+      std::string stored = c.stored(key);
+      end += stored.size();
+      ends.push_back(end);
+      if (!archive.add(c.name, stored)) throw ToolError(what + ": two entries are named " + vx::gbk_to_utf8(c.name));
+    }
+    std::string bytes = archive.save();
+    size_t at = bytes.find(vx::kPieceSeparator);
+    if (at == std::string::npos) return bytes;
+
+    // Pad the chunk holding the occurrence's last byte, else the one holding its first.
+    Chunk* fix = nullptr;
+    for (size_t pos : {at + 2, at}) {
+      auto it = std::upper_bound(ends.begin(), ends.end(), pos);
+      if (it == ends.end()) continue;
+      Chunk& c = chunks[static_cast<size_t>(it - ends.begin())];
+      if (c.can_pad() && c.padding < kMaxPadding) {
+        fix = &c;
+        break;
+      }
+    }
+    if (!fix)
+      throw ToolError(what + " would contain the piece separator \"|_|\" (in a name, a text entry or bytecode); "
+                      "rename the entry or change the script so that it does not");
+    ++fix->padding;
+  }
 }
 
 }  // namespace
 
 std::string library_piece(const fs::path& folder) {
-  vx::Archive piece;
   std::string display = fs::absolute(folder).lexically_normal().filename().string();
   if (display.empty()) display = fs::absolute(folder).lexically_normal().parent_path().filename().string();
-  piece.add_text("Libname_", vx::utf8_to_gbk(display));
+  std::vector<Chunk> chunks{{"Libname_", vx::utf8_to_gbk(display), false}};
   std::string main_chunk;
   bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
@@ -39,34 +85,36 @@ std::string library_piece(const fs::path& folder) {
       main_chunk = bytes;
       has_main = true;
     } else {
-      add_entry(piece, rel.stem().string(), encode_chunk(bytes, vx::keys::kLibrary), folder / rel);
+      check_name(rel.stem().string(), folder / rel);
+      chunks.push_back({vx::utf8_to_gbk(rel.stem().string()), bytes});
     }
   }
-  if (has_main) piece.add("Lib_Main_", encode_chunk(main_chunk, vx::keys::kLibrary));
-  std::string bytes = piece.save();
-  check_piece(bytes, "library " + folder.string());
-  return bytes;
+  // The main chunk comes last so that it can use every class file of the library.
+  if (has_main) chunks.push_back({"Lib_Main_", main_chunk});
+  return assemble(chunks, vx::keys::kLibrary, "library " + folder.string());
 }
 
 std::string game_archive(const fs::path& folder) {
-  vx::Archive archive;
+  std::vector<Chunk> chunks;
+  bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
     if (!is_lua(rel)) continue;
     std::string name = rel.parent_path().empty() ? rel.stem().string()
                                                  : (rel.parent_path() / rel.stem()).generic_string();
     std::replace(name.begin(), name.end(), '/', '.');
-    add_entry(archive, name, encode_chunk(read_bytes(folder / rel), vx::keys::kGame), folder / rel);
+    check_name(name, folder / rel);
+    has_main = has_main || name == "main";
+    chunks.push_back({vx::utf8_to_gbk(name), read_bytes(folder / rel)});
   }
-  if (!archive.exists("main")) throw ToolError("the game folder has no main.lua: " + folder.string());
-  std::string bytes = archive.save();
-  check_piece(bytes, "game " + folder.string());
-  return bytes;
+  if (!has_main) throw ToolError("the game folder has no main.lua: " + folder.string());
+  return assemble(chunks, vx::keys::kGame, "game " + folder.string());
 }
 
 std::vector<fs::path> library_folders(const Args& args) {
   std::vector<fs::path> folders;
   for (const std::string& lib : args.all("--lib")) folders.emplace_back(lib);
   for (const std::string& libs : args.all("--libs")) {
+    if (!fs::is_directory(libs)) throw ToolError("not a folder: " + libs);
     std::vector<fs::path> sub;
     for (const auto& e : fs::directory_iterator(libs))
       if (e.is_directory()) sub.push_back(e.path());
@@ -74,12 +122,6 @@ std::vector<fs::path> library_folders(const Args& args) {
     folders.insert(folders.end(), sub.begin(), sub.end());
   }
   return folders;
-}
-
-void check_piece(const std::string& piece, const std::string& what) {
-  if (piece.find(vx::kPieceSeparator) != std::string::npos)
-    throw ToolError(what + " would contain the piece separator \"|_|\" (in a name, a script or its "
-                    "encryption); rename or change a script so that it does not");
 }
 
 }  // namespace vxtool

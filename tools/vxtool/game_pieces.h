@@ -11,7 +11,9 @@ namespace vxtool {
 // A library folder: Lib_Main_.lua is the main chunk, every other .lua file a
 // class file named by its file name without ".lua"; the folder name is the
 // library's display name. Chunks are encrypted with the library key unless
-// they are bytecode. The main chunk comes last, so it may use all class files.
+// they are bytecode. Pieces never contain the separator "|_|": source chunks
+// get leading blanks until their encryption is free of it, and a piece that
+// cannot be mended that way (a name or bytecode holding it) is an error.
 std::string library_piece(const fs::path& folder);
 
 // Every .lua file of a game folder, named by its relative path without
@@ -22,8 +24,5 @@ std::string game_archive(const fs::path& folder);
 // The library folders named by --lib (in order) and --libs (every subfolder,
 // sorted by name).
 std::vector<fs::path> library_folders(const Args& args);
-
-// Fails with a clear message when a piece holds the separator "|_|".
-void check_piece(const std::string& piece, const std::string& what);
 
 }  // namespace vxtool
