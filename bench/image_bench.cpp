@@ -1,6 +1,7 @@
 // Helper of bench/image_bench.py.
 //   image_bench make DIR    writes DIR/big.png (RGBA) and DIR/big.jpg, 2048 x 2048
-//   image_bench floor DIR   bare libspng / TurboJPEG decodes of those files (ms, median)
+//   image_bench floor DIR   bare libspng / TurboJPEG decodes of those files, and our decode
+//                           into the texture layout (ms, best of 9)
 //   image_bench edit DIR    bitmap operations on the PNG (ms, median)
 #include <spng.h>
 #include <turbojpeg.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/texture_image.h"
 #include "image/bitmap.h"
 #include "platform/files.h"
 #include "platform/image_codec.h"
@@ -59,23 +61,32 @@ int make(const std::string& dir) {
              : 1;
 }
 
+// Bare decodes (the floor) and our decode into the texture layout, taken
+// in turns so that both see the same load; best of 9 each.
 int codec_floor(const std::string& dir) {
   const std::string png = vx::read_native_file(dir + "/big.png").value_or("");
   const std::string jpg = vx::read_native_file(dir + "/big.jpg").value_or("");
   std::vector<uint8_t> out(static_cast<size_t>(kSide) * kSide * 4);
-  const double png_ms = median_ms(7, [&] {
+  auto bare_png = [&] {
     spng_ctx* ctx = spng_ctx_new(0);
     spng_set_png_buffer(ctx, png.data(), png.size());
     spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     spng_ctx_free(ctx);
-  });
-  const double jpg_ms = median_ms(7, [&] {
+  };
+  auto bare_jpg = [&] {
     tjhandle h = tjInitDecompress();
     tjDecompress2(h, reinterpret_cast<const unsigned char*>(jpg.data()), jpg.size(), out.data(), kSide, 0, kSide,
                   TJPF_RGB, 0);
     tjDestroy(h);
-  });
-  std::printf("png %.2f\njpg %.2f\n", png_ms, jpg_ms);
+  };
+  double best[4] = {1e9, 1e9, 1e9, 1e9};
+  for (int i = 0; i < 9; ++i) {
+    best[0] = std::min(best[0], median_ms(1, bare_png));
+    best[1] = std::min(best[1], median_ms(1, [&] { vx::texture_image(png, 0); }));
+    best[2] = std::min(best[2], median_ms(1, bare_jpg));
+    best[3] = std::min(best[3], median_ms(1, [&] { vx::texture_image(jpg, 0); }));
+  }
+  std::printf("png %.2f %.2f\njpg %.2f %.2f\n", best[0], best[1], best[2], best[3]);
   return 0;
 }
 

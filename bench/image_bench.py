@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Image loading and editing.
 
-1. loadimg of a 2048 x 2048 PNG (RGBA) and JPEG: decode plus upload, against
-   the bare libspng / TurboJPEG decode of the same files in the same run (the
-   floor; target at most 1.25x) and LÖVE 11's love.graphics.newImage of the
-   same files (target: faster). Median of 9 loads each.
+1. loadimg of a 2048 x 2048 PNG (RGBA) and JPEG: file read, decode and
+   upload, against the bare libspng / TurboJPEG decode of the same files in
+   the same run (the floor; target at most 1.25x) and LÖVE 11's
+   love.graphics.newImage of the same files (target: faster). Our decode
+   into the texture layout without the upload is shown too. Best of 9 loads
+   each: the machine is shared, and other work only ever adds time.
 2. Peak memory of one load (the rise of VmHWM over the resident size before
    it, in a fresh process) against the decoded size (2048 x 2048 x 4 bytes;
    target at most 3x).
@@ -46,7 +48,7 @@ end
 function reset_peak() local f = io.open("/proc/self/clear_refs", "w") f:write("5") f:close() end
 function report(name, times, peak_kb)
   table.sort(times)
-  print(string.format("RESULT %s %.2f %.1f", name, times[math.ceil(#times / 2)], peak_kb / 1024))
+  print(string.format("RESULT %s %.2f %.1f", name, times[1], peak_kb / 1024))
 end
 """
 
@@ -133,8 +135,11 @@ def main():
             (love / "main.lua").write_text(LOVE_GAME)
             (love / "conf.lua").write_text(LOVE_CONF)
 
-            floor = dict(line.split() for line in subprocess.run(
-                [HELPER, "floor", game], check=True, capture_output=True, text=True).stdout.splitlines())
+            floor = {}
+            for line in subprocess.run([HELPER, "floor", game], check=True, capture_output=True,
+                                       text=True).stdout.splitlines():
+                kind, bare, layout = line.split()
+                floor[kind] = (float(bare), float(layout))
             no_library = base64.b64encode(str(tmp / "none").encode()).decode()
             engine_cmd = [str(ENGINE), "1", no_library, base64.b64encode(str(game).encode()).decode()]
             print(f"2048 x 2048 images: PNG {(game / 'big.png').stat().st_size / 2**20:.1f} MB, "
@@ -142,14 +147,15 @@ def main():
             for name in FILES:
                 ours, our_peak = results(engine_cmd, game, name)
                 theirs, love_peak = results(["love", str(love)], love, name)
-                bare = float(floor[name.split(".")[1]])
+                bare, layout = floor[name.split(".")[1]]
                 print(f"{name}: loadimg {ours:.1f} ms | bare decode {bare:.1f} ms -> {ours / bare:.2f}x "
-                      f"(target <= 1.25) | LOVE newImage {theirs:.1f} ms -> ours/LOVE {ours / theirs:.2f} "
+                      f"(target <= 1.25); our decode without upload {layout:.1f} ms -> {layout / bare:.2f}x "
+                      f"| LOVE newImage {theirs:.1f} ms -> ours/LOVE {ours / theirs:.2f} "
                       f"| peak memory {our_peak:.0f} MB = {our_peak / DECODED_MB:.2f}x decoded (target <= 3), "
                       f"LOVE {love_peak:.0f} MB")
 
             edits = subprocess.run([HELPER, "edit", game], check=True, capture_output=True, text=True).stdout
-            print("bitmap operations on 2048 x 2048 (ms, median; 'copy' is the cost of the fresh copy each includes):")
+            print("bitmap operations on 2048 x 2048 (ms, median; each includes a fresh copy, 'copy' alone):")
             for line in edits.splitlines():
                 what, ms = line.split()
                 print(f"  {what:20s} {float(ms):8.1f}")
