@@ -17,7 +17,8 @@ void record_release(uintptr_t code) {
 
 bool auto_repeat(const WindowMessage& m) { return (m.lparam & kKeyWasDown) != 0; }
 
-intptr_t pass_on(const WindowMessage& m) { return call_window_procedure(nullptr, m); }
+// The engine's procedure is installed right over the default procedure.
+intptr_t pass_on(const WindowMessage& m) { return default_window_procedure(m); }
 
 }  // namespace
 
@@ -105,7 +106,7 @@ void clear_frame_input() {
 void take_cursor_for_frame() {
   EngineState& state = engine();
   int x = 0, y = 0;
-  cursor_screen_position(x, y);
+  state.window.cursor_screen_position(x, y);
   state.input.mouse_inside = state.window.has_keyboard_focus() && state.client_rect.contains(x, y);
   const ScreenRect client = state.window.client_rect();
   state.input.cursor_x = x - client.left;
