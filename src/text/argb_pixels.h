@@ -2,6 +2,7 @@
 // pixel a word with alpha in bits 24-31, red 16-23, green 8-15, blue 0-7,
 // not premultiplied. In memory (little-endian) a pixel reads B, G, R, A.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
