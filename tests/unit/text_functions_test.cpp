@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "lua_fixture.h"
+#include "image/bitmap.h"
+#include "platform/files.h"
+#include "text/text_view.h"
 #include "text/texture_text.h"
 
 TEST_F(LuaTest, LineBreakFunctionGivesCrLf) { EXPECT_EQ(eval("C_换行符()"), "\r\n"); }
@@ -50,4 +53,16 @@ TEST(TextureText, FontHeightEnlargementAndStoredMeasure) {
   EXPECT_EQ(big.height, static_cast<int32_t>(base.height + base.height / 10.0));
   EXPECT_EQ(unknown_size.font_height(), 0.0f);
   EXPECT_EQ(unknown_size.bitmap_size_for("abcd"), (vx::text::BitmapSize{0, 0}));
+}
+
+TEST(TextureText, TextureBrushTilesTheDecodedImage) {
+  auto brush = vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/png_rgba.png");
+  ASSERT_TRUE(brush);
+  vx::Bitmap image;
+  ASSERT_TRUE(image.load(vx::read_native_file(std::string(VX_FIXTURES) + "/images/png_rgba.png").value(), false));
+  for (int y = 0; y < 2 * image.height(); ++y)
+    for (int x = 0; x < 2 * image.width(); ++x)
+      EXPECT_EQ(brush->colour_at(x, y), image.pixel(x % image.width(), y % image.height()));
+  EXPECT_FALSE(vx::text::load_texture_brush("missing.png"));
+  EXPECT_FALSE(vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/make.sh"));
 }
