@@ -14,8 +14,10 @@ Runs under its own Xvfb (Mesa llvmpipe) unless DISPLAY is set.
 
 Usage: bench/text_bench.py [BUILD_DIR]   (a RelWithDebInfo or Release build)
 """
+import base64
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -89,7 +91,7 @@ end
 
 LOVE_MAIN = """
 local font, f, t0
-function love.load() font = love.graphics.newFont("{font}", 16) love.graphics.setFont(font) f = 0 end
+function love.load() font = love.graphics.newFont("cjk.ttc", 16) love.graphics.setFont(font) f = 0 end
 function love.draw()
   for i = 1, {texts} do
     local x, y = {position}
@@ -121,7 +123,6 @@ def run_engine(folder: Path, mode: str) -> float:
     game.mkdir()
     (game / "main.lua").write_bytes(fill(ENGINE_GAME, mode=mode).encode("gbk"))
     # Debug mode with the terminal as the editor output: print reaches stdout.
-    import base64
     items = ["1", base64.b64encode(str(game / "none").encode()).decode(), base64.b64encode(str(game).encode()).decode()]
     out = subprocess.run([str(VXENGINE), *items], cwd=game, capture_output=True, timeout=300,
                          env=dict(os.environ, VX_NONINTERACTIVE="1"))
@@ -133,7 +134,9 @@ def run_love(folder: Path) -> float:
     game.mkdir()
     (game / "conf.lua").write_text(LOVE_CONF)
     (game / "main.lua").write_text(fill(LOVE_MAIN))
-    out = subprocess.run(["love", str(game)], capture_output=True, timeout=300,
+    # LÖVE opens files inside the game folder only.
+    shutil.copy(FONT, game / "cjk.ttc")
+    out = subprocess.run(["love", str(game)], capture_output=True, timeout=120,
                          env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     return result(out.stdout.decode(errors="replace"))
 
