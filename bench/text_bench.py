@@ -54,14 +54,16 @@ for i = 1, {texts} do
   C_纹理字高频(texts[i], true)
 end
 local quad = C_纹理字取纹理(texts[1], "得分00000点HP")
-local f, t0 = 0, 0
+local f, t0, inside = 0, 0, 0
 function 屏幕逻辑() end
 function 屏幕渲染()
   gl.glClear(0x4100)
+  local r0 = now()
   for i = 1, {texts} do
     local x, y = {position}
     if mode == "changing" then
       C_纹理字显示(texts[i], x, y, {text}, -1)
+    elseif mode == "empty" then
     elseif mode == "unchanged" then
       C_纹理字显示(texts[i], x, y, "得分00000点HP", -1)
     else
@@ -73,10 +75,11 @@ function 屏幕渲染()
       gl.glEnd() gl.glBindTexture(0x0DE1, 0) gl.glPopMatrix()
     end
   end
+  if f >= {warmup} then inside = inside + now() - r0 end
   f = f + 1
   if f == {warmup} then t0 = now() end
   if f == {warmup} + {frames} then
-    print(string.format("RESULT %.3f", (now() - t0) * 1000 / {frames}))
+    print(string.format("RESULT %.3f INSIDE %.3f", (now() - t0) * 1000 / {frames}, inside * 1000 / {frames}))
     os.exit(0)
   end
 end
@@ -118,7 +121,12 @@ def result(output):
     return float(m.group(1)) if m else float("nan")
 
 
-def run_engine(folder: Path, mode: str) -> float:
+def inside(output):
+    m = re.search(r"INSIDE ([0-9.]+)", output)
+    return float(m.group(1)) if m else float("nan")
+
+
+def run_engine(folder: Path, mode: str):
     game = folder / mode
     game.mkdir()
     (game / "main.lua").write_bytes(fill(ENGINE_GAME, mode=mode).encode("gbk"))
@@ -126,7 +134,8 @@ def run_engine(folder: Path, mode: str) -> float:
     items = ["1", base64.b64encode(str(game / "none").encode()).decode(), base64.b64encode(str(game).encode()).decode()]
     out = subprocess.run([str(VXENGINE), *items], cwd=game, capture_output=True, timeout=300,
                          env=dict(os.environ, VX_NONINTERACTIVE="1"))
-    return result(out.stdout.decode("gbk", errors="replace"))
+    text = out.stdout.decode("gbk", errors="replace")
+    return result(text), inside(text)
 
 
 def run_love(folder: Path) -> float:
@@ -161,16 +170,20 @@ def main():
     def measure():
         with tempfile.TemporaryDirectory() as tmp:
             tmp = Path(tmp)
-            changing = run_engine(tmp, "changing")
+            empty, _ = run_engine(tmp, "empty")
+            changing, changing_in = run_engine(tmp, "changing")
             love = run_love(tmp)
-            unchanged = run_engine(tmp, "unchanged")
-            quads = run_engine(tmp, "quads")
-        print(f"{TEXTS} changing texture texts, high frequency: {changing:.3f} ms/frame")
-        print(f"LÖVE 11 printing the same strings:           {love:.3f} ms/frame"
+            unchanged, unchanged_in = run_engine(tmp, "unchanged")
+            quads, quads_in = run_engine(tmp, "quads")
+        print("ms per frame (wall, swap and the frame loop's 1 ms sleep included); "
+              "in brackets: ms inside the render function")
+        print(f"engine frame drawing nothing:                {empty:.3f}")
+        print(f"{TEXTS} changing texture texts, high frequency: {changing:.3f}  [{changing_in:.3f}]")
+        print(f"LÖVE 11 printing the same strings:           {love:.3f}"
               f"  (engine/LÖVE {changing / love:.2f}x)")
-        print(f"{TEXTS} unchanged texture texts:                {unchanged:.3f} ms/frame")
-        print(f"{TEXTS} plain textured quads:                   {quads:.3f} ms/frame"
-              f"  (texts/quads {unchanged / quads:.2f}x)")
+        print(f"{TEXTS} unchanged texture texts:                {unchanged:.3f}  [{unchanged_in:.3f}]")
+        print(f"{TEXTS} plain textured quads:                   {quads:.3f}  [{quads_in:.3f}]"
+              f"  (texts/quads {unchanged / quads:.2f}x, inside {unchanged_in / quads_in:.2f}x)")
     with_display(measure)
 
 
