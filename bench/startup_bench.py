@@ -53,8 +53,14 @@ def make_big_game(folder: Path):
         text = "".join(line.format(i * 100000 + k) for k in range(rng.randint(20000, 22000)))
         text = (text * (2 * 1024 * 1024 // len(text) + 1))[: 2 * 1024 * 1024]
         (folder / f"script{i}.lua").write_text(text)
-    for i in range(8):    # 32 MB of binary data
-        (folder / f"data{i}.lua").write_bytes(rng.randbytes(4 * 1024 * 1024))
+    for i in range(8):    # 32 MB of data tables
+        rows = []
+        size = 0
+        while size < 4 * 1024 * 1024:
+            row = "{%s},\n" % ",".join(str(rng.randint(0, 1 << 30)) for _ in range(12))
+            rows.append(row)
+            size += len(row)
+        (folder / f"data{i}.lua").write_text("data%d = {\n%s}\n" % (i, "".join(rows)))
 
 
 def main():

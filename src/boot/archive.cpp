@@ -39,14 +39,17 @@ std::string_view text_of(std::string_view bytes) {
   return zero == std::string_view::npos ? bytes : bytes.substr(0, zero);
 }
 
-bool Archive::load(std::string_view bytes) {
+bool Archive::load(std::string_view bytes) { return load_owned(std::string(bytes)); }
+
+bool Archive::load_owned(std::string&& bytes) {
   clear();
-  std::string_view trailer = bytes.size() > kTrailerSize ? bytes.substr(bytes.size() - kTrailerSize) : bytes;
+  std::string_view all(bytes);
+  std::string_view trailer = all.size() > kTrailerSize ? all.substr(all.size() - kTrailerSize) : all;
   std::vector<std::string_view> pieces = split(text_of(trailer), '|');
   if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
   if (pieces.size() < 2) return false;
 
-  std::string_view index = clip(bytes, leading_integer(pieces[0]), leading_integer(pieces[1]));
+  std::string_view index = clip(all, leading_integer(pieces[0]), leading_integer(pieces[1]));
   if (!index.empty()) {
     for (std::string_view record : split(index, '*')) {
       std::vector<std::string_view> fields = split(record, '|');
@@ -56,7 +59,8 @@ bool Archive::load(std::string_view bytes) {
   }
   if (!entries_.empty()) {
     int64_t end = entries_.back().offset + entries_.back().length;
-    buffer_ = std::string(bytes.substr(0, static_cast<size_t>(std::clamp<int64_t>(end, 0, bytes.size()))));
+    buffer_ = std::move(bytes);
+    buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(buffer_.size()))));
   }
   loaded_ = true;
   return true;

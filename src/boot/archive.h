@@ -14,6 +14,8 @@ class Archive {
   // Loads an archive; false (and an empty archive) when the trailer does not
   // hold two numbers. Whatever the archive held before is dropped.
   bool load(std::string_view bytes);
+  // The same, taking over the bytes' storage instead of copying them.
+  bool load_owned(std::string&& bytes);
   // Appends a fresh index and trailer to the buffer and returns all of it.
   std::string save();
   void clear();

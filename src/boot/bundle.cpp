@@ -1,7 +1,5 @@
 #include "boot/bundle.h"
 
-#include <string.h>
-
 #include "boot/compressed_block.h"
 #include "boot/keys.h"
 #include "boot/rc4.h"
@@ -23,14 +21,14 @@ std::string encrypted_start_marker() { return rc4(std::string_view(kStartMarker,
 std::string encrypted_end_marker() { return rc4(std::string_view(kEndMarker, 4), keys::kMarker); }
 
 std::optional<std::string_view> find_bundle_block(std::string_view file) {
-  const std::string start_marker = encrypted_start_marker();
-  const void* start = memmem(file.data(), file.size(), start_marker.data(), start_marker.size());
-  if (!start) return std::nullopt;
-  std::string_view rest = file.substr(static_cast<const char*>(start) - file.data() + 4);
-  const std::string end_marker = encrypted_end_marker();
-  const void* end = memmem(rest.data(), rest.size(), end_marker.data(), end_marker.size());
-  if (!end) return std::string_view();
-  return rest.substr(0, static_cast<const char*>(end) - rest.data());
+  // string_view::find scans with memchr for the first byte, which is far
+  // faster than memmem on megabytes of compressed data.
+  size_t start = file.find(encrypted_start_marker());
+  if (start == std::string_view::npos) return std::nullopt;
+  std::string_view rest = file.substr(start + 4);
+  size_t end = rest.find(encrypted_end_marker());
+  if (end == std::string_view::npos) return std::string_view();
+  return rest.substr(0, end);
 }
 
 std::vector<std::string_view> split_pieces(std::string_view bundle) {

@@ -34,12 +34,12 @@ std::string decompress(std::string_view block) {
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data() + 8));
   zs.avail_in = static_cast<uInt>(block.size() - 8);
 
-  // The output grows as data arrives rather than being sized from the stored
-  // size up front, so a damaged header cannot make us reserve gigabytes.
+  // Address space for the largest allowed result is reserved up front, but
+  // the output grows in steps as data arrives, so a damaged header that
+  // claims a huge size costs no memory and no zero-filling.
   std::string out;
-  size_t chunk = static_cast<size_t>(stored) + 64;
-  if (chunk > limit) chunk = limit;
-  if (chunk > (64u << 20)) chunk = 64u << 20;
+  out.reserve(limit);
+  size_t step = 1u << 20;
   int rc = Z_OK;
   while (rc == Z_OK) {
     size_t have = out.size();
@@ -49,19 +49,17 @@ std::string decompress(std::string_view block) {
       zs.next_out = reinterpret_cast<Bytef*>(&probe);
       zs.avail_out = 1;
       rc = inflate(&zs, Z_NO_FLUSH);
-      if (rc == Z_STREAM_END && zs.avail_out == 1) break;
-      rc = Z_DATA_ERROR;
+      if (rc != Z_STREAM_END || zs.avail_out != 1) rc = Z_DATA_ERROR;
       break;
     }
-    size_t grow = chunk < limit - have ? chunk : limit - have;
+    size_t grow = step < limit - have ? step : limit - have;
     out.resize(have + grow);
     zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
     zs.avail_out = static_cast<uInt>(grow);
     rc = inflate(&zs, Z_NO_FLUSH);
     out.resize(out.size() - zs.avail_out);
-    if (rc == Z_BUF_ERROR && zs.avail_out > 0) rc = Z_DATA_ERROR;  // input ran out mid-stream
-    else if (rc == Z_BUF_ERROR) rc = Z_OK;
-    chunk *= 2;
+    if (rc == Z_BUF_ERROR) rc = zs.avail_out > 0 ? Z_DATA_ERROR : Z_OK;  // input ended mid-stream, or output full
+    if (step < (64u << 20)) step *= 2;
   }
   inflateEnd(&zs);
   if (rc != Z_STREAM_END) return {};

@@ -72,16 +72,14 @@ void debug_start(const std::string& library_file) {
 void packaged_start() {
   std::string exe = executable_path();
   change_directory(exe.substr(0, exe.rfind('/') + 1));
-  std::string file = read_native_file(exe).value_or(std::string());
-
-  std::optional<std::string_view> block = find_bundle_block(file);
+  std::optional<MappedFile> file = MappedFile::open(exe);
+  std::optional<std::string_view> block = file ? find_bundle_block(file->bytes()) : std::nullopt;
   if (!block) {
     error_box(gbk("未发现可执行代码!"), gbk("错误"));
     std::exit(0);
   }
   std::string bundle = decompress(*block);
-  file.clear();
-  file.shrink_to_fit();
+  file.reset();
 
   lua_State* L = script::create_state();
   script::register_all_families(L);
@@ -93,14 +91,13 @@ void packaged_start() {
 
   std::vector<std::string_view> pieces = split_pieces(bundle);
   for (size_t i = 0; i + 1 < pieces.size(); ++i) load_library_piece(L, pieces[i]);
+  bundle.erase(0, static_cast<size_t>(pieces.back().data() - bundle.data()));  // keep the game archive only
 
   // The game archive becomes the game script store as it is; each script is
   // decrypted when it is fetched (main here, the others by requireL), so
   // data the game never runs costs nothing at start-up.
   ScriptStore& scripts = engine().game_store;
-  scripts.load(pieces.back());
-  bundle.clear();
-  bundle.shrink_to_fit();
+  scripts.load_owned(std::move(bundle));
 
   script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), keys::kGame), "main");
   scripts.clear();

@@ -12,6 +12,7 @@
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
 #include "engine/window_procedure.h"
+#include "image/bitmap.h"
 #include "platform/editor_channel.h"
 #include "platform/game_window.h"
 #include "script/handle_table.h"
@@ -61,6 +62,9 @@ struct EngineState {
   EventTable events;
   FrameTiming timing;
   InputState input;
+
+  // Images: the image table of the image script functions.
+  HandleTable<Bitmap> images;
 };
 
 EngineState& engine();

@@ -23,6 +23,25 @@ bool delete_file(std::string_view gbk_path);
 std::optional<std::string> read_native_file(const std::string& path);
 bool write_native_file(const std::string& path, std::string_view bytes);
 
+// A file mapped into memory read-only: big files are read without copying
+// them into a buffer first.
+class MappedFile {
+ public:
+  static std::optional<MappedFile> open(const std::string& native_path);
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  MappedFile& operator=(MappedFile&&) = delete;
+  ~MappedFile();
+
+  std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+ private:
+  MappedFile(void* data, size_t size) : data_(data), size_(size) {}
+  void* data_;
+  size_t size_;
+};
+
 // Native path of the running executable.
 std::string executable_path();
 

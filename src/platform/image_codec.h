@@ -67,6 +67,9 @@ struct ArgbView {
   int height = 0;
 };
 
+// Writes the pixels into the destination layout.
+void copy_pixels(ArgbView from, const PixelDestination& to);
+
 // Bottom-up BMP with the 54-byte header, 24 bits (B, G, R, rows padded to 4
 // bytes) or 32 bits (B, G, R, A: alpha kept). Empty for an empty view.
 std::string encode_bmp(ArgbView image, int bits_per_pixel);

@@ -1,0 +1,53 @@
+// What the texture loader uploads, worked out without OpenGL: the pixel rows,
+// their GL format, size and unpack alignment for image-file bytes or a
+// bitmap. texture.h does the upload.
+//
+// Image files take one of three paths. BMP files upload their own pixel
+// bytes in file order (24 bits as B, G, R rows padded to 4 bytes; 32 bits as
+// B, G, R, A), after the colour key; BMPs with 8 or fewer bits (and 16-bit
+// ones) are converted to 24 bits first. Uncompressed 24- and 32-bit TGA files
+// upload their pixel bytes in file order with alignment 1. Everything else
+// is decoded and laid out exactly as its 24-bit (or, with alpha, 32-bit)
+// bottom-up BMP encoding would be, then takes the BMP path: texture row 0 is
+// the image's bottom row.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+class Bitmap;
+
+inline constexpr uint32_t kGlBgr = 0x80E0;   // GL_BGR_EXT
+inline constexpr uint32_t kGlBgra = 0x80E1;  // GL_BGRA_EXT
+
+struct TextureImage {
+  std::vector<uint8_t> pixels;  // every byte the upload reads
+  uint32_t format = kGlBgr;     // kGlBgr or kGlBgra
+  int width = 0;
+  int height = 0;
+  int alignment = 4;  // GL_UNPACK_ALIGNMENT of the upload
+};
+
+// For image-file bytes and a colour key (0 = none); nullopt when the loader
+// gives no texture (fewer than 2 bytes, a damaged or undecodable file, a TGA
+// shorter than its header promises, sizes out of limits).
+std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key);
+
+// For a bitmap, as its BMP encoding would load without colour key (32 bits
+// when it has alpha, else 24); nullopt for an empty bitmap.
+std::optional<TextureImage> texture_image(const Bitmap& bitmap);
+
+// The colour key on the first `length` bytes: every whole 32-bit
+// little-endian word equal to `key` becomes 0; bytes after the last whole
+// word become 0.
+void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key);
+
+// A 24-bit BMP header for width x height followed by width x height x 4
+// bytes of 0xFF: loaded, an opaque white texture.
+std::string blank_bmp(int width, int height);
+
+}  // namespace vx
