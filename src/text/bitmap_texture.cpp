@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/texture.h"
+
 namespace vx::text {
 
 uint32_t upload_bitmap_texture(const ArgbPixels& bitmap) {
@@ -16,15 +18,7 @@ uint32_t upload_bitmap_texture(const ArgbPixels& bitmap) {
   for (int32_t y = 0; y < bitmap.height; ++y)
     std::memcpy(&rows[static_cast<size_t>(bitmap.height - 1 - y) * w], &bitmap.pixels[static_cast<size_t>(y) * w],
                 w * sizeof(uint32_t));
-  GLuint texture = 0;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, bitmap.width, bitmap.height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, rows.data());
-  return texture;
+  return upload_texture(rows.data(), GL_BGRA_EXT, bitmap.width, bitmap.height, 4);
 }
 
 int32_t max_texture_size() {
