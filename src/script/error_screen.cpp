@@ -12,6 +12,7 @@
 #include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
+#include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "text/fill_rectangle.h"
 #include "text/texture_text.h"
@@ -64,6 +65,12 @@ void outline(int32_t x, int32_t y, int32_t w, int32_t h) {
 }  // namespace
 
 void show_error_screen(std::string_view gbk_text) {
+  // A run without a player (VX_NONINTERACTIVE) must not wait for a click:
+  // the report goes where silent message boxes go.
+  if (message_boxes_are_silent()) {
+    error_box(gbk("发现错误:\r\n") + std::string(gbk_text), gbk("错误"));
+    return;
+  }
   EngineState& state = engine();
   const int32_t w = state.view_width, h = state.view_height;
   const text::ViewSize view{w, h};

@@ -37,7 +37,9 @@ def grab(window):
 
 def test_error_screen_shows_the_last_frame_and_ends_on_ok(tmp_path, display):
     game = write_game(tmp_path / "game", {"main.lua": GAME})
-    with start_debug(game) as run:
+    # Interactive: otherwise the screen, like a message box, only writes to
+    # standard error and returns.
+    with start_debug(game, env={"VX_NONINTERACTIVE": "0"}) as run:
         window = run.wait_for(r"window (\d+)").group(1)
         run.wait_for("boom in frame")  # reported: the screen comes up now
         time.sleep(1.0)
