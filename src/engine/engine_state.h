@@ -22,6 +22,9 @@
 struct lua_State;
 
 namespace vx {
+namespace sound {
+class SoundSystem;
+}
 
 struct EngineState {
   // Run mode (set by start-up).
@@ -65,6 +68,9 @@ struct EngineState {
 
   // Images: the image table of the image script functions.
   HandleTable<Bitmap> images;
+
+  // Sound (created by BASS_Init; closing it stops the output).
+  std::unique_ptr<sound::SoundSystem> sound;
 };
 
 EngineState& engine();
