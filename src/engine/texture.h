@@ -26,7 +26,8 @@ uint32_t upload_texture(const TextureImage& image);
 uint32_t load_texture(std::string_view bytes, uint32_t colour_key);
 
 // A bitmap as a texture, as its BMP encoding would load: row 0 is the
-// bitmap's bottom row, BGRA with alpha, else BGR. 0 for an empty bitmap.
+// bitmap's bottom row, internal format 4 with alpha, else 3. 0 for an empty
+// bitmap.
 uint32_t texture_from_bitmap(const Bitmap& bitmap);
 
 // An opaque white width x height texture (internal format 3); 0 for sizes

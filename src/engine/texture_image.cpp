@@ -16,33 +16,41 @@ uint32_t read_u16(std::string_view b, size_t at) {
 }
 uint32_t read_u32(std::string_view b, size_t at) { return read_u16(b, at) | read_u16(b, at + 2) << 16; }
 
-size_t upload_bytes(uint32_t format, int width, int height) {
-  return format == kGlBgra ? static_cast<size_t>(width) * 4 * height : bmp_row_bytes(width, 24) * height;
-}
-
 // A texture in the layout of a bottom-up BMP: 4-byte pixels with alpha,
 // otherwise 3-byte pixels in rows padded to 4 bytes.
 TextureImage bmp_layout(int width, int height, bool alpha) {
   TextureImage t;
   t.format = alpha ? kGlBgra : kGlBgr;
+  t.internal_format = alpha ? 4 : 3;
   t.width = width;
   t.height = height;
-  t.pixels.resize(upload_bytes(t.format, width, height));
+  t.pixels.resize(bmp_row_bytes(width, alpha ? 32 : 24) * height);
+  return t;
+}
+
+// The same texture as R, G, B, A bytes, bottom row first.
+TextureImage rgba_layout(int width, int height, bool alpha) {
+  TextureImage t;
+  t.format = kGlRgba;
+  t.internal_format = alpha ? 4 : 3;
+  t.width = width;
+  t.height = height;
+  t.pixels.resize(static_cast<size_t>(width) * 4 * height);
   return t;
 }
 
 PixelDestination destination_of(TextureImage& t) {
-  const int bytes = t.format == kGlBgra ? 4 : 3;
-  return {t.pixels.data(), bmp_row_bytes(t.width, bytes * 8), bytes, true};
+  const int bytes = t.format == kGlBgr ? 3 : 4;
+  return {t.pixels.data(), bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
 }
 
-// Anything our codecs read, laid out as its BMP encoding (palette BMPs have
-// no alpha, so they come out as 24 bits); the colour key applies to those
-// pixel bytes.
+// Anything our codecs read (palette BMPs have no alpha, so they come out as
+// 24 bits). The colour key works on the bytes of the BMP layout.
 std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
   auto info = read_image_info(bytes);
   if (!info) return std::nullopt;
-  TextureImage t = bmp_layout(info->width, info->height, info->has_alpha);
+  TextureImage t = key ? bmp_layout(info->width, info->height, info->has_alpha)
+                       : rgba_layout(info->width, info->height, info->has_alpha);
   if (!decode_image(bytes, *info, destination_of(t))) return std::nullopt;
   if (key) apply_colour_key(t.pixels.data(), t.pixels.size(), key);
   return t;
@@ -90,6 +98,7 @@ std::optional<TextureImage> tga_path(std::string_view b) {
   if (b.size() - 18 < size) return std::nullopt;
   TextureImage t;
   t.format = bits == 24 ? kGlBgr : kGlBgra;
+  t.internal_format = bits == 24 ? 3 : 4;
   t.width = static_cast<int>(width);
   t.height = static_cast<int>(height);
   t.alignment = 1;
@@ -113,7 +122,7 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
 
 std::optional<TextureImage> texture_image(const Bitmap& bitmap) {
   if (bitmap.empty()) return std::nullopt;
-  TextureImage t = bmp_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha());
+  TextureImage t = rgba_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha());
   copy_pixels(bitmap.view(), destination_of(t));
   return t;
 }

@@ -7,9 +7,12 @@
 // B, G, R, A), after the colour key; BMPs with 8 or fewer bits (and 16-bit
 // ones) are converted to 24 bits first. Uncompressed 24- and 32-bit TGA files
 // upload their pixel bytes in file order with alignment 1. Everything else
-// is decoded and laid out exactly as its 24-bit (or, with alpha, 32-bit)
-// bottom-up BMP encoding would be, then takes the BMP path: texture row 0 is
-// the image's bottom row.
+// is decoded and gives the texture its 24-bit (or, with alpha, 32-bit)
+// bottom-up BMP encoding would give on the BMP path: texture row 0 is the
+// image's bottom row, internal format 3 (4 with alpha). Without a colour key
+// those pixels upload as R, G, B, A bytes, which drivers (llvmpipe among
+// them) store without converting; with a key they are laid out as the BMP
+// rows, because the key works on those bytes.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -23,10 +26,12 @@ class Bitmap;
 
 inline constexpr uint32_t kGlBgr = 0x80E0;   // GL_BGR_EXT
 inline constexpr uint32_t kGlBgra = 0x80E1;  // GL_BGRA_EXT
+inline constexpr uint32_t kGlRgba = 0x1908;  // GL_RGBA
 
 struct TextureImage {
   std::vector<uint8_t> pixels;  // every byte the upload reads
-  uint32_t format = kGlBgr;     // kGlBgr or kGlBgra
+  uint32_t format = kGlBgr;     // byte order: kGlBgr, kGlBgra or kGlRgba
+  int internal_format = 3;      // 3 (RGB) or 4 (RGBA)
   int width = 0;
   int height = 0;
   int alignment = 4;  // GL_UNPACK_ALIGNMENT of the upload
@@ -37,8 +42,8 @@ struct TextureImage {
 // shorter than its header promises, sizes out of limits).
 std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key);
 
-// For a bitmap, as its BMP encoding would load without colour key (32 bits
-// when it has alpha, else 24); nullopt for an empty bitmap.
+// For a bitmap, the texture its BMP encoding would give without colour key
+// (internal format 4 when it has alpha, else 3); nullopt for an empty bitmap.
 std::optional<TextureImage> texture_image(const Bitmap& bitmap);
 
 // The colour key on the first `length` bytes: every whole 32-bit

@@ -35,12 +35,14 @@ struct ImageInfo {
 };
 
 // Where decoded pixels go: `height` rows of `stride` bytes, the image's top
-// row first unless bottom_up; pixels of 4 bytes (B, G, R, A) or 3 (B, G, R).
+// row first unless bottom_up; pixels of 4 bytes (B, G, R, A, or R, G, B, A
+// when rgba) or 3 (B, G, R).
 struct PixelDestination {
   uint8_t* data = nullptr;
   size_t stride = 0;
   int bytes_per_pixel = 4;
   bool bottom_up = false;
+  bool rgba = false;
 };
 
 // The header of any supported format; nullopt when the bytes are none of

@@ -148,6 +148,9 @@ local colours = loadimg("bmp24.bmp", 0)
 local keyed = loadimg("keyed.bmp", 0xFFFF00FF)  -- opaque magenta, as a 32-bit word
 local translucent = C_图保存W(C_图创建L("png_rgba.png", false))
 glColor4ubv(-1)
+画(colours, 0, 0, 40, 30)
+SwapBuffers()  -- presents: a capture now sees this
+print(C_图取色(C_图创建J(false), 15, 5))
 local frame = 0
 function 屏幕逻辑() end
 function 屏幕渲染()
@@ -169,7 +172,7 @@ end
     write_game(tmp_path, {"main.lua": main})
     run = run_debug(tmp_path)
     assert run.returncode == 0, run.stderr
-    assert run.editor == "*  64 64 -16711936\r\n"  # the green texel, 0xFF00FF00
+    assert run.editor == "*  -16711936\r\n*  64 64 -16711936\r\n"  # the green texel, 0xFF00FF00
 
     width, height, pixel = read_bmp(tmp_path / "full.bmp")
     assert (width, height) == (64, 64)

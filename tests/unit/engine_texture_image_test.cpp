@@ -18,12 +18,29 @@ TextureImage via_bmp(const std::string& file, int bits) {
   return texture_image(encode_bmp({image->pixels.data(), image->info.width, image->info.height}, bits), 0).value();
 }
 
+// The texels GL makes of an upload, row 0 first, as R, G, B, A words; an
+// internal format of 3 has no alpha (reads 255).
+std::vector<uint32_t> texels(const TextureImage& t) {
+  const int bytes = t.format == kGlBgr ? 3 : 4;
+  const size_t unpadded = static_cast<size_t>(t.width) * bytes;
+  const size_t stride = (unpadded + t.alignment - 1) / t.alignment * t.alignment;
+  std::vector<uint32_t> out;
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) {
+      const uint8_t* p = &t.pixels.at(y * stride + x * bytes);
+      const bool rgba = t.format == kGlRgba;
+      const uint32_t r = rgba ? p[0] : p[2], g = p[1], b = rgba ? p[2] : p[0];
+      const uint32_t a = t.internal_format == 3 ? 255 : p[3];
+      out.push_back(r | g << 8 | b << 16 | a << 24);
+    }
+  return out;
+}
+
 void expect_same(const TextureImage& a, const TextureImage& b, const std::string& what) {
-  EXPECT_EQ(a.format, b.format) << what;
+  EXPECT_EQ(a.internal_format, b.internal_format) << what;
   EXPECT_EQ(a.width, b.width) << what;
   EXPECT_EQ(a.height, b.height) << what;
-  EXPECT_EQ(a.alignment, b.alignment) << what;
-  EXPECT_EQ(a.pixels, b.pixels) << what;
+  EXPECT_EQ(texels(a), texels(b)) << what;
 }
 
 }  // namespace
@@ -87,10 +104,13 @@ TEST(TextureImage, PaletteBmpsBecome24Bit) {
   const std::string rows = bytes({0, 1, 0, 0, 1, 0, 0, 0});
   auto t = texture_image(make_bmp(2, 2, 8, {0xFF102030, 0xFFA0B0C0}, rows), 0);
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->format, kGlBgr);
-  EXPECT_EQ(t->alignment, 4);
-  EXPECT_EQ(t->pixels, as_bytes(bytes({0x30, 0x20, 0x10, 0xC0, 0xB0, 0xA0, 0, 0,
-                                       0xC0, 0xB0, 0xA0, 0x30, 0x20, 0x10, 0, 0})));
+  EXPECT_EQ(t->internal_format, 3);
+  EXPECT_EQ(texels(*t), (std::vector<uint32_t>{0xFF302010, 0xFFC0B0A0, 0xFFC0B0A0, 0xFF302010}));
+  auto keyed = texture_image(make_bmp(2, 2, 8, {0xFF102030, 0xFFA0B0C0}, rows), 1);
+  ASSERT_TRUE(keyed);  // the 24-bit rows themselves when keyed
+  EXPECT_EQ(keyed->format, kGlBgr);
+  EXPECT_EQ(keyed->pixels, as_bytes(bytes({0x30, 0x20, 0x10, 0xC0, 0xB0, 0xA0, 0, 0,
+                                            0xC0, 0xB0, 0xA0, 0x30, 0x20, 0x10, 0, 0})));
   // The fixtures with 4 bits and RLE8 give what their 24-bit encoding gives.
   for (const char* file : {"bmp4.bmp", "bmp8_rle.bmp", "bmp16_565.bmp"})
     expect_same(texture_image(fixture(file), 0).value(), via_bmp(file, 24), file);
@@ -99,24 +119,38 @@ TEST(TextureImage, PaletteBmpsBecome24Bit) {
 TEST(TextureImage, DecodedFilesMatchTheirBmpRoundTrip) {
   struct Case {
     const char* file;
-    uint32_t format;
+    int internal_format;
   };
   const Case cases[] = {
-      {"png_rgba.png", kGlBgra}, {"png_rgb.png", kGlBgr}, {"jpeg.jpg", kGlBgr},
-      {"gif_transparent.gif", kGlBgra}, {"ico32.ico", kGlBgra}, {"tga24_rle.tga", kGlBgr},
+      {"png_rgba.png", 4}, {"png_rgb.png", 3}, {"jpeg.jpg", 3},
+      {"gif_transparent.gif", 4}, {"ico32.ico", 4}, {"tga24_rle.tga", 3},
   };
   for (const Case& c : cases) {
     auto t = texture_image(fixture(c.file), 0);
     ASSERT_TRUE(t) << c.file;
-    EXPECT_EQ(t->format, c.format) << c.file;
-    expect_same(*t, via_bmp(c.file, c.format == kGlBgra ? 32 : 24), c.file);
+    EXPECT_EQ(t->internal_format, c.internal_format) << c.file;
+    EXPECT_EQ(t->format, kGlRgba) << c.file;  // the byte order drivers store without converting
+    expect_same(*t, via_bmp(c.file, c.internal_format == 4 ? 32 : 24), c.file);
   }
-  // The key applies to the decoded pixel bytes: a transparent-black word stays 0,
-  // an opaque pure green pixel of the PNG goes.
+}
+
+TEST(TextureImage, KeyedDecodedFilesUseTheBmpBytes) {
+  // With a key the decoded pixels are the BMP rows, and the key works on
+  // their words: the opaque pure green pixel of the PNG goes.
   auto keyed = texture_image(fixture("png_rgba.png"), 0xFF00FF00);
   ASSERT_TRUE(keyed);
+  EXPECT_EQ(keyed->format, kGlBgra);
   const size_t green = (2 * 4 + 1) * 4;  // top row (texture row 2), x = 1
-  EXPECT_EQ(keyed->pixels[green + 3], 0);
+  EXPECT_EQ(std::vector<uint8_t>(keyed->pixels.begin() + green, keyed->pixels.begin() + green + 4),
+            std::vector<uint8_t>(4, 0));
+  std::vector<uint32_t> expected = texels(via_bmp("png_rgba.png", 32));
+  expected[9] = 0;
+  EXPECT_EQ(texels(*keyed), expected);
+  // 24-bit layout for a keyed JPEG: B, G, R rows padded to 4 bytes.
+  auto jpeg = texture_image(fixture("jpeg.jpg"), 0x12345678);
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ(jpeg->format, kGlBgr);
+  EXPECT_EQ(jpeg->pixels.size(), 12u * 3);
 }
 
 TEST(TextureImage, TgaPathUploadsFileBytes) {
@@ -132,12 +166,12 @@ TEST(TextureImage, TgaPathUploadsFileBytes) {
   std::string sixteen = bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 16, 0, 0x1F, 0x00});
   auto decoded = texture_image(sixteen, 0);
   ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->format, kGlBgr);
-  EXPECT_EQ(decoded->pixels, as_bytes(bytes({0xFF, 0, 0, 0})));
+  EXPECT_EQ(decoded->internal_format, 3);
+  EXPECT_EQ(texels(*decoded), std::vector<uint32_t>{0xFFFF0000});  // pure blue
 }
 
 TEST(TextureImage, BitmapsLoadAsTheirBmpEncoding) {
-  for (const char* file : {"png_rgba.png", "jpeg.jpg"}) {
+  for (const char* file : {"png_rgba.png", "jpeg.jpg", "gif_transparent.gif"}) {
     Bitmap b;
     ASSERT_TRUE(b.load(fixture(file), false));
     auto direct = texture_image(b);
