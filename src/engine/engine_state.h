@@ -19,6 +19,8 @@
 #include "platform/editor_channel.h"
 #include "platform/game_window.h"
 #include "script/handle_table.h"
+#include "text/bitmap_font.h"
+#include "text/texture_text.h"
 
 struct lua_State;
 
@@ -41,6 +43,10 @@ struct EngineState {
   // Error reporting.
   bool translate_errors = true;
   bool report_with_message_box = false;
+
+  // Text: bitmap-font text objects and texture-text objects of the scripts.
+  HandleTable<text::BitmapFont> bitmap_fonts;
+  HandleTable<text::TextureText> texture_texts;
 
   // Engine core: window and rendering context, frame loop and timing, input.
   bool window_created = false;      // set once by a successful creation
