@@ -11,7 +11,8 @@ packages=(
   libfreetype-dev libfontconfig-dev libspng-dev libturbojpeg0-dev libgif-dev
   libsndfile1-dev libkissfft-dev
   # fonts so that Chinese and Latin text always draw
-  fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-uming fonts-dejavu-core fonts-liberation
+  fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
+  fonts-dejavu-core fonts-liberation
   # tests and benchmarks
   libgtest-dev libbenchmark-dev python3 python3-pytest xvfb xauth xdotool
   libgl1-mesa-dri mesa-utils x11-utils sox imagemagick love

@@ -9,6 +9,9 @@
 
 #include "boot/script_store.h"
 #include "platform/editor_channel.h"
+#include "script/handle_table.h"
+#include "text/bitmap_font.h"
+#include "text/texture_text.h"
 
 struct lua_State;
 
@@ -28,6 +31,10 @@ struct EngineState {
   // Error reporting.
   bool translate_errors = true;
   bool report_with_message_box = false;
+
+  // Text: bitmap-font text objects and texture-text objects of the scripts.
+  HandleTable<text::BitmapFont> bitmap_fonts;
+  HandleTable<text::TextureText> texture_texts;
 
   // Window (set when the game creates it).
   bool window_created = false;

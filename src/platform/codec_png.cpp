@@ -1,0 +1,132 @@
+// PNG through libspng: decoded to 8-bit RGBA rows (transparency applied),
+// encoded as 8-bit RGB or RGBA.
+#include <spng.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/codec_internal.h"
+
+namespace vx::codec {
+namespace {
+
+constexpr size_t kChunkLimit = 64u << 20;  // the largest chunk, and all cached chunks together
+
+struct ContextDeleter {
+  void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
+
+Context open_decoder(std::string_view b, spng_ihdr& ihdr) {
+  Context ctx(spng_ctx_new(0));
+  if (!ctx) return nullptr;
+  spng_set_image_limits(ctx.get(), kMaxImageSide, kMaxImageSide);
+  spng_set_chunk_limits(ctx.get(), kChunkLimit, kChunkLimit);
+  if (spng_set_png_buffer(ctx.get(), b.data(), b.size()) || spng_get_ihdr(ctx.get(), &ihdr)) return nullptr;
+  if (!image_size_allowed(ihdr.width, ihdr.height)) return nullptr;
+  return ctx;
+}
+
+// RGBA bytes to ARGB words, in place.
+void rgba_to_argb(uint8_t* row, int width) {
+  for (int x = 0; x < width; ++x, row += 4) {
+    uint32_t word = argb(row[3], row[0], row[1], row[2]);
+    std::memcpy(row, &word, 4);
+  }
+}
+
+}  // namespace
+
+std::optional<ImageInfo> png_info(std::string_view b) {
+  if (b.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return std::nullopt;
+  spng_ihdr ihdr{};
+  Context ctx = open_decoder(b, ihdr);
+  if (!ctx) return std::nullopt;
+  spng_trns trns{};
+  const bool has_trns = spng_get_trns(ctx.get(), &trns) == 0;
+  int channels = 1;
+  switch (ihdr.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
+    default: break;
+  }
+  const bool alpha = has_trns || ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+                     ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  return ImageInfo{ImageFormat::png, static_cast<int>(ihdr.width), static_cast<int>(ihdr.height),
+                   channels * ihdr.bit_depth, alpha};
+}
+
+bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to) {
+  spng_ihdr ihdr{};
+  Context ctx = open_decoder(b, ihdr);
+  if (!ctx || static_cast<int>(ihdr.width) != info.width || static_cast<int>(ihdr.height) != info.height)
+    return false;
+  const int w = info.width, h = info.height;
+  const size_t row_bytes = static_cast<size_t>(w) * 4;
+
+  if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
+    // Interlaced rows arrive pass by pass: decode the whole image first.
+    std::vector<uint8_t> image(row_bytes * h);
+    if (spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return false;
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = image.data() + row_bytes * y;
+      rgba_to_argb(row, w);
+      store_row(to, y, h, reinterpret_cast<const uint32_t*>(row), w);
+    }
+    return true;
+  }
+
+  if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
+    return false;
+  std::vector<uint32_t> row(w);
+  int error = 0;
+  do {
+    spng_row_info ri{};
+    if ((error = spng_get_row_info(ctx.get(), &ri))) break;
+    error = spng_decode_row(ctx.get(), row.data(), row_bytes);
+    if (error && error != SPNG_EOI) break;
+    rgba_to_argb(reinterpret_cast<uint8_t*>(row.data()), w);
+    store_row(to, static_cast<int>(ri.row_num), h, row.data(), w);
+  } while (!error);
+  return error == SPNG_EOI;
+}
+
+}  // namespace vx::codec
+
+namespace vx {
+
+std::string encode_png(ArgbView image, bool alpha) {
+  if (!image.pixels || image.width < 1 || image.height < 1) return {};
+  const int channels = alpha ? 4 : 3;
+  const size_t pixels = static_cast<size_t>(image.width) * image.height;
+  std::vector<uint8_t> data(pixels * channels);
+  for (size_t i = 0; i < pixels; ++i) {
+    uint32_t p = image.pixels[i];
+    uint8_t* out = &data[i * channels];
+    out[0] = static_cast<uint8_t>(p >> 16), out[1] = static_cast<uint8_t>(p >> 8), out[2] = static_cast<uint8_t>(p);
+    if (alpha) out[3] = static_cast<uint8_t>(p >> 24);
+  }
+
+  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+  if (!ctx) return {};
+  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr ihdr{};
+  ihdr.width = static_cast<uint32_t>(image.width);
+  ihdr.height = static_cast<uint32_t>(image.height);
+  ihdr.bit_depth = 8;
+  ihdr.color_type = alpha ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
+  if (spng_set_ihdr(ctx.get(), &ihdr) ||
+      spng_encode_image(ctx.get(), data.data(), data.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
+    return {};
+  size_t length = 0;
+  int error = 0;
+  void* buffer = spng_get_png_buffer(ctx.get(), &length, &error);
+  if (!buffer) return {};
+  std::string out(static_cast<const char*>(buffer), length);
+  std::free(buffer);
+  return out;
+}
+
+}  // namespace vx

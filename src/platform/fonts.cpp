@@ -1,0 +1,267 @@
+#include "platform/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "platform/encoding.h"
+#include "platform/font_table.h"
+
+namespace vx {
+
+// A face opened at the font's size, with what must be synthesised because
+// the family has no bold or italic face of its own.
+struct FaceAtSize {
+  FT_Face face = nullptr;
+  bool embolden = false;
+  bool oblique = false;
+};
+
+struct Font::Faces {
+  FaceAtSize primary;
+  FaceAtSize fallback;  // Chinese face for characters the primary lacks
+  bool antialias = true;
+
+  ~Faces() {
+    if (fallback.face) FT_Done_Face(fallback.face);
+    if (primary.face) FT_Done_Face(primary.face);
+  }
+};
+
+namespace {
+
+// FreeType is opened once and kept for the process: fonts are shared and
+// live as long as the objects that hold them.
+FT_Library freetype() {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    return l;
+  }();
+  return library;
+}
+
+bool fontconfig_ready() {
+  static bool ready = FcInit() == FcTrue;
+  return ready;
+}
+
+struct FaceFile {
+  std::string path;
+  int index = 0;
+  std::string family;
+};
+
+bool same_family(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// The installed face of `family` closest to the wanted style; with
+// `exact_family` only a face of that very family counts (fontconfig would
+// otherwise substitute any face for an unknown name).
+std::optional<FaceFile> find_face(const std::string& family, bool bold, bool italic, bool exact_family,
+                                  const char* lang = nullptr) {
+  if (!fontconfig_ready()) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (lang) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return std::nullopt;
+
+  std::optional<FaceFile> found;
+  FcChar8* name = nullptr;
+  bool family_matches = !exact_family;
+  std::string matched_family;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    std::string_view n(reinterpret_cast<const char*>(name));
+    if (i == 0) matched_family = n;
+    if (same_family(n, family)) family_matches = true;
+  }
+  FcChar8* file = nullptr;
+  if (family_matches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FaceFile f;
+    f.path = reinterpret_cast<const char*>(file);
+    int value = 0;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &value) == FcResultMatch) f.index = value;
+    f.family = matched_family;
+    found = f;
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+// The face that serves a Windows family name: the mapped families in order,
+// then (for names nobody knows) the Chinese faces, then whatever fontconfig
+// offers for Chinese text.
+std::optional<FaceFile> resolve_family(std::string_view utf8_family, bool bold, bool italic) {
+  for (const std::string& family : font_family_candidates(utf8_family)) {
+    if (family.empty()) continue;
+    if (auto f = find_face(family, bold, italic, true)) return f;
+  }
+  for (const std::string& family : cjk_fallback_families()) {
+    if (auto f = find_face(family, bold, italic, true)) return f;
+  }
+  return find_face("sans-serif", bold, italic, false, "zh-cn");
+}
+
+std::optional<FaceFile> resolve_fallback(bool bold, bool italic) {
+  for (const std::string& family : cjk_fallback_families()) {
+    if (auto f = find_face(family, bold, italic, true)) return f;
+  }
+  return find_face("sans-serif", bold, italic, false, "zh-cn");
+}
+
+std::optional<FaceAtSize> open_face(const FaceFile& file, float em_pixels, bool bold, bool italic) {
+  FT_Library library = freetype();
+  if (!library) return std::nullopt;
+  FaceAtSize f;
+  if (FT_New_Face(library, file.path.c_str(), file.index, &f.face) != 0) return std::nullopt;
+  if (!FT_IS_SCALABLE(f.face) ||
+      FT_Set_Char_Size(f.face, 0, static_cast<FT_F26Dot6>(std::lround(em_pixels * 64.0f)), 72, 72) != 0) {
+    FT_Done_Face(f.face);
+    return std::nullopt;
+  }
+  // fontconfig reports the requested style even for faces it would only
+  // synthesise, so the face's own flags decide.
+  f.embolden = bold && !(f.face->style_flags & FT_STYLE_FLAG_BOLD);
+  f.oblique = italic && !(f.face->style_flags & FT_STYLE_FLAG_ITALIC);
+  return f;
+}
+
+// Line spacing as Windows computes it for TrueType faces: the larger of the
+// Windows cell (win ascent + win descent) and the typographic line
+// (ascender - descender + line gap), scaled to the em size.
+FontMetrics measure(FT_Face face, float em_pixels) {
+  FontMetrics m;
+  float scale = em_pixels / static_cast<float>(face->units_per_EM ? face->units_per_EM : 1000);
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  float typographic = static_cast<float>(face->height);
+  if (hhea) typographic = static_cast<float>(hhea->Ascender - hhea->Descender + hhea->Line_Gap);
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    float cell = static_cast<float>(os2->usWinAscent + os2->usWinDescent);
+    m.line_spacing = std::max(cell, typographic) * scale;
+    m.ascent = static_cast<float>(os2->usWinAscent) * scale;
+    m.strikeout_position = static_cast<float>(os2->yStrikeoutPosition) * scale;
+    m.strikeout_thickness = static_cast<float>(os2->yStrikeoutSize) * scale;
+  } else {
+    m.line_spacing = typographic * scale;
+    m.ascent = static_cast<float>(face->ascender) * scale;
+  }
+  if (m.strikeout_position <= 0) m.strikeout_position = m.ascent * 0.3f;
+  m.underline_position = -static_cast<float>(face->underline_position) * scale;
+  m.underline_thickness = static_cast<float>(face->underline_thickness) * scale;
+  if (m.underline_position <= 0) m.underline_position = em_pixels / 10.0f;
+  float min_thickness = std::max(1.0f, em_pixels / 20.0f);
+  if (m.underline_thickness < 1.0f) m.underline_thickness = min_thickness;
+  if (m.strikeout_thickness < 1.0f) m.strikeout_thickness = m.underline_thickness;
+  return m;
+}
+
+bool render_glyph(const FaceAtSize& f, FT_UInt index, bool antialias, Glyph& g) {
+  FT_Int32 flags = FT_LOAD_NO_BITMAP | (antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+  if (FT_Load_Glyph(f.face, index, flags) != 0 &&
+      FT_Load_Glyph(f.face, index, antialias ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO) != 0)
+    return false;
+  FT_GlyphSlot slot = f.face->glyph;
+  if (f.embolden) FT_GlyphSlot_Embolden(slot);
+  if (f.oblique) FT_GlyphSlot_Oblique(slot);
+  if (FT_Render_Glyph(slot, antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
+
+  const FT_Bitmap& bitmap = slot->bitmap;
+  g.width = static_cast<int>(bitmap.width);
+  g.height = static_cast<int>(bitmap.rows);
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  g.coverage.assign(static_cast<size_t>(g.width) * g.height, 0);
+  for (int row = 0; row < g.height; ++row) {
+    const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+    uint8_t* dst = g.coverage.data() + static_cast<size_t>(row) * g.width;
+    for (int col = 0; col < g.width; ++col) {
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+        dst[col] = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+      else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+        dst[col] = src[col];
+    }
+  }
+  return true;
+}
+
+std::shared_ptr<Font> make_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
+                                bool antialias) {
+  auto invalid = [] { return std::make_shared<Font>(nullptr, FontMetrics{}, std::string()); };
+  auto file = resolve_family(gbk_to_utf8(gbk_family), bold, italic);
+  if (!file) return invalid();
+  auto primary = open_face(*file, em_pixels, bold, italic);
+  if (!primary) return invalid();
+
+  auto faces = std::make_unique<Font::Faces>();
+  faces->primary = *primary;
+  faces->antialias = antialias;
+  if (auto fallback_file = resolve_fallback(bold, italic);
+      fallback_file && (fallback_file->path != file->path || fallback_file->index != file->index)) {
+    if (auto fallback = open_face(*fallback_file, em_pixels, bold, italic)) faces->fallback = *fallback;
+  }
+  FontMetrics metrics = measure(faces->primary.face, em_pixels);
+  return std::make_shared<Font>(std::move(faces), metrics, file->family);
+}
+
+}  // namespace
+
+Font::Font(std::unique_ptr<Faces> faces, FontMetrics metrics, std::string family)
+    : faces_(std::move(faces)), metrics_(metrics), family_(std::move(family)) {}
+
+Font::~Font() = default;
+
+const Glyph& Font::glyph(char32_t c) {
+  auto it = cache_.find(c);
+  if (it != cache_.end()) return it->second;
+  Glyph& g = cache_[c];
+  if (!faces_) return g;
+  ++rasterised_;
+  const FaceAtSize* face = &faces_->primary;
+  FT_UInt index = FT_Get_Char_Index(face->face, c);
+  if (index == 0 && faces_->fallback.face) {
+    if (FT_UInt other = FT_Get_Char_Index(faces_->fallback.face, c)) {
+      face = &faces_->fallback;
+      index = other;
+    }
+  }
+  if (!render_glyph(*face, index, faces_->antialias, g)) g = Glyph{};
+  return g;
+}
+
+std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
+                                bool antialias) {
+  using Key = std::tuple<std::string, float, bool, bool, bool>;
+  static std::map<Key, std::shared_ptr<Font>> fonts;
+  static const auto unusable = std::make_shared<Font>(nullptr, FontMetrics{}, std::string());
+  if (!(em_pixels > 0.0f) || em_pixels > kMaxFontPixels) return unusable;
+  Key key{std::string(gbk_family), em_pixels, bold, italic, antialias};
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  auto font = make_font(gbk_family, em_pixels, bold, italic, antialias);
+  fonts.emplace(std::move(key), font);
+  return font;
+}
+
+}  // namespace vx

@@ -1,0 +1,85 @@
+#include "text/bitmap_font.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/encoding.h"
+#include "platform/fonts.h"
+
+namespace vx::text {
+
+BitmapFont::BitmapFont(std::string_view gbk_face, int32_t size, bool bold, bool italic, bool antialias) {
+  auto font = open_font(gbk_face, static_cast<float>(size), bold, italic, antialias);
+  if (!font->valid()) return;
+  font_ = std::move(font);
+  atlas_ = std::make_unique<GlyphAtlas>(*font_);
+}
+
+BitmapFont::~BitmapFont() = default;
+
+void BitmapFont::render(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour) {
+  if (!font_ || gbk_text.empty()) return;
+  const int64_t baseline = int64_t{y} + std::lround(font_->metrics().ascent);
+  const std::u32string text = gbk_to_utf32(gbk_text);
+  // Upload missing glyphs before drawing: uploads cannot happen inside
+  // glBegin/glEnd.
+  for (char32_t c : text)
+    if (c >= 0x20) atlas_->glyph(c);
+
+  const uint8_t bytes[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
+  glColor4ubv(bytes);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  uint32_t bound = 0;
+  bool drawing = false;
+  int64_t pen = x;
+  for (char32_t c : text) {
+    if (c < 0x20) continue;
+    const AtlasGlyph& g = atlas_->glyph(c);
+    if (g.texture) {
+      if (g.texture != bound) {
+        if (drawing) glEnd();
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        bound = g.texture;
+        glBegin(GL_QUADS);
+        drawing = true;
+      }
+      const auto x0 = static_cast<float>(pen + g.left), y0 = static_cast<float>(baseline - g.top);
+      const auto x1 = x0 + static_cast<float>(g.width), y1 = y0 + static_cast<float>(g.height);
+      glTexCoord2f(g.s0, g.t0);
+      glVertex2f(x0, y0);
+      glTexCoord2f(g.s1, g.t0);
+      glVertex2f(x1, y0);
+      glTexCoord2f(g.s1, g.t1);
+      glVertex2f(x1, y1);
+      glTexCoord2f(g.s0, g.t1);
+      glVertex2f(x0, y1);
+    }
+    pen += g.advance;
+  }
+  if (drawing) glEnd();
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+int32_t BitmapFont::width(std::string_view gbk_text) const {
+  if (!font_) return 0;
+  int64_t total = 0;
+  for (char32_t c : gbk_to_utf32(gbk_text))
+    if (c >= 0x20) total += font_->glyph(c).advance;
+  return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}
+
+int32_t BitmapFont::height() const {
+  return font_ ? static_cast<int32_t>(std::ceil(font_->metrics().line_spacing)) : 0;
+}
+
+void BitmapFont::destroy() {
+  if (atlas_) atlas_->release();
+  atlas_.reset();
+  font_.reset();
+}
+
+}  // namespace vx::text

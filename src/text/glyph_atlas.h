@@ -1,0 +1,48 @@
+// Glyphs of one font packed into alpha textures (pages of 512 x 512), so a
+// line of text draws as textured quads without uploading anything once its
+// glyphs have been seen.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace vx {
+class Font;
+struct Glyph;
+}  // namespace vx
+
+namespace vx::text {
+
+struct AtlasGlyph {
+  uint32_t texture = 0;          // page, 0 for glyphs without pixels
+  float s0 = 0, t0 = 0, s1 = 0, t1 = 0;  // texture coordinates of the glyph's box
+  int32_t width = 0, height = 0;
+  int32_t left = 0, top = 0;     // as Glyph
+  int32_t advance = 0;
+};
+
+class GlyphAtlas {
+ public:
+  explicit GlyphAtlas(Font& font) : font_(font) {}
+  ~GlyphAtlas() = default;  // pages are deleted by release(), with the context current
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  // The glyph of a character, uploaded on first use. Needs the context.
+  const AtlasGlyph& glyph(char32_t c);
+
+  // Deletes the pages; glyphs are uploaded again when next used.
+  void release();
+
+  static constexpr int32_t kPageSize = 512;
+
+ private:
+  void new_page();
+
+  Font& font_;
+  std::unordered_map<char32_t, AtlasGlyph> glyphs_;
+  std::vector<uint32_t> pages_;
+  int32_t shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;  // packing cursor on the last page
+};
+
+}  // namespace vx::text

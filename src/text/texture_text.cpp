@@ -1,0 +1,140 @@
+#include "text/texture_text.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/encoding.h"
+#include "platform/fonts.h"
+#include "text/bitmap_texture.h"
+#include "text/text_raster.h"
+
+namespace vx::text {
+namespace {
+
+// The family whose bitmaps are made 10 % larger each way ("微软雅黑" in GBK).
+constexpr std::string_view kEnlargedFamily = "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA";
+
+constexpr int32_t kMaxBitmapPixels = 16 << 20;
+
+}  // namespace
+
+TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antialias, int32_t style)
+    : font_(open_font(gbk_family, static_cast<float>(size), (style & kBold) != 0, (style & kItalic) != 0,
+                      antialias)),
+      brush_(Brush::solid(0xFFFFFFFF)),
+      underline_((style & kUnderline) != 0),
+      strikeout_((style & kStrikeout) != 0),
+      font_height_(font_->metrics().line_spacing),
+      half_height_(font_height_ / 2.0f),
+      antialias_(antialias),
+      enlarge_(gbk_family == kEnlargedFamily) {}
+
+TextureText::~TextureText() = default;
+
+int TextureText::count_lines(std::string_view gbk_text) { return text::count_lines(gbk_text, widest_line_); }
+
+BitmapSize TextureText::bitmap_size_for(std::string_view gbk_text) {
+  const int lines = count_lines(gbk_text);
+  return bitmap_size(font_height_, half_height_, lines, widest_line_, enlarge_);
+}
+
+ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
+  ArgbPixels bitmap(size.width, size.height);
+  if (brush_) draw_text(bitmap, *font_, gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
+  return bitmap;
+}
+
+uint32_t TextureText::make_texture(std::string_view gbk_text, BitmapSize size) const {
+  // A bitmap larger than the driver's textures could never be uploaded:
+  // keep the part that fits, and no more lines than 64 MB of pixels hold.
+  const int32_t limit = max_texture_size();
+  size.width = std::min(size.width, limit);
+  size.height = std::min(size.height, limit);
+  if (size.width > 0) size.height = std::min<int32_t>(size.height, kMaxBitmapPixels / size.width);
+  return upload_bitmap_texture(draw_bitmap(gbk_text, size));
+}
+
+void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour, ViewSize view) {
+  if (x > view.width || y > view.height) return;
+  if (gbk_text.empty()) return;
+  if (gbk_text != last_text_) {
+    dirty_ = true;
+    last_text_ = gbk_text;
+  }
+  if (dirty_) {
+    if (record_.texture) {
+      GLuint old = record_.texture;
+      glDeleteTextures(1, &old);
+    }
+    BitmapSize size = bitmap_size_for(last_text_);
+    if (high_frequency_) size = clip_to_view(size, x, y, view.width, view.height);
+    record_ = {};
+    record_.texture = make_texture(last_text_, size);
+    if (record_.texture) {
+      GLint w = 0, h = 0;
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+      record_.width = w;
+      record_.height = h;
+    }
+    dirty_ = false;
+    record_display_list();
+  }
+  if (!record_.texture) return;  // nothing to draw: empty bitmap or released
+  glPushMatrix();
+  glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
+  glColor4ubv(bytes);
+  glCallList(display_list_);
+  glPopMatrix();
+}
+
+void TextureText::record_display_list() {
+  if (display_list_) glDeleteLists(display_list_, 1);
+  display_list_ = glGenLists(1);
+  glNewList(display_list_, GL_COMPILE);
+  glBindTexture(GL_TEXTURE_2D, record_.texture);
+  glBegin(GL_QUADS);
+  glTexCoord2i(0, 0);
+  glVertex2i(0, 0);
+  glTexCoord2i(1, 0);
+  glVertex2i(record_.width, 0);
+  glTexCoord2i(1, -1);
+  glVertex2i(record_.width, record_.height);
+  glTexCoord2i(0, -1);
+  glVertex2i(0, record_.height);
+  glEnd();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glEndList();
+}
+
+uint32_t TextureText::render_to_new_texture(std::string_view gbk_text) {
+  return make_texture(gbk_text, bitmap_size_for(gbk_text));
+}
+
+void TextureText::set_brush(std::optional<Brush> brush) {
+  brush_ = std::move(brush);
+  dirty_ = true;
+}
+
+void TextureText::release() {
+  if (record_.texture) {
+    GLuint texture = record_.texture;
+    glDeleteTextures(1, &texture);
+  }
+  // The list still names the deleted texture; displaying the same text again
+  // draws nothing until the text or the brush changes.
+  record_.texture = 0;
+  dirty_ = false;
+}
+
+void TextureText::delete_gl_objects() {
+  release();
+  if (display_list_) glDeleteLists(display_list_, 1);
+  display_list_ = 0;
+}
+
+}  // namespace vx::text

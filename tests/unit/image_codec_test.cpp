@@ -1,0 +1,332 @@
+// The codec layer: fixtures written by another encoder, hand-built layouts,
+// round trips through our encoders, and damaged input.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+
+#include "image_test_util.h"
+#include "platform/image_codec.h"
+
+using namespace vx;
+using namespace image_test;
+
+namespace {
+
+struct FixtureCase {
+  const char* file;
+  ImageFormat format;
+  int bits;
+  bool alpha;
+  const std::vector<uint32_t>* expected;  // nullptr: grey levels, checked as R = G = B
+  int tolerance;
+};
+
+const FixtureCase kFixtures[] = {
+    {"bmp4.bmp", ImageFormat::bmp, 4, false, &kOpaque, 0},
+    {"bmp8_rle.bmp", ImageFormat::bmp, 8, false, &kOpaque, 0},
+    {"bmp24.bmp", ImageFormat::bmp, 24, false, &kOpaque, 0},
+    {"bmp24_core.bmp", ImageFormat::bmp, 24, false, &kOpaque, 0},
+    {"bmp16_565.bmp", ImageFormat::bmp, 16, false, &kOpaque, 8},
+    {"bmp32_bitfields.bmp", ImageFormat::bmp, 32, true, &kAlpha, 0},
+    {"tga24.tga", ImageFormat::tga, 24, false, &kOpaque, 0},
+    {"tga24_rle.tga", ImageFormat::tga, 24, false, &kOpaque, 0},
+    {"tga_mapped.tga", ImageFormat::tga, 8, false, &kOpaque, 0},
+    {"tga32.tga", ImageFormat::tga, 32, true, &kAlpha, 0},
+    {"png_rgb.png", ImageFormat::png, 4, false, &kOpaque, 0},  // written with a 4-bit palette
+    {"png_interlaced.png", ImageFormat::png, 4, false, &kOpaque, 0},
+    {"png_rgba.png", ImageFormat::png, 32, true, &kAlpha, 0},
+    {"png_rgba16.png", ImageFormat::png, 64, true, &kAlpha, 0},
+    {"png_palette_trns.png", ImageFormat::png, 8, true, &kBinary, 0},
+    {"jpeg.jpg", ImageFormat::jpeg, 24, false, &kOpaque, 12},
+    {"jpeg_cmyk.jpg", ImageFormat::jpeg, 32, false, &kOpaque, 24},
+    {"jpeg_grey.jpg", ImageFormat::jpeg, 8, false, nullptr, 0},
+    {"gif_transparent.gif", ImageFormat::gif, 8, true, &kBinary, 0},
+    {"ico32.ico", ImageFormat::ico, 32, true, &kAlpha, 0},
+};
+
+void expect_pixels(const std::vector<uint32_t>& expected, const std::vector<uint32_t>& actual, int tolerance,
+                   const std::string& what) {
+  ASSERT_EQ(expected.size(), actual.size()) << what;
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_LE(pixel_distance(expected[i], actual[i]), tolerance)
+        << what << " pixel " << i << std::hex << ": expected " << expected[i] << ", got " << actual[i];
+}
+
+}  // namespace
+
+TEST(ImageCodec, DecodesEveryFixture) {
+  for (const FixtureCase& c : kFixtures) {
+    std::string bytes = fixture(c.file);
+    ASSERT_FALSE(bytes.empty()) << c.file;
+    auto image = decode_argb(bytes);
+    ASSERT_TRUE(image) << c.file;
+    EXPECT_EQ(image->info.format, c.format) << c.file;
+    EXPECT_EQ(image->info.width, 4) << c.file;
+    EXPECT_EQ(image->info.height, 3) << c.file;
+    EXPECT_EQ(image->info.bits_per_pixel, c.bits) << c.file;
+    EXPECT_EQ(image->info.has_alpha, c.alpha) << c.file;
+    if (c.expected) {
+      expect_pixels(*c.expected, image->pixels, c.tolerance, c.file);
+    } else {
+      for (uint32_t p : image->pixels) {
+        EXPECT_EQ(p >> 24, 0xFFu) << c.file;
+        EXPECT_TRUE((p & 0xFF) == (p >> 8 & 0xFF) && (p & 0xFF) == (p >> 16 & 0xFF)) << c.file;
+      }
+    }
+  }
+}
+
+TEST(ImageCodec, DecodesIntoBottomUpThreeBytePixels) {
+  // The texture loader's layout: B, G, R, rows padded to 4 bytes, bottom row first.
+  for (const char* file : {"png_rgb.png", "jpeg.jpg", "bmp24.bmp", "tga24_rle.tga"}) {
+    std::string bytes = fixture(file);
+    auto info = read_image_info(bytes);
+    ASSERT_TRUE(info) << file;
+    const size_t stride = bmp_row_bytes(info->width, 24);
+    std::vector<uint8_t> out(stride * info->height, 0xEE);
+    ASSERT_TRUE(decode_image(bytes, *info, {out.data(), stride, 3, true})) << file;
+    const int tolerance = info->format == ImageFormat::jpeg ? 12 : 0;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const uint8_t* p = &out[(2 - y) * stride + 3 * x];
+        uint32_t got = 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
+        EXPECT_LE(pixel_distance(kOpaque[y * 4 + x], got), tolerance) << file << " " << x << "," << y;
+      }
+  }
+}
+
+TEST(ImageCodec, HandBuiltBmpLayouts) {
+  struct Case {
+    const char* what;
+    std::string bmp;
+    std::vector<uint32_t> expected;  // 2 x 2, top row first
+    bool alpha;
+  };
+  const std::vector<uint32_t> two = {0xFF112233, 0xFFAABBCC};
+  const Case cases[] = {
+      // 1 bit: bottom row "1 0", top row "0 1"; rows padded to 4 bytes.
+      {"1-bit", make_bmp(2, 2, 1, two, bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0})),
+       {0xFF112233, 0xFFAABBCC, 0xFFAABBCC, 0xFF112233}, false},
+      // 4 bit, index past the palette reads black.
+      {"4-bit", make_bmp(2, 2, 4, two, bytes({0x01, 0, 0, 0, 0x1F, 0, 0, 0})),
+       {0xFFAABBCC, 0xFF000000, 0xFF112233, 0xFFAABBCC}, false},
+      // 24-bit top-down: the first row in the file is the top row.
+      {"24-bit top-down", make_bmp(2, -2, 24, {}, bytes({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0})),
+       {0xFF030201, 0xFF060504, 0xFF090807, 0xFF0C0B0A}, false},
+      // 32-bit with every fourth byte 0: opaque.
+      {"32-bit no alpha", make_bmp(2, 1, 32, {}, bytes({1, 2, 3, 0, 4, 5, 6, 0})), {0xFF030201, 0xFF060504}, false},
+      // 32-bit with alpha bytes: kept.
+      {"32-bit alpha", make_bmp(2, 1, 32, {}, bytes({1, 2, 3, 0x80, 4, 5, 6, 0})), {0x80030201, 0x00060504}, true},
+      // 16-bit 5-5-5 default: 0x7C00 red, 0x001F blue.
+      {"16-bit 555", make_bmp(2, 1, 16, {}, bytes({0x00, 0x7C, 0x1F, 0x00})), {0xFFFF0000, 0xFF0000FF}, false},
+      // RLE8: a run of two index 1 on the bottom row, absolute "0 1" on the top.
+      {"RLE8", make_bmp(2, 2, 8, two, bytes({2, 1, 0, 0, 0, 3, 0, 1, 0, 0, 0, 0, 1}), 1),
+       {0xFF112233, 0xFFAABBCC, 0xFFAABBCC, 0xFFAABBCC}, false},
+  };
+  for (const Case& c : cases) {
+    auto image = decode_argb(c.bmp);
+    ASSERT_TRUE(image) << c.what;
+    EXPECT_EQ(image->info.has_alpha, c.alpha) << c.what;
+    expect_pixels(c.expected, image->pixels, 0, c.what);
+  }
+}
+
+TEST(ImageCodec, IcoTakesTheDeepestEntryAndItsMask) {
+  // Two entries: a 2x2 4-bit DIB with an AND mask, and a 1x1 24-bit one.
+  // The 24-bit entry wins on bits, the 4-bit one's mask is checked alone.
+  auto dib = [](int bits, int size, const std::vector<uint32_t>& palette, const std::string& rows,
+                const std::string& mask) {
+    std::string bmp = make_bmp(size, size * 2, bits, palette, rows);
+    return bmp.substr(14, 40) + bmp.substr(54) + mask;
+  };
+  std::string four = dib(4, 2, {0xFF0000FF, 0xFF00FF00}, bytes({0x01, 0, 0, 0, 0x10, 0, 0, 0}),
+                         bytes({0x40, 0, 0, 0, 0x00, 0, 0, 0}));  // bottom row: right pixel masked
+  std::string deep = dib(24, 1, {}, bytes({9, 8, 7, 0}), bytes({0, 0, 0, 0}));
+  auto icon = [](const std::vector<std::string>& entries) {
+    std::string s = bytes({0, 0, 1, 0, static_cast<int>(entries.size()), 0});
+    size_t offset = 6 + 16 * entries.size();
+    for (const std::string& e : entries) {
+      std::string dir(16, '\0');
+      put32(dir, 8, static_cast<uint32_t>(e.size()));
+      put32(dir, 12, static_cast<uint32_t>(offset));
+      offset += e.size();
+      s += dir;
+    }
+    for (const std::string& e : entries) s += e;
+    return s;
+  };
+
+  auto both = decode_argb(icon({four, deep}));
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->info.width, 1);
+  EXPECT_EQ(both->info.bits_per_pixel, 24);
+  EXPECT_EQ(both->pixels[0], 0xFF070809u);
+
+  auto masked = decode_argb(icon({four}));
+  ASSERT_TRUE(masked);
+  EXPECT_TRUE(masked->info.has_alpha);
+  expect_pixels({0xFF00FF00, 0xFF0000FF, 0xFF0000FF, 0x00000000}, masked->pixels, 0, "masked icon");
+
+  // A PNG entry decodes through the PNG codec.
+  const uint32_t px[] = {0x7F102030};
+  auto png = decode_argb(icon({encode_png({px, 1, 1}, true)}));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->info.format, ImageFormat::ico);
+  EXPECT_EQ(png->pixels[0], 0x7F102030u);
+}
+
+// A 6 x 4 logical screen with the 4 x 3 opaque fixture image as an
+// interlaced frame at (1, 1).
+std::string interlaced_gif_on_larger_screen() {
+  std::string out;
+  auto write = [](GifFileType* gif, const GifByteType* data, int n) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), n);
+    return n;
+  };
+  GifFileType* gif = EGifOpen(&out, write, nullptr);
+  std::vector<GifColorType> colours(16, GifColorType{0, 0, 0});
+  for (int i = 0; i < 12; ++i)
+    colours[i] = {static_cast<GifByteType>(kOpaque[i] >> 16), static_cast<GifByteType>(kOpaque[i] >> 8),
+                  static_cast<GifByteType>(kOpaque[i])};
+  ColorMapObject* map = GifMakeMapObject(16, colours.data());
+  EGifPutScreenDesc(gif, 6, 4, 8, 0, map);
+  EGifPutImageDesc(gif, 1, 1, 4, 3, true, nullptr);
+  for (int row : {0, 2, 1}) {  // interlace passes for 3 rows
+    GifPixelType line[4];
+    for (int x = 0; x < 4; ++x) line[x] = static_cast<GifPixelType>(row * 4 + x);
+    EGifPutLine(gif, line, 4);
+  }
+  EGifCloseFile(gif, nullptr);
+  GifFreeMapObject(map);
+  return out;
+}
+
+TEST(ImageCodec, GifFirstFrameOnItsScreen) {
+  auto image = decode_argb(interlaced_gif_on_larger_screen());
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->info.width, 6);
+  EXPECT_EQ(image->info.height, 4);
+  EXPECT_TRUE(image->info.has_alpha);  // the frame leaves a border uncovered
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 5 && y >= 1;
+      const uint32_t expected = inside ? kOpaque[(y - 1) * 4 + (x - 1)] : 0;
+      EXPECT_EQ(image->pixels[y * 6 + x], expected) << x << "," << y;
+    }
+}
+
+TEST(ImageCodec, EncodersRoundTrip) {
+  // 5 x 3 so that 24-bit BMP rows need padding.
+  std::vector<uint32_t> pixels;
+  for (int i = 0; i < 15; ++i) pixels.push_back(0xFF000000u | static_cast<uint32_t>(i * 0x0F1E2D));
+  std::vector<uint32_t> with_alpha = pixels;
+  with_alpha[0] = 0x00000000, with_alpha[7] = 0x40FF8000;
+  const std::vector<uint32_t> flat(15, 0xFF336699);  // JPEG subsamples colour: compare a flat image
+  const ArgbView opaque{pixels.data(), 5, 3}, alpha{with_alpha.data(), 5, 3};
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ImageFormat format;
+    const std::vector<uint32_t>& expected;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"bmp 24", encode_bmp(opaque, 24), ImageFormat::bmp, pixels, 0},
+      {"bmp 32", encode_bmp(alpha, 32), ImageFormat::bmp, with_alpha, 0},
+      {"png rgb", encode_png(opaque, false), ImageFormat::png, pixels, 0},
+      {"png rgba", encode_png(alpha, true), ImageFormat::png, with_alpha, 0},
+      {"jpeg", encode_jpeg({flat.data(), 5, 3}, 90), ImageFormat::jpeg, flat, 3},
+      {"gif", encode_gif(opaque, false), ImageFormat::gif, pixels, 0},
+  };
+  for (const Case& c : cases) {
+    auto image = decode_argb(c.bytes);
+    ASSERT_TRUE(image) << c.what;
+    EXPECT_EQ(image->info.format, c.format) << c.what;
+    expect_pixels(c.expected, image->pixels, c.tolerance, c.what);
+  }
+  // GIF keeps binary transparency only.
+  auto gif = decode_argb(encode_gif(alpha, true));
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(gif->pixels[0] >> 24, 0u);
+  EXPECT_EQ(gif->pixels[7] >> 24, 0u);
+  EXPECT_EQ(gif->pixels[1], pixels[1]);
+}
+
+TEST(ImageCodec, BmpHeaderCountsPaddedRows) {
+  std::string h = bmp_header(3, 2, 24);
+  ASSERT_EQ(h.size(), 54u);
+  EXPECT_EQ(h.substr(0, 2), "BM");
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(h[at]) | static_cast<uint8_t>(h[at + 1]) << 8 |
+                                 static_cast<uint8_t>(h[at + 2]) << 16 | static_cast<uint8_t>(h[at + 3]) << 24);
+  };
+  EXPECT_EQ(u32(2), 54u + 24);  // two rows of 12 bytes
+  EXPECT_EQ(u32(10), 54u);
+  EXPECT_EQ(u32(14), 40u);
+  EXPECT_EQ(u32(18), 3u);
+  EXPECT_EQ(u32(22), 2u);
+  EXPECT_EQ(u32(26), 1u | 24u << 16);
+  EXPECT_EQ(u32(30), 0u);
+  EXPECT_EQ(u32(34), 24u);
+  for (size_t at = 38; at < 54; ++at) EXPECT_EQ(h[at], 0);
+  EXPECT_EQ(bmp_row_bytes(3, 24), 12u);
+  EXPECT_EQ(bmp_row_bytes(4, 24), 12u);
+  EXPECT_EQ(bmp_row_bytes(5, 24), 16u);
+}
+
+TEST(ImageCodec, RefusesHugeDeclaredSizes) {
+  // BMP 100000 x 100000, TGA 65535 x 65535: refused from the header alone.
+  EXPECT_FALSE(read_image_info(make_bmp(100000, 100000, 24, {}, "")));
+  std::string tga = bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 32, 0});
+  EXPECT_FALSE(read_image_info(tga));
+  // PNG whose IHDR (with a valid CRC) declares 60000 x 60000.
+  const uint32_t one[] = {0xFF000000};
+  std::string png = encode_png({one, 1, 1}, false);
+  put32(png, 16, 0x60EA0000);  // 60000, big-endian
+  put32(png, 20, 0x60EA0000);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  EXPECT_FALSE(read_image_info(png));
+  // Zero sizes.
+  EXPECT_FALSE(read_image_info(make_bmp(0, 5, 24, {}, "")));
+  EXPECT_FALSE(read_image_info(bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 24, 0})));
+  EXPECT_FALSE(image_size_allowed(kMaxImageSide + 1, 1));
+  EXPECT_TRUE(image_size_allowed(kMaxImageSide, 1));
+}
+
+TEST(ImageCodec, TruncatedFilesFailOrDecodeWithinBounds) {
+  // Every prefix of every fixture: no crash, no read past the prefix (the
+  // sanitizer build checks that). Prefixes shorter than half the file fail
+  // except for JPEG, whose damaged scans decode grey as viewers show them.
+  for (const FixtureCase& c : kFixtures) {
+    const std::string whole = fixture(c.file);
+    for (size_t n = 0; n < whole.size(); ++n) {
+      const std::string cut = whole.substr(0, n);  // its own allocation, so overreads are caught
+      auto image = decode_argb(cut);
+      if (n < whole.size() / 2 && c.format != ImageFormat::jpeg) EXPECT_FALSE(image) << c.file << " cut at " << n;
+      if (image) EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+    }
+  }
+}
+
+TEST(ImageCodec, CorruptBytesNeverCrash) {
+  std::mt19937 random(1234);
+  int decoded = 0;
+  for (const FixtureCase& c : kFixtures) {
+    const std::string whole = fixture(c.file);
+    for (int round = 0; round < 150; ++round) {
+      std::string damaged = whole;
+      for (int k = 0; k < 1 + round % 4; ++k)
+        damaged[random() % damaged.size()] = static_cast<char>(random());
+      auto image = decode_argb(damaged);
+      if (!image) continue;
+      ++decoded;
+      EXPECT_TRUE(image_size_allowed(image->info.width, image->info.height));
+      EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+    }
+  }
+  EXPECT_GT(decoded, 0);  // some damage (in pixel data) still decodes
+}

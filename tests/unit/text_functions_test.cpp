@@ -1,0 +1,68 @@
+// Texture-text and bitmap-font script functions without a window: handles,
+// measuring, bad arguments. Drawing is covered by the game tests.
+#include <gtest/gtest.h>
+
+#include "lua_fixture.h"
+#include "image/bitmap.h"
+#include "platform/files.h"
+#include "text/text_view.h"
+#include "text/texture_text.h"
+
+TEST_F(LuaTest, LineBreakFunctionGivesCrLf) { EXPECT_EQ(eval("C_换行符()"), "\r\n"); }
+
+TEST_F(LuaTest, TextureTextHandlesCountUpAndBadHandlesDoNothing) {
+  EXPECT_EQ(eval("C_纹理字创建('黑体', 20, true, 0)"), "1");
+  EXPECT_EQ(eval("C_纹理字创建('no such font', 0, false, 15)"), "2");
+  run("C_纹理字显示(0, 1, 1, 'x', -1) C_纹理字显示(3, 1, 1, 'x', -1) C_置画刷(9) C_置阴影画刷(-1, 2, 0, 0)"
+      "C_置纹理画刷(5, 'x.png') C_纹理字高频(7, true) C_纹理字销毁(99) C_纹理字显示() C_纹理字销毁()");
+  EXPECT_EQ(eval("C_纹理字取纹理(42, 'abc')"), "0");
+  EXPECT_EQ(vx::engine().texture_texts.count(), 2);
+}
+
+TEST_F(LuaTest, BitmapFontMeasuresWithoutAWindow) {
+  EXPECT_EQ(eval("C_创建文字('宋体', 16, false, false, true)"), "1");
+  EXPECT_EQ(eval("C_创建文字('宋体', 0, false, false, true)"), "2");
+  EXPECT_EQ(eval("C_文字取宽(1, '')"), "0");
+  const int ab = std::stoi(eval("C_文字取宽(1, 'AB')"));
+  EXPECT_GT(ab, 8);
+  EXPECT_EQ(std::stoi(eval("C_文字取宽(1, 'ABAB')")), 2 * ab);
+  EXPECT_EQ(eval("C_文字取宽(1, '中')"), "16");  // a Chinese character is one em wide
+  EXPECT_GE(std::stoi(eval("C_文字取高(1)")), 16);
+  // No font made: the handle exists and measures 0; so do unknown handles.
+  EXPECT_EQ(eval("C_文字取宽(2, 'AB')"), "0");
+  EXPECT_EQ(eval("C_文字取高(2)"), "0");
+  EXPECT_EQ(eval("C_文字取高(77)"), "0");
+  run("C_文字显示(1, 10.9, -3.7, 'A', -1) C_文字显示(5) C_文字销毁(1) C_文字销毁(0)");
+  EXPECT_EQ(eval("C_文字取宽(1, 'AB')"), "0");
+}
+
+TEST(TextureText, FontHeightEnlargementAndStoredMeasure) {
+  vx::text::TextureText plain(vx::gbk("黑体"), 20, true, 0);
+  vx::text::TextureText yahei(vx::gbk("微软雅黑"), 20, true, 0);
+  vx::text::TextureText unknown_size(vx::gbk("黑体"), -5, true, 0);
+  EXPECT_GT(plain.font_height(), 20.0f);
+  EXPECT_FLOAT_EQ(plain.half_height(), plain.font_height() / 2);
+  EXPECT_FALSE(plain.enlarged());
+  EXPECT_TRUE(yahei.enlarged());
+  auto s = plain.bitmap_size_for("abcd");
+  EXPECT_EQ(s.width, static_cast<int32_t>(static_cast<double>(plain.half_height()) * 4));
+  EXPECT_EQ(s.height, static_cast<int32_t>(plain.font_height()));
+  auto big = yahei.bitmap_size_for("abcd");
+  auto base = vx::text::bitmap_size(yahei.font_height(), yahei.half_height(), 1, 4, false);
+  EXPECT_EQ(big.width, static_cast<int32_t>(base.width + base.width / 10.0));
+  EXPECT_EQ(big.height, static_cast<int32_t>(base.height + base.height / 10.0));
+  EXPECT_EQ(unknown_size.font_height(), 0.0f);
+  EXPECT_EQ(unknown_size.bitmap_size_for("abcd"), (vx::text::BitmapSize{0, 0}));
+}
+
+TEST(TextureText, TextureBrushTilesTheDecodedImage) {
+  auto brush = vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/png_rgba.png");
+  ASSERT_TRUE(brush);
+  vx::Bitmap image;
+  ASSERT_TRUE(image.load(vx::read_native_file(std::string(VX_FIXTURES) + "/images/png_rgba.png").value(), false));
+  for (int y = 0; y < 2 * image.height(); ++y)
+    for (int x = 0; x < 2 * image.width(); ++x)
+      EXPECT_EQ(brush->colour_at(x, y), image.pixel(x % image.width(), y % image.height()));
+  EXPECT_FALSE(vx::text::load_texture_brush("missing.png"));
+  EXPECT_FALSE(vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/make.sh"));
+}
