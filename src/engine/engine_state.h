@@ -8,7 +8,12 @@
 #include <string>
 
 #include "boot/script_store.h"
+#include "engine/event_table.h"
+#include "engine/frame_timing.h"
+#include "engine/input_state.h"
+#include "engine/window_procedure.h"
 #include "platform/editor_channel.h"
+#include "platform/game_window.h"
 #include "script/handle_table.h"
 #include "text/bitmap_font.h"
 #include "text/texture_text.h"
@@ -36,9 +41,26 @@ struct EngineState {
   HandleTable<text::BitmapFont> bitmap_fonts;
   HandleTable<text::TextureText> texture_texts;
 
-  // Window (set when the game creates it).
-  bool window_created = false;
-  bool close_requested = false;
+  // Engine core: window and rendering context, frame loop and timing, input.
+  bool window_created = false;      // set once by a successful creation
+  bool close_requested = false;     // ends the frame loop
+  GameWindow window;
+  ScreenRect client_rect;           // screen coordinates
+  int view_width = 0;               // size given to the projection
+  int view_height = 0;
+  int window_style_flags = 0;       // kNoCaption | kResizable
+  bool fullscreen = false;
+  int requested_rate = 0;           // frame rate given at creation
+  bool hide_cursor = false;         // over the client area
+  bool has_focus = false;
+  bool rect_stale = false;          // client_rect is re-read before the next frame
+  unsigned texture_filter = 0;      // GL filter of new textures
+  uint32_t creation_tick = 0;
+  void (*secondary_color3fv)(const float*) = nullptr;  // null without the extension
+  WindowProcedure window_procedure = nullptr;  // front of the chain; null: the default
+  EventTable events;
+  FrameTiming timing;
+  InputState input;
 };
 
 EngineState& engine();

@@ -1,8 +1,77 @@
 #include "engine/frame_loop.h"
 
-namespace vx {
+#include "boot/startup.h"
+#include "engine/engine_state.h"
+#include "engine/event_table.h"
+#include "engine/input.h"
+#include "engine/message_pump.h"
+#include "engine/presented_frame.h"
+#include "platform/clock.h"
+#include "platform/encoding.h"
+#include "platform/message_queue.h"
+#include "script/error_report.h"
+#include "script/lua_state.h"
 
-// The window module provides the loop; without a window there is none.
-void enter_frame_loop() {}
+namespace vx {
+namespace {
+
+// The frame function: the game's logic, then its rendering, each under
+// xpcall; an error is raised again with its traceback's line feeds as CR LF.
+constexpr const char* kFrameChunk =
+    "function vx_xpcall() \r\n"
+    "\tlocal state,errorstr = xpcall(屏幕逻辑,debug.traceback)\r\n"
+    "\tif(not state)then\r\n"
+    "\t\terror(子文本替换(errorstr,\"\\n\",C_换行符())) \r\n"
+    "\tend\r\n"
+    "\tstate,errorstr = xpcall(屏幕渲染,debug.traceback)\r\n"
+    "\tif(not state)then\r\n"
+    "\t\terror(子文本替换(errorstr,\"\\n\",C_换行符()))\r\n"
+    "\tend\r\n"
+    "end";
+
+// A failed frame is reported and ends the program.
+[[noreturn]] void end_after_frame_error(lua_State* L) {
+  script::error_check(L);
+  if (engine().debug) engine().editor.append(gbk("被调试VX程序运行完毕"));
+  shut_down();
+}
+
+void run_frame(lua_State* L) {
+  EngineState& state = engine();
+  state.timing.frame_tick = tick_ms();
+  if (state.rect_stale) {
+    state.client_rect = state.window.client_rect();
+    state.rect_stale = false;
+  }
+  take_cursor_for_frame();
+  const int top = lua_gettop(L);
+  if (!script::call_global(L, "vx_xpcall", 0, 0)) end_after_frame_error(L);
+  lua_settop(L, top);
+  clear_frame_input();
+  present_frame();
+  sleep_ms(state.timing.finish_frame());
+  pump_window_messages();
+}
+
+}  // namespace
+
+void enter_frame_loop() {
+  EngineState& state = engine();
+  lua_State* L = state.L;
+  fill_close_query_slot();
+  const int top = lua_gettop(L);
+  script::run_chunk(L, gbk(kFrameChunk), "xpcall");
+  lua_settop(L, top);
+
+  state.timing.start(static_cast<float>(state.requested_rate), tick_ms());
+  while (!state.close_requested) {
+    WindowMessage message;
+    if (take_window_message(state.window, message)) {
+      dispatch_window_message(message);
+      continue;
+    }
+    run_frame(L);
+  }
+}
 
 }  // namespace vx

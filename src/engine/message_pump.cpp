@@ -1,8 +1,13 @@
 #include "engine/message_pump.h"
 
+#include "engine/engine_state.h"
+#include "platform/message_queue.h"
+
 namespace vx {
 
-// No window, no messages: the window module takes over once it exists.
-void pump_window_messages() {}
+void pump_window_messages() {
+  WindowMessage message;
+  while (take_window_message(engine().window, message)) dispatch_window_message(message);
+}
 
 }  // namespace vx

@@ -1,7 +1,147 @@
 #include "engine/window.h"
 
-namespace vx {
+#include <GL/gl.h>
+#include <GL/glu.h>
 
-void shut_down_window() {}
+#include <optional>
+
+#include "engine/engine_state.h"
+#include "engine/input.h"
+#include "engine/presented_frame.h"
+#include "platform/clock.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/icon_file.h"
+#include "platform/message_box.h"
+#include "platform/message_queue.h"
+
+namespace vx {
+namespace {
+
+constexpr GLenum kColorSum = 0x8458;  // GL_COLOR_SUM_EXT
+
+const char* failure_text(WindowFailure failure) {
+  switch (failure) {
+    case WindowFailure::window: return "创建窗口失败!";
+    case WindowFailure::device_context: return "获取设备描述表失败!";
+    case WindowFailure::pixel_format: return "设置像素格式失败!";
+    case WindowFailure::context: return "创建着色描述表失败!";
+    case WindowFailure::make_current: return "设置着色描述表失败!";
+    case WindowFailure::none: break;
+  }
+  return "";
+}
+
+// The GL state all drawing code relies on. The matrix mode is never
+// changed, so the projection lives in the model-view matrix.
+void set_fixed_gl_state() {
+  glEnable(GL_TEXTURE_2D);
+  glEnable(kColorSum);
+  glEnable(GL_ALPHA_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+// Messages of the window's own opening (shown, sized, focused) go to the
+// default procedure only, as they do before the engine's procedure is
+// installed.
+void deliver_opening_messages() {
+  WindowMessage message;
+  while (take_window_message(engine().window, message)) default_window_procedure(message);
+}
+
+}  // namespace
+
+void create_engine_window(const WindowRequest& request) {
+  EngineState& state = engine();
+  std::optional<IconImage> icon;
+  if (std::optional<std::string> bytes = read_file(request.icon_path)) icon = decode_icon(*bytes);
+  const int style_flags = (request.caption ? 0 : kNoCaption) | (request.resizable ? kResizable : 0);
+  open_window(request.title, request.width, request.height, icon ? &*icon : nullptr, style_flags);
+  state.requested_rate = request.frame_rate;
+  state.hide_cursor = !request.show_cursor;
+  if (!request.windowed) switch_display_mode(true);
+  fill_window_event_slots();
+}
+
+bool open_window(std::string_view gbk_title, int width, int height, const IconImage* icon, int style_flags) {
+  EngineState& state = engine();
+  if (state.window_created) return false;
+  state.window_style_flags = style_flags;
+  reset_message_queue();
+  const WindowFailure failure = state.window.create(gbk_title, width, height, !(style_flags & kNoCaption),
+                                                    (style_flags & kResizable) != 0, icon);
+  if (failure != WindowFailure::none) {
+    error_box(gbk(failure_text(failure)), gbk("错误"));
+    return false;
+  }
+  size_and_centre(width, height);
+  // The client area after sizing (the size the game asked for).
+  state.client_rect = state.window.client_rect();
+  state.window.show_and_focus();
+  set_projection(width, height);
+  set_fixed_gl_state();
+  state.secondary_color3fv =
+      reinterpret_cast<void (*)(const float*)>(state.window.gl_function("glSecondaryColor3fv"));
+
+  state.has_focus = true;
+  state.texture_filter = GL_NEAREST;
+  state.creation_tick = tick_ms();
+  state.window_created = true;
+  state.rect_stale = true;
+  deliver_opening_messages();
+  push_window_procedure(engine_window_procedure);
+  glClearColor(0, 0, 0, 0);
+  present_frame();
+  return true;
+}
+
+void size_and_centre(int width, int height) {
+  EngineState& state = engine();
+  if (!state.window.exists()) return;
+  const ScreenRect outer = state.window.outer_rect();
+  const ScreenRect client = state.window.client_rect();
+  const int outer_width = width + outer.width() - client.width();
+  const int outer_height = height + outer.height() - client.height();
+  int screen_width = 0, screen_height = 0;
+  screen_size(screen_width, screen_height);
+  state.view_width = outer_width;
+  state.view_height = outer_height;
+  state.window.move_outer((screen_width - outer_width) / 2, (screen_height - outer_height) / 2, outer_width,
+                          outer_height);
+}
+
+bool switch_display_mode(bool full_screen) {
+  EngineState& state = engine();
+  if (full_screen == state.fullscreen) return true;
+  if (!state.window.exists()) return false;
+  if (full_screen) {
+    if (!state.window.enter_fullscreen(state.view_width, state.view_height)) return false;
+    state.fullscreen = true;
+    return true;
+  }
+  const int flags = state.window_style_flags;
+  if (!state.window.leave_fullscreen(!(flags & kNoCaption), (flags & kResizable) != 0)) return false;
+  int screen_width = 0, screen_height = 0;
+  screen_size(screen_width, screen_height);
+  state.window.move_outer((screen_width - state.view_width) / 2, (screen_height - state.view_height) / 2,
+                          state.view_width, state.view_height);
+  size_and_centre(state.view_width, state.view_height);
+  state.fullscreen = false;
+  return true;
+}
+
+void set_projection(int width, int height) {
+  EngineState& state = engine();
+  state.view_width = width;
+  state.view_height = height;
+  if (!state.window.exists()) return;
+  glLoadIdentity();
+  glViewport(0, 0, width, height);
+  gluOrtho2D(0, width, height, 0);
+}
+
+void shut_down_window() { engine().window.destroy(); }
 
 }  // namespace vx

@@ -1,0 +1,13 @@
+// The engine-core family is assembled from one table per area, each
+// defined in that area's binding file.
+#pragma once
+#include "script/registry.h"
+
+namespace vx {
+
+script::ScriptFunctions window_script_functions();   // window_functions.cpp (9)
+script::ScriptFunctions frame_script_functions();    // frame_functions.cpp (6)
+script::ScriptFunctions input_script_functions();    // input_functions.cpp (6)
+script::ScriptFunctions texture_script_functions();  // texture_functions.cpp (4)
+
+}  // namespace vx

@@ -1,0 +1,65 @@
+// Script functions of the frame loop: frame rate, clearing, presenting and
+// timing.
+#include <GL/gl.h>
+
+#include "engine/engine_functions.h"
+#include "engine/engine_state.h"
+#include "engine/presented_frame.h"
+#include "platform/clock.h"
+#include "script/args.h"
+
+namespace vx {
+namespace {
+
+using namespace script;
+
+int set_fps(lua_State* L) {
+  engine().timing.target_rate = static_cast<float>(arg_int(L, 1));
+  return 0;
+}
+
+// Clears with the colour set by the previous call, then sets the colour
+// (red in the lowest byte, alpha in the highest) for the next one.
+int clear_screen(lua_State* L) {
+  const auto colour = static_cast<uint32_t>(arg_int(L, 1));
+  if (!engine().window.exists()) return 0;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f,
+               (colour >> 24) / 255.0f);
+  return 0;
+}
+
+int update_screen(lua_State* L) {
+  present_frame();
+  return 0;
+}
+
+int get_run_time(lua_State* L) {
+  push_int(L, static_cast<uint32_t>(tick_ms() - engine().creation_tick));
+  return 1;
+}
+
+int get_last_frame_time(lua_State* L) {
+  push_number(L, engine().timing.frame_time);
+  return 1;
+}
+
+int get_fps(lua_State* L) {
+  push_int(L, engine().timing.measured_rate);
+  return 1;
+}
+
+constexpr script::ScriptFunction kFunctions[] = {
+    {"set_fps", set_fps},
+    {"清屏", clear_screen},
+    {"C_更新屏幕", update_screen},
+    {"C_取运行时间", get_run_time},
+    {"C_取最后帧时间", get_last_frame_time},
+    {"C_取FPS", get_fps},
+};
+
+}  // namespace
+
+script::ScriptFunctions frame_script_functions() { return kFunctions; }
+
+}  // namespace vx

@@ -1,0 +1,126 @@
+#include "engine/input.h"
+
+#include "engine/engine_state.h"
+#include "platform/message_queue.h"
+#include "platform/virtual_keys.h"
+
+namespace vx {
+namespace {
+
+void record_press(uintptr_t code) {
+  if (code >= 1 && code <= 255) engine().input.pressed[code] = 1;
+}
+
+void record_release(uintptr_t code) {
+  if (code >= 1 && code <= 255) engine().input.released[code] = 1;
+}
+
+bool auto_repeat(const WindowMessage& m) { return (m.lparam & kKeyWasDown) != 0; }
+
+intptr_t pass_on(const WindowMessage& m) { return call_window_procedure(nullptr, m); }
+
+}  // namespace
+
+intptr_t engine_window_procedure(const WindowMessage& m) {
+  EngineState& state = engine();
+  switch (m.message) {
+    case wm::kKeyDown:
+      if (m.wparam != vk::kProcessKey && !auto_repeat(m)) record_press(m.wparam);
+      return pass_on(m);
+    case wm::kKeyUp:
+      record_release(m.wparam);
+      return pass_on(m);
+    case wm::kLButtonDown:
+    case wm::kLButtonDblClk:
+      record_press(vk::kLButton);
+      return pass_on(m);
+    case wm::kLButtonUp:
+      record_release(vk::kLButton);
+      return pass_on(m);
+    case wm::kRButtonDown:
+    case wm::kRButtonDblClk:
+      record_press(vk::kRButton);
+      return pass_on(m);
+    case wm::kRButtonUp:
+      record_release(vk::kRButton);
+      return pass_on(m);
+    case wm::kMButtonDown:
+    case wm::kMButtonDblClk:
+      record_press(vk::kMButton);
+      return pass_on(m);
+    case wm::kMButtonUp:
+      record_release(vk::kMButton);
+      return pass_on(m);
+    case wm::kMouseWheel:
+      state.input.wheel_delta = static_cast<int32_t>(static_cast<uint32_t>(m.wparam)) >> 16;
+      return pass_on(m);
+    case wm::kSysKeyDown:
+      if (auto_repeat(m) || m.wparam == vk::kReturn || m.wparam == vk::kF4) return pass_on(m);
+      record_press(m.wparam);
+      // Alt and F10 alone would open the system menu.
+      if (m.wparam == vk::kMenu || m.wparam == vk::kF10) return 1;
+      return pass_on(m);
+    case wm::kSysKeyUp:
+      record_release(m.wparam);
+      if (m.wparam == vk::kMenu || m.wparam == vk::kF10) return 1;
+      return pass_on(m);
+    case wm::kSetFocus:
+      if (state.events.focus_gained) state.events.focus_gained();
+      state.has_focus = true;
+      return pass_on(m);
+    case wm::kKillFocus:
+      if (state.events.focus_lost) state.events.focus_lost();
+      state.has_focus = false;
+      return pass_on(m);
+    case wm::kSize: {
+      const intptr_t result = pass_on(m);
+      state.client_rect = state.window.client_rect();
+      if (state.events.resized) state.events.resized(state.client_rect.width(), state.client_rect.height());
+      return result;
+    }
+    case wm::kClose:
+      state.close_requested = state.events.close_query ? state.events.close_query() : true;
+      return 0;
+    case wm::kSetCursor:
+      if (state.hide_cursor && state.input.mouse_inside) {
+        set_cursor_visible(false);
+        return 0;
+      }
+      return pass_on(m);
+    case wm::kMove:
+      state.rect_stale = true;
+      return pass_on(m);
+    default:
+      return pass_on(m);
+  }
+}
+
+void clear_frame_input() {
+  InputState& input = engine().input;
+  input.pressed.fill(0);
+  input.released.fill(0);
+  input.wheel_delta = 0;
+}
+
+void take_cursor_for_frame() {
+  EngineState& state = engine();
+  int x = 0, y = 0;
+  cursor_screen_position(x, y);
+  state.input.mouse_inside = state.window.has_keyboard_focus() && state.client_rect.contains(x, y);
+  const ScreenRect client = state.window.client_rect();
+  state.input.cursor_x = x - client.left;
+  state.input.cursor_y = y - client.top;
+}
+
+bool key_held(int code) {
+  // Both halves of the query run, so the went-down mark is always consumed.
+  const bool went_down = key_went_down_since_query(code);
+  const bool held = virtual_key_held(code);
+  return (held || went_down) && engine().window.has_keyboard_focus();
+}
+
+bool key_pressed_this_frame(int code) { return code >= 1 && code <= 256 && engine().input.pressed[code] != 0; }
+
+bool key_released_this_frame(int code) { return code >= 1 && code <= 256 && engine().input.released[code] != 0; }
+
+}  // namespace vx

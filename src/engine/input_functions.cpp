@@ -1,0 +1,63 @@
+// Script functions of input: per-frame key events, the live key state, the
+// wheel and the mouse position.
+#include "engine/engine_functions.h"
+#include "engine/engine_state.h"
+#include "engine/input.h"
+#include "platform/game_window.h"
+#include "script/args.h"
+
+namespace vx {
+namespace {
+
+using namespace script;
+
+int get_key_state(lua_State* L) {
+  push_bool(L, key_held(arg_int(L, 1)));
+  return 1;
+}
+
+int get_key_pressed(lua_State* L) {
+  push_bool(L, key_pressed_this_frame(arg_int(L, 1)));
+  return 1;
+}
+
+int get_key_released(lua_State* L) {
+  push_bool(L, key_released_this_frame(arg_int(L, 1)));
+  return 1;
+}
+
+int get_wheel(lua_State* L) {
+  push_int(L, engine().input.wheel_delta);
+  return 1;
+}
+
+int get_mouse_position(lua_State* L) {
+  push_int(L, engine().input.cursor_x);
+  push_int(L, engine().input.cursor_y);
+  return 2;
+}
+
+// Live screen position, x and y each from its own reading.
+int get_screen_mouse_position(lua_State* L) {
+  int x = 0, y = 0, ignored = 0;
+  cursor_screen_position(x, ignored);
+  cursor_screen_position(ignored, y);
+  push_int(L, x);
+  push_int(L, y);
+  return 2;
+}
+
+constexpr script::ScriptFunction kFunctions[] = {
+    {"C_取按键事件", get_key_state},
+    {"C_取按键按下", get_key_pressed},
+    {"C_取按键弹起", get_key_released},
+    {"C_取滚轮事件", get_wheel},
+    {"C_取鼠标坐标", get_mouse_position},
+    {"C_取屏幕鼠标坐标", get_screen_mouse_position},
+};
+
+}  // namespace
+
+script::ScriptFunctions input_script_functions() { return kFunctions; }
+
+}  // namespace vx

@@ -1,0 +1,87 @@
+// Script functions of the window: creation, title, display mode, position,
+// client size, vertical sync and the two handles.
+#include <cstdint>
+
+#include "engine/engine_functions.h"
+#include "engine/engine_state.h"
+#include "engine/window.h"
+#include "script/args.h"
+
+namespace vx {
+namespace {
+
+using namespace script;
+
+int engine_create(lua_State* L) {
+  WindowRequest request;
+  request.title = arg_text(L, 1);
+  request.frame_rate = arg_int(L, 2);
+  request.width = arg_int(L, 3);
+  request.height = arg_int(L, 4);
+  request.show_cursor = arg_bool(L, 5);
+  request.windowed = arg_bool(L, 6);
+  request.caption = arg_bool(L, 7);
+  request.icon_path = arg_text(L, 8);
+  request.resizable = arg_bool(L, 9);
+  create_engine_window(request);
+  return 0;
+}
+
+int set_window_title(lua_State* L) {
+  engine().window.set_title(arg_text(L, 1));
+  return 0;
+}
+
+int set_window_mode(lua_State* L) {
+  switch_display_mode(arg_bool(L, 1));
+  return 0;
+}
+
+int set_window_position(lua_State* L) {
+  engine().window.set_outer_position(arg_int(L, 1), arg_int(L, 2));
+  return 0;
+}
+
+int get_client_size(lua_State* L) {
+  push_int(L, engine().client_rect.width());
+  push_int(L, engine().client_rect.height());
+  return 2;
+}
+
+int is_engine_created(lua_State* L) {
+  push_bool(L, engine().window_created);
+  return 1;
+}
+
+int set_vertical_sync(lua_State* L) {
+  engine().window.set_swap_interval(arg_bool(L, 1) ? 1 : 0);
+  return 0;
+}
+
+int get_window_handle(lua_State* L) {
+  push_int(L, static_cast<int64_t>(engine().window.native_handle()));
+  return 1;
+}
+
+int get_lua_handle(lua_State* L) {
+  push_int(L, static_cast<int64_t>(reinterpret_cast<intptr_t>(L)));
+  return 1;
+}
+
+constexpr script::ScriptFunction kFunctions[] = {
+    {"C_引擎_创建", engine_create},
+    {"C_置窗口标题", set_window_title},
+    {"C_置窗口模式", set_window_mode},
+    {"C_置窗口位置", set_window_position},
+    {"C_取用户区宽高", get_client_size},
+    {"C_引擎是否创建", is_engine_created},
+    {"C_置垂直同步", set_vertical_sync},
+    {"C_取窗口句柄", get_window_handle},
+    {"C_取lua句柄", get_lua_handle},
+};
+
+}  // namespace
+
+script::ScriptFunctions window_script_functions() { return kFunctions; }
+
+}  // namespace vx

@@ -1,0 +1,36 @@
+#include "engine/window_procedure.h"
+
+#include "engine/engine_state.h"
+#include "platform/game_window.h"
+
+namespace vx {
+
+WindowProcedure push_window_procedure(WindowProcedure procedure) {
+  WindowProcedure previous = engine().window_procedure;
+  engine().window_procedure = procedure;
+  return previous;
+}
+
+intptr_t call_window_procedure(WindowProcedure procedure, const WindowMessage& message) {
+  return procedure ? procedure(message) : default_window_procedure(message);
+}
+
+intptr_t dispatch_window_message(const WindowMessage& message) {
+  return call_window_procedure(engine().window_procedure, message);
+}
+
+intptr_t default_window_procedure(const WindowMessage& message) {
+  switch (message.message) {
+    case wm::kSysKeyDown:
+      if (message.wparam == vk::kF4 && (message.lparam & kKeyAltDown))
+        dispatch_window_message(WindowMessage{wm::kClose, 0, 0});
+      return 0;
+    case wm::kSetCursor:
+      set_cursor_visible(true);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,209 @@
+#include "platform/game_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/encoding.h"
+#include "platform/icon_file.h"
+
+namespace vx {
+namespace {
+
+// Behaviour of an ordinary Windows window rather than SDL's defaults: the
+// window-manager close request arrives once (not again as "quit"), a
+// full-screen window stays up when it loses the focus, a click that
+// activates the window is also a click, and the screen saver is not held off.
+void set_window_hints() {
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+// The pixel format the engine asks for: double-buffered RGBA, no depth,
+// stencil or accumulation bits of its own, compatibility profile.
+void set_context_attributes() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+struct Borders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+Borders borders_of(SDL_Window* window) {
+  Borders b;
+  if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return Borders{};
+  return b;
+}
+
+void set_icon(SDL_Window* window, const IconImage& icon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon.argb.data()), icon.width, icon.height, 32, icon.width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, int client_height,
+                                 bool caption, bool resizable, const IconImage* icon) {
+  set_window_hints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return WindowFailure::window;
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return WindowFailure::device_context;
+  set_context_attributes();
+
+  const int w = std::max(client_width, 1);
+  const int h = std::max(client_height, 1);
+  int screen_w = 0, screen_h = 0;
+  screen_size(screen_w, screen_h);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (!caption) flags |= SDL_WINDOW_BORDERLESS;
+  if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+  const std::string title = gbk_to_utf8(gbk_title);
+  window_ = SDL_CreateWindow(title.c_str(), (screen_w - w) / 2, (screen_h - h) / 2, w, h, flags);
+  if (!window_) return WindowFailure::window;
+  if (icon && !icon->argb.empty()) set_icon(window_, *icon);
+
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return WindowFailure::context;
+  if (SDL_GL_MakeCurrent(window_, context_) != 0) return WindowFailure::make_current;
+  int double_buffered = 0;
+  if (SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &double_buffered) != 0 || !double_buffered)
+    return WindowFailure::pixel_format;
+  return WindowFailure::none;
+}
+
+void GameWindow::show_and_focus() {
+  if (!window_) return;
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
+  // Focus arrives from the window system a round trip later; a window
+  // manager may also withhold it, so the wait is short.
+  for (int i = 0; i < 100 && SDL_GetKeyboardFocus() != window_; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(2);
+  }
+}
+
+void GameWindow::destroy() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GameWindow::set_title(std::string_view gbk_title) {
+  if (!window_) return;
+  SDL_SetWindowTitle(window_, gbk_to_utf8(gbk_title).c_str());
+}
+
+ScreenRect GameWindow::client_rect() const {
+  ScreenRect r;
+  if (!window_) return r;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) w = h = 0;
+  return ScreenRect{x, y, x + w, y + h};
+}
+
+ScreenRect GameWindow::outer_rect() const {
+  ScreenRect r;
+  if (!window_) return r;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  const Borders b = borders_of(window_);
+  return ScreenRect{x - b.left, y - b.top, x + w + b.right, y + h + b.bottom};
+}
+
+void GameWindow::move_outer(int x, int y, int width, int height) {
+  if (!window_) return;
+  const Borders b = borders_of(window_);
+  SDL_SetWindowSize(window_, std::max(width - b.left - b.right, 1), std::max(height - b.top - b.bottom, 1));
+  SDL_SetWindowPosition(window_, x + b.left, y + b.top);
+}
+
+void GameWindow::set_outer_position(int x, int y) {
+  if (!window_) return;
+  const Borders b = borders_of(window_);
+  SDL_SetWindowPosition(window_, x + b.left, y + b.top);
+}
+
+bool GameWindow::enter_fullscreen(int width, int height) {
+  if (!window_) return false;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0) return false;
+  const int count = SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != width || mode.h != height) continue;
+    if (SDL_SetWindowDisplayMode(window_, &mode) != 0) return false;
+    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+  }
+  return false;
+}
+
+bool GameWindow::leave_fullscreen(bool caption, bool resizable) {
+  if (!window_ || SDL_SetWindowFullscreen(window_, 0) != 0) return false;
+  SDL_SetWindowBordered(window_, caption ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+  return true;
+}
+
+bool GameWindow::set_swap_interval(int interval) { return window_ && SDL_GL_SetSwapInterval(interval) == 0; }
+
+void GameWindow::swap_buffers() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::drawable_size(int& width, int& height) const {
+  width = height = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+uint64_t GameWindow::native_handle() const {
+  if (!window_) return 0;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    return static_cast<uint64_t>(info.info.x11.window);
+  return SDL_GetWindowID(window_);
+}
+
+bool GameWindow::has_keyboard_focus() const { return window_ && SDL_GetKeyboardFocus() == window_; }
+
+void* GameWindow::gl_function(const char* name) const { return window_ ? SDL_GL_GetProcAddress(name) : nullptr; }
+
+void screen_size(int& width, int& height) {
+  width = height = 0;
+  SDL_DisplayMode mode{};
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
+}
+
+bool cursor_screen_position(int& x, int& y) {
+  x = y = 0;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_GetGlobalMouseState(&x, &y);
+  return true;
+}
+
+void set_cursor_visible(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace vx

@@ -1,0 +1,83 @@
+// The one game window: an SDL window with a double-buffered OpenGL context
+// (compatibility profile, fixed-function GL 1.x) that stays current on the
+// main thread for the life of the window. Geometry is in screen pixels; the
+// "outer" rectangle includes the window manager's frame where there is one.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+struct SDL_Window;
+
+namespace vx {
+
+struct IconImage;
+
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Which step of window creation failed.
+enum class WindowFailure {
+  none,
+  window,          // no video system or no window
+  device_context,  // no OpenGL driver for the window
+  pixel_format,    // no double-buffered RGBA format
+  context,         // the rendering context could not be created
+  make_current,    // ... or made current
+};
+
+class GameWindow {
+ public:
+  // Opens the window hidden, with its client area client_width x
+  // client_height (at least 1 x 1) centred on the screen, and makes a new
+  // rendering context current. Nothing made before a failing step is
+  // released; destroy() does that.
+  WindowFailure create(std::string_view gbk_title, int client_width, int client_height, bool caption,
+                       bool resizable, const IconImage* icon);
+  // Shows, raises and focuses the window, then gives the window system a
+  // moment to report it mapped and focused, so that the events of opening
+  // the window arrive before the caller goes on.
+  void show_and_focus();
+  // Deletes the context, destroys the window and closes the video system.
+  void destroy();
+  bool exists() const { return window_ != nullptr; }
+
+  void set_title(std::string_view gbk_title);
+  // Client area in screen coordinates; empty (0 x 0) while minimised.
+  ScreenRect client_rect() const;
+  ScreenRect outer_rect() const;
+  // Moves and sizes the outer window.
+  void move_outer(int x, int y, int width, int height);
+  void set_outer_position(int x, int y);
+  // Full screen in the display mode width x height; false, with nothing
+  // changed, when the display has no such mode or refuses it.
+  bool enter_fullscreen(int width, int height);
+  // Back to a window with the given frame; false when refused.
+  bool leave_fullscreen(bool caption, bool resizable);
+
+  bool set_swap_interval(int interval);
+  void swap_buffers();
+  void drawable_size(int& width, int& height) const;
+  // The window system's id of the window (the X11 window), else SDL's id.
+  uint64_t native_handle() const;
+  bool has_keyboard_focus() const;
+  // Address of a GL entry point, or null.
+  void* gl_function(const char* name) const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+// Size of the primary display.
+void screen_size(int& width, int& height);
+
+// Cursor position in screen coordinates; false (and 0, 0) when unknown.
+bool cursor_screen_position(int& x, int& y);
+// Shows or hides the mouse cursor over the game window.
+void set_cursor_visible(bool visible);
+
+}  // namespace vx

@@ -1,0 +1,23 @@
+// SDL keys as Windows virtual-key codes.
+#pragma once
+#include <SDL_keyboard.h>
+
+namespace vx {
+
+// The virtual-key code a key message carries for a key: letters follow the
+// keyboard layout (the key's keycode), everything else the key's position
+// (scancode, US layout). Shift, Ctrl and Alt give the generic codes
+// (VK_SHIFT, VK_CONTROL, VK_MENU) as in Windows key messages; the numeric
+// keypad gives the navigation keys while Num Lock is off. 0: no such key.
+int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode, bool num_lock);
+
+// Keys that Windows marks as extended in bit 24 of a key message's lParam
+// (the navigation block, arrows, right Ctrl and Alt, keypad Enter and /).
+bool is_extended_key(SDL_Scancode scancode);
+
+// Whether a key with the given virtual-key code is held now, read from SDL's
+// keyboard and mouse state. Accepts the generic and the left/right codes of
+// Shift, Ctrl and Alt and the mouse-button codes 1, 2, 4, 5 and 6.
+bool virtual_key_held(int code);
+
+}  // namespace vx
