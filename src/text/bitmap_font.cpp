@@ -8,6 +8,7 @@
 
 #include "platform/encoding.h"
 #include "platform/fonts.h"
+#include "text/fill_rectangle.h"
 
 namespace vx::text {
 
@@ -33,9 +34,7 @@ void BitmapFont::render(int32_t x, int32_t y, std::u32string_view text, uint32_t
   for (char32_t c : text)
     if (c >= 0x20) atlas_->glyph(c);
 
-  const uint8_t bytes[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
-                            static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
-  glColor4ubv(bytes);
+  set_colour(colour);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   uint32_t bound = 0;
   bool drawing = false;

@@ -1,11 +1,12 @@
 #include "text/text_view.h"
 
+#include "engine/engine_state.h"
 #include "image/bitmap.h"
 #include "platform/files.h"
 
 namespace vx::text {
 
-ViewSize current_view() { return {}; }
+ViewSize current_view() { return {engine().view_width, engine().view_height}; }
 
 std::optional<Brush> load_texture_brush(std::string_view gbk_path) {
   auto bytes = read_file(gbk_path);

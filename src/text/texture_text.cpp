@@ -7,6 +7,7 @@
 
 #include "platform/encoding.h"
 #include "platform/fonts.h"
+#include "text/fill_rectangle.h"
 #include "text/bitmap_texture.h"
 #include "text/text_raster.h"
 
@@ -85,9 +86,7 @@ void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint3
   if (!record_.texture) return;  // nothing to draw: empty bitmap or released
   glPushMatrix();
   glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
-  const uint8_t bytes[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
-                            static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
-  glColor4ubv(bytes);
+  set_colour(colour);
   glCallList(display_list_);
   glPopMatrix();
 }

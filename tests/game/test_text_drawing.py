@@ -1,0 +1,168 @@
+"""Texture text and bitmap-font text drawn by the real engine in a window:
+placement, colour, brushes, when a text is rendered again, widths."""
+import struct
+
+import pytest
+
+from frame_dump import FRAME_DUMP_LUA, read_frame
+from vxgame import run_debug, write_game
+
+W, H = 320, 240
+
+
+def run_scene(tmp_path, body, frames=3):
+    """Runs `body` (Lua, in 屏幕渲染, `frame` counts from 1) and returns the
+    frame drawn in the last frame plus the editor output."""
+    source = FRAME_DUMP_LUA + f"""
+C_引擎_创建("text", 60, {W}, {H}, true, true, true, "", false)
+local frame = 0
+function 屏幕逻辑() end
+function 屏幕渲染()
+  frame = frame + 1
+{body}
+  if frame == {frames} then dump_frame("frame.rgba", {W}, {H}) os.exit(0) end
+end
+"""
+    game = write_game(tmp_path / "game", {"main.lua": source})
+    run = run_debug(game)
+    assert run.returncode == 0, run.stderr
+    return read_frame(game / "frame.rgba"), run.editor
+
+
+def bmp24(pixels_rgb, width):
+    """A bottom-up 24-bit BMP of one row-major list of (r, g, b)."""
+    height = len(pixels_rgb) // width
+    stride = (width * 3 + 3) & ~3
+    rows = b""
+    for y in reversed(range(height)):
+        row = b"".join(bytes((b, g, r)) for r, g, b in pixels_rgb[y * width:(y + 1) * width])
+        rows += row + b"\0" * (stride - len(row))
+    header = b"BM" + struct.pack("<IHHI", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 0, 0, 0, 0)
+    return header + info + rows
+
+
+def test_chinese_text_draws_inside_its_bitmap_only(tmp_path, display):
+    frame, editor = run_scene(tmp_path, """
+  if frame == 1 then
+    t = C_纹理字创建("黑体", 20, true, 0)
+    probe = C_纹理字创建("黑体", 20, true, 0)
+    tex = C_纹理字取纹理(probe, "中文ABC")
+    print("size", bound_texture_size())
+  end
+  C_纹理字显示(t, 40, 50, "中文ABC", -1)
+""")
+    w, h = map(int, editor.split("size")[1].split()[:2])
+    assert 60 < w < 120 and 20 <= h < 40
+    inside = frame.inked(40, 50, 40 + w, 50 + h)
+    assert len(inside) > 100
+    assert len(frame.inked()) == len(inside), "nothing drawn outside the text's bitmap"
+    assert all(len(set(frame.pixel(x, y))) == 1 for x, y in inside), "white text is grey levels only"
+    assert max(frame.pixel(x, y)[0] for x, y in inside) == 255
+
+
+def test_colour_value_tints_white_text_exactly(tmp_path, display):
+    # Colour value bytes from the lowest: red C0, green 80, blue 30, alpha FF.
+    frame, _ = run_scene(tmp_path, """
+  if frame == 1 then t = C_纹理字创建("黑体", 24, false, 1) end
+  C_纹理字显示(t, 10, 10, "中文ABC", 0xFF3080C0)
+""")
+    colours = {frame.pixel(x, y) for x, y in frame.inked()}
+    assert colours == {(0xC0, 0x80, 0x30)}, "without antialias every pixel is the tint itself"
+
+
+def test_same_text_renders_once_and_brush_changes_render_again(tmp_path, display):
+    # Each rendering makes one texture; texture names are handed out in
+    # order, so the names a probe gets show how many renderings happened.
+    _, editor = run_scene(tmp_path, """
+  if frame == 2 then
+    local t = C_纹理字创建("黑体", 20, true, 0)
+    local probe = C_纹理字创建("黑体", 20, true, 0)
+    local last = C_纹理字取纹理(probe, "p")
+    local function step(name)
+      local n = C_纹理字取纹理(probe, "p")
+      print(name, n - last - 1)
+      last = n
+    end
+    C_纹理字显示(t, 0, 0, "abc", -1) step("first")
+    C_纹理字显示(t, 0, 0, "abc", -1) step("same")
+    C_置画刷(t) C_纹理字显示(t, 0, 0, "abc", -1) step("white")
+    C_置阴影画刷(t, 3, -1, 0) C_纹理字显示(t, 0, 0, "abc", -1) step("hatch")
+    C_置纹理画刷(t, "none.bmp") C_纹理字显示(t, 0, 0, "abc", -1) step("texture")
+    C_纹理字显示(t, 0, 0, "abd", -1) step("changed")
+    C_纹理字显示(t, 0, 0, "", -1) step("empty")
+    C_纹理字显示(t, 321, 0, "xyz", -1) step("beyond")
+    C_纹理字显示(t, 0, 0, "abd", -1) step("unchanged")
+    C_纹理字销毁(t) C_纹理字显示(t, 0, 0, "abd", -1) step("released")
+    C_纹理字显示(t, 0, 0, "abe", -1) step("after_release")
+  end
+""")
+    renderings = dict(line.split()[1:] for line in editor.splitlines() if line.startswith("*"))
+    assert renderings == {"first": "1", "same": "0", "white": "1", "hatch": "1", "texture": "1", "changed": "1",
+                          "empty": "0", "beyond": "0", "unchanged": "0", "released": "0", "after_release": "1"}
+
+
+def test_hatch_and_texture_brushes(tmp_path, display):
+    (tmp_path / "game").mkdir()
+    (tmp_path / "game" / "tile.bmp").write_bytes(bmp24([(0, 255, 0), (255, 255, 0)], 2))
+    frame, _ = run_scene(tmp_path, """
+  if frame == 1 then
+    hatch = C_纹理字创建("黑体", 40, false, 1)
+    C_置阴影画刷(hatch, 1, 0xFFFF0000, 0xFF0000FF)
+    tiled = C_纹理字创建("黑体", 40, false, 1)
+    C_置纹理画刷(tiled, "tile.bmp")
+    missing = C_纹理字创建("黑体", 40, false, 1)
+    C_置纹理画刷(missing, "no such file.png")
+  end
+  C_纹理字显示(hatch, 13, 10, "中", -1)
+  C_纹理字显示(tiled, 13, 110, "中", -1)
+  C_纹理字显示(missing, 160, 10, "中", -1)
+""")
+    hatched = frame.inked(0, 0, 160, 100)
+    assert hatched
+    for x, y in hatched:  # vertical red lines every 8 pixels from the bitmap's left edge
+        assert frame.pixel(x, y) == ((255, 0, 0) if (x - 13) % 8 == 0 else (0, 0, 255)), (x, y)
+    tiled = frame.inked(0, 100, 160, 240)
+    assert tiled
+    for x, y in tiled:
+        assert frame.pixel(x, y) == ((0, 255, 0) if (x - 13) % 2 == 0 else (255, 255, 0)), (x, y)
+    assert frame.inked(160, 0, W, H) == [], "an unreadable brush image leaves the text invisible"
+
+
+def test_positions_at_and_beyond_the_edges(tmp_path, display):
+    frame, _ = run_scene(tmp_path, """
+  if frame == 1 then
+    left = C_纹理字创建("Arial", 20, false, 0)
+    edge = C_纹理字创建("Arial", 20, false, 0)
+    C_纹理字高频(edge, true)
+    gone = C_纹理字创建("Arial", 20, false, 0)
+  end
+  C_纹理字显示(left, -6, 20, "WWWW", -1)
+  C_纹理字显示(edge, 300, 100, "WWWWWWWWWWWW", -1)
+  C_纹理字显示(gone, 321, 180, "WWWW", -1)
+  C_纹理字显示(gone, 10, 241, "WWWW", -1)
+""")
+    assert frame.inked(0, 20, 3, 45), "a negative position draws the visible part"
+    assert frame.inked(300, 100, 320, 130), "high frequency keeps the part inside the view"
+    assert frame.inked(0, 150, W, H) == []
+
+
+def test_bitmap_font_draws_its_measured_width(tmp_path, display):
+    frame, editor = run_scene(tmp_path, """
+  if frame == 1 then
+    f = C_创建文字("黑体", 20, false, false, true)
+    bad = C_创建文字("黑体", 0, false, false, true)
+    print("measure", C_文字取宽(f, "中文AB"), C_文字取高(f), C_文字取宽(f, ""), f, bad)
+  end
+  C_文字显示(f, 20.9, 100.7, "中文AB", 0xFF00FF00)
+  C_文字显示(bad, 20, 10, "中文AB", -1)
+  C_文字显示(99, 20, 10, "中文AB", -1)
+""")
+    width, height, empty, f, bad = map(int, editor.split("measure")[1].split()[:5])
+    assert (empty, f, bad) == (0, 1, 2)
+    ink = frame.inked()
+    assert ink and all(frame.pixel(x, y)[0] == 0 and frame.pixel(x, y)[2] == 0 for x, y in ink), "green"
+    xs = [x for x, _ in ink]
+    ys = [y for _, y in ink]
+    assert min(xs) >= 20 and 20 + width - 4 <= max(xs) < 20 + width
+    assert min(ys) >= 100 and max(ys) < 100 + height
