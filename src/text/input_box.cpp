@@ -104,11 +104,14 @@ void InputBox::replace_selection(std::string_view s) {
   recompute();
 }
 
+void InputBox::remove_selection() {
+  if (anchor != caret) replace_selection({});
+}
+
 void InputBox::backspace() {
   const int64_t L = length(text);
   const int64_t w = byte_at(text, caret) < 0 ? 2 : 1;
-  // Removing a selection adds nothing, so the insertion limits do not apply.
-  if (anchor != caret) return replace_selection({});
+  if (anchor != caret) return remove_selection();
   splice(text, caret - w, {}, L - caret);
   if (caret >= w) caret = narrow_i32(caret - w);
   if (first >= w) first = narrow_i32(first - w);
@@ -120,7 +123,7 @@ void InputBox::backspace() {
 void InputBox::delete_forward() {
   const int64_t L = length(text);
   const int64_t w = byte_at(text, int64_t{caret} + 1) < 0 ? 2 : 1;
-  if (anchor != caret) return replace_selection({});
+  if (anchor != caret) return remove_selection();
   splice(text, caret, {}, L - caret - w);
   caret_visible = true;
   anchor = caret;

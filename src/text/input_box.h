@@ -44,6 +44,12 @@ class InputBox {
   // in digits-only mode for anything but one of "0".."9" and ".".
   bool insert(std::string_view s);
 
+  // Removes the selected bytes (nothing when nothing is selected). Removing
+  // adds nothing, so the insertion limits do not apply.
+  void remove_selection();
+
+  // Without a selection Backspace removes the character before the caret
+  // and Delete the one after it; with one they remove the selection.
   void backspace();
   void delete_forward();
 

@@ -244,8 +244,8 @@ TEST(InputBox, DestroyEmptiesOnceAndKeepsTheBoxUsable) {
 
 TEST(InputBoxes, FocusMovesBetweenBoxes) {
   vx::InputBoxes boxes;
-  InputBox& a = *boxes.table.find(boxes.table.create());
-  InputBox& b = *boxes.table.find(boxes.table.create());
+  InputBox& a = boxes.table.find(boxes.table.create())->box;
+  InputBox& b = boxes.table.find(boxes.table.create())->box;
   boxes.set_focus(a, true);
   EXPECT_TRUE(boxes.has_focus(a));
   boxes.set_focus(b, false);  // b has no focus to give up
