@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config clang
   # engine libraries
-  libluajit-5.1-dev luajit libsdl2-dev libgl-dev libglu1-mesa-dev zlib1g-dev
+  libluajit-5.1-dev luajit libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev libspng-dev libturbojpeg0-dev libgif-dev
   libsndfile1-dev libkissfft-dev
   # fonts so that Chinese and Latin text always draw

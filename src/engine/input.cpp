@@ -105,7 +105,7 @@ void clear_frame_input() {
 void take_cursor_for_frame() {
   EngineState& state = engine();
   int x = 0, y = 0;
-  cursor_screen_position(x, y);
+  state.window.cursor_screen_position(x, y);
   state.input.mouse_inside = state.window.has_keyboard_focus() && state.client_rect.contains(x, y);
   const ScreenRect client = state.window.client_rect();
   state.input.cursor_x = x - client.left;

@@ -3,7 +3,6 @@
 #include "engine/engine_functions.h"
 #include "engine/engine_state.h"
 #include "engine/input.h"
-#include "platform/game_window.h"
 #include "script/args.h"
 
 namespace vx {
@@ -40,8 +39,8 @@ int get_mouse_position(lua_State* L) {
 // Live screen position, x and y each from its own reading.
 int get_screen_mouse_position(lua_State* L) {
   int x = 0, y = 0, ignored = 0;
-  cursor_screen_position(x, ignored);
-  cursor_screen_position(ignored, y);
+  engine().window.cursor_screen_position(x, ignored);
+  engine().window.cursor_screen_position(ignored, y);
   push_int(L, x);
   push_int(L, y);
   return 2;

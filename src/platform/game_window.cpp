@@ -195,9 +195,21 @@ void screen_size(int& width, int& height) {
   if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) width = mode.w, height = mode.h;
 }
 
-bool cursor_screen_position(int& x, int& y) {
+bool GameWindow::cursor_screen_position(int& x, int& y) const {
   x = y = 0;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  if (!window_) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    // SDL's global mouse state is cached between raw input events and
+    // misses pointer warps; the server knows where the pointer is.
+    Display* display = info.info.x11.display;
+    Window root = 0, child = 0;
+    int window_x = 0, window_y = 0;
+    unsigned int buttons = 0;
+    return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &window_x, &window_y,
+                         &buttons) != 0;
+  }
   SDL_GetGlobalMouseState(&x, &y);
   return true;
 }

@@ -66,6 +66,9 @@ class GameWindow {
   bool has_keyboard_focus() const;
   // Address of a GL entry point, or null.
   void* gl_function(const char* name) const;
+  // The pointer's position on the screen, asked of the window system now;
+  // false (and 0, 0) without a window.
+  bool cursor_screen_position(int& x, int& y) const;
 
  private:
   SDL_Window* window_ = nullptr;
@@ -75,8 +78,6 @@ class GameWindow {
 // Size of the primary display.
 void screen_size(int& width, int& height);
 
-// Cursor position in screen coordinates; false (and 0, 0) when unknown.
-bool cursor_screen_position(int& x, int& y);
 // Shows or hides the mouse cursor over the game window.
 void set_cursor_visible(bool visible);
 

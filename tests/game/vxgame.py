@@ -6,7 +6,11 @@ output window and return everything the engine wrote to it.
 """
 import base64
 import os
+import re
+import signal
 import subprocess
+import threading
+import time
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -62,6 +66,76 @@ def run_debug(folder: Path, library_file: str = "", handle=None, timeout=60,
     out, err = proc.communicate(timeout=timeout)
     return Run(proc.returncode, editor_bytes.decode("gbk", errors="replace"),
                out.decode("utf-8", errors="replace"), err.decode("utf-8", errors="replace"))
+
+
+class RunningGame:
+    """A game running in debug mode whose editor output is read as it comes,
+    so a test can wait for the game to report something, act on the window
+    (signals, xdotool) and wait again. Use as a context manager; finish()
+    waits for the end and returns the Run."""
+
+    def __init__(self, folder: Path, env=None, timeout=60):
+        read_fd, write_fd = os.pipe()
+        items = [str(write_fd), b64(str(folder / "no-library-file")), b64(str(folder))]
+        full_env = dict(os.environ, VX_NONINTERACTIVE="1", **(env or {}))
+        self.proc = subprocess.Popen([VXENGINE, *items], cwd=folder, pass_fds=[write_fd],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=full_env)
+        os.close(write_fd)
+        self.timeout = timeout
+        self._bytes = bytearray()
+        self._changed = threading.Condition()
+        self._reader = threading.Thread(target=self._read, args=(read_fd,), daemon=True)
+        self._reader.start()
+
+    def _read(self, fd):
+        with os.fdopen(fd, "rb", buffering=0) as editor:
+            while chunk := editor.read(65536):
+                with self._changed:
+                    self._bytes += chunk
+                    self._changed.notify_all()
+
+    @property
+    def editor(self) -> str:
+        with self._changed:
+            return self._bytes.decode("gbk", errors="replace")
+
+    def wait_for(self, pattern: str, timeout=20, start=0) -> re.Match:
+        """Waits until the editor output (from character `start` on) matches
+        the regular expression; fails with the output so far."""
+        deadline = time.monotonic() + timeout
+        with self._changed:
+            while True:
+                text = self._bytes.decode("gbk", errors="replace")
+                match = re.compile(pattern).search(text, start)
+                if match:
+                    return match
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or (self.proc.poll() is not None and not self._reader.is_alive()):
+                    raise AssertionError(f"no {pattern!r} in editor output:\n{text}")
+                self._changed.wait(min(remaining, 0.2))
+
+    def signal(self, number=signal.SIGTERM):
+        self.proc.send_signal(number)
+
+    def finish(self, timeout=None) -> Run:
+        out, err = self.proc.communicate(timeout=timeout or self.timeout)
+        self._reader.join(timeout=10)
+        return Run(self.proc.returncode, self.editor, out.decode("utf-8", errors="replace"),
+                   err.decode("utf-8", errors="replace"))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.communicate()
+        self._reader.join(timeout=10)
+
+
+def start_debug(folder: Path, env=None, timeout=60) -> RunningGame:
+    """Starts `folder` in debug mode and returns at once (see RunningGame)."""
+    return RunningGame(folder, env=env, timeout=timeout)
 
 
 def run_packaged(executable: Path, args=(), timeout=60, env=None) -> Run:
