@@ -87,7 +87,7 @@ void show_error_screen(std::string_view gbk_text) {
 
   for (bool done = false; !done;) {
     int sx = 0, sy = 0;
-    cursor_screen_position(sx, sy);
+    state.window.cursor_screen_position(sx, sy);
     const ScreenRect client = state.window.client_rect();
     const int cx = sx - client.left, cy = sy - client.top;
 
