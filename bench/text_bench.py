@@ -14,8 +14,10 @@ Runs under its own Xvfb (Mesa llvmpipe) unless DISPLAY is set.
 
 Usage: bench/text_bench.py [BUILD_DIR]   (a RelWithDebInfo or Release build)
 """
+import base64
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -52,14 +54,16 @@ for i = 1, {texts} do
   C_纹理字高频(texts[i], true)
 end
 local quad = C_纹理字取纹理(texts[1], "得分00000点HP")
-local f, t0 = 0, 0
+local f, t0, inside = 0, 0, 0
 function 屏幕逻辑() end
 function 屏幕渲染()
   gl.glClear(0x4100)
+  local r0 = now()
   for i = 1, {texts} do
     local x, y = {position}
     if mode == "changing" then
       C_纹理字显示(texts[i], x, y, {text}, -1)
+    elseif mode == "empty" then
     elseif mode == "unchanged" then
       C_纹理字显示(texts[i], x, y, "得分00000点HP", -1)
     else
@@ -71,10 +75,11 @@ function 屏幕渲染()
       gl.glEnd() gl.glBindTexture(0x0DE1, 0) gl.glPopMatrix()
     end
   end
+  if f >= {warmup} then inside = inside + now() - r0 end
   f = f + 1
   if f == {warmup} then t0 = now() end
   if f == {warmup} + {frames} then
-    print(string.format("RESULT %.3f", (now() - t0) * 1000 / {frames}))
+    print(string.format("RESULT %.3f INSIDE %.3f", (now() - t0) * 1000 / {frames}, inside * 1000 / {frames}))
     os.exit(0)
   end
 end
@@ -89,7 +94,7 @@ end
 
 LOVE_MAIN = """
 local font, f, t0
-function love.load() font = love.graphics.newFont("{font}", 16) love.graphics.setFont(font) f = 0 end
+function love.load() font = love.graphics.newFont("cjk.ttc", 16) love.graphics.setFont(font) f = 0 end
 function love.draw()
   for i = 1, {texts} do
     local x, y = {position}
@@ -116,16 +121,21 @@ def result(output):
     return float(m.group(1)) if m else float("nan")
 
 
-def run_engine(folder: Path, mode: str) -> float:
+def inside(output):
+    m = re.search(r"INSIDE ([0-9.]+)", output)
+    return float(m.group(1)) if m else float("nan")
+
+
+def run_engine(folder: Path, mode: str):
     game = folder / mode
     game.mkdir()
     (game / "main.lua").write_bytes(fill(ENGINE_GAME, mode=mode).encode("gbk"))
     # Debug mode with the terminal as the editor output: print reaches stdout.
-    import base64
     items = ["1", base64.b64encode(str(game / "none").encode()).decode(), base64.b64encode(str(game).encode()).decode()]
     out = subprocess.run([str(VXENGINE), *items], cwd=game, capture_output=True, timeout=300,
                          env=dict(os.environ, VX_NONINTERACTIVE="1"))
-    return result(out.stdout.decode("gbk", errors="replace"))
+    text = out.stdout.decode("gbk", errors="replace")
+    return result(text), inside(text)
 
 
 def run_love(folder: Path) -> float:
@@ -133,7 +143,9 @@ def run_love(folder: Path) -> float:
     game.mkdir()
     (game / "conf.lua").write_text(LOVE_CONF)
     (game / "main.lua").write_text(fill(LOVE_MAIN))
-    out = subprocess.run(["love", str(game)], capture_output=True, timeout=300,
+    # LÖVE opens files inside the game folder only.
+    shutil.copy(FONT, game / "cjk.ttc")
+    out = subprocess.run(["love", str(game)], capture_output=True, timeout=120,
                          env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     return result(out.stdout.decode(errors="replace"))
 
@@ -158,16 +170,20 @@ def main():
     def measure():
         with tempfile.TemporaryDirectory() as tmp:
             tmp = Path(tmp)
-            changing = run_engine(tmp, "changing")
+            empty, _ = run_engine(tmp, "empty")
+            changing, changing_in = run_engine(tmp, "changing")
             love = run_love(tmp)
-            unchanged = run_engine(tmp, "unchanged")
-            quads = run_engine(tmp, "quads")
-        print(f"{TEXTS} changing texture texts, high frequency: {changing:.3f} ms/frame")
-        print(f"LÖVE 11 printing the same strings:           {love:.3f} ms/frame"
+            unchanged, unchanged_in = run_engine(tmp, "unchanged")
+            quads, quads_in = run_engine(tmp, "quads")
+        print("ms per frame (wall, swap and the frame loop's 1 ms sleep included); "
+              "in brackets: ms inside the render function")
+        print(f"engine frame drawing nothing:                {empty:.3f}")
+        print(f"{TEXTS} changing texture texts, high frequency: {changing:.3f}  [{changing_in:.3f}]")
+        print(f"LÖVE 11 printing the same strings:           {love:.3f}"
               f"  (engine/LÖVE {changing / love:.2f}x)")
-        print(f"{TEXTS} unchanged texture texts:                {unchanged:.3f} ms/frame")
-        print(f"{TEXTS} plain textured quads:                   {quads:.3f} ms/frame"
-              f"  (texts/quads {unchanged / quads:.2f}x)")
+        print(f"{TEXTS} unchanged texture texts:                {unchanged:.3f}  [{unchanged_in:.3f}]")
+        print(f"{TEXTS} plain textured quads:                   {quads:.3f}  [{quads_in:.3f}]"
+              f"  (texts/quads {unchanged / quads:.2f}x, inside {unchanged_in / quads_in:.2f}x)")
     with_display(measure)
 
 

@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include "sound/sound_system.h"
+
 namespace vx {
 namespace {
 

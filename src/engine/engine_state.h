@@ -12,6 +12,7 @@
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
 #include "engine/window_procedure.h"
+#include "image/bitmap.h"
 #include "platform/editor_channel.h"
 #include "platform/game_window.h"
 #include "script/handle_table.h"
@@ -22,6 +23,9 @@
 struct lua_State;
 
 namespace vx {
+namespace sound {
+class SoundSystem;
+}
 
 struct EngineState {
   // Run mode (set by start-up).
@@ -65,6 +69,12 @@ struct EngineState {
   EventTable events;
   FrameTiming timing;
   InputState input;
+
+  // Images: the image table of the image script functions.
+  HandleTable<Bitmap> images;
+
+  // Sound (created by BASS_Init; closing it stops the output).
+  std::unique_ptr<sound::SoundSystem> sound;
 };
 
 EngineState& engine();

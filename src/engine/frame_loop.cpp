@@ -49,7 +49,7 @@ void run_frame(lua_State* L) {
   lua_settop(L, top);
   clear_frame_input();
   present_frame();
-  sleep_ms(state.timing.finish_frame());
+  sleep_ms(state.timing.finish_frame(tick_ms()));
   pump_window_messages();
 }
 

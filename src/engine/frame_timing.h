@@ -17,13 +17,13 @@ struct FrameTiming {
 
   // Loop start at `rate`: the measured rate starts as the rate truncated.
   void start(float rate, uint32_t now);
-  // Counts the frame that began at frame_tick, closes the rate window when
-  // that frame began 1000 ms or more after the window start (the frame then
-  // opens the next window), and returns how long to sleep: until the end of
-  // the frame's slot, k * 1000 / target rate ms after the window start for
-  // the k-th frame of the window, at least 1 ms; always 1 ms when the target
-  // rate is 0 or below.
-  int finish_frame();
+  // Counts the frame that began at frame_tick and ends at `now`. When the
+  // frame began 1000 ms or more after the window start, the frames of the
+  // window that ended give the measured rate and this frame opens the next
+  // window. Returns how long to sleep so that the k-th frame of a window
+  // ends k * 1000 / target rate ms after the window start: at least 1 ms,
+  // always 1 ms when the target rate is 0 or below.
+  int finish_frame(uint32_t now);
 };
 
 }  // namespace vx

@@ -1,8 +1,66 @@
-// OpenGL pass-through script functions.
+// OpenGL pass-through script functions. They need the rendering context:
+// before the window exists they do nothing and return their empty result.
+#include <GL/gl.h>
+
+#include "engine/engine_state.h"
+#include "engine/presented_frame.h"
+#include "script/args.h"
 #include "script/families.h"
 
 namespace vx {
+namespace {
 
-script::ScriptFunctions gl_functions() { return {}; }
+using namespace script;
+
+bool have_context() { return engine().window.exists(); }
+
+// glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name) on the bound texture.
+int get_tex_level_parameter(lua_State* L) {
+  GLint value = 0;
+  if (have_context()) glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, static_cast<GLenum>(arg_int(L, 1)), &value);
+  push_int(L, value);
+  return 1;
+}
+
+// The secondary colour, added to every textured pixel (colour sum is on).
+int secondary_color(lua_State* L) {
+  auto* set = engine().secondary_color3fv;
+  const float colour[3] = {static_cast<float>(arg_number(L, 1)), static_cast<float>(arg_number(L, 2)),
+                           static_cast<float>(arg_number(L, 3))};
+  if (have_context() && set) set(colour);
+  return 0;
+}
+
+// The colour value's bytes in memory order: red, green, blue, alpha.
+int color4ubv(lua_State* L) {
+  const auto value = static_cast<uint32_t>(arg_int(L, 1));
+  const GLubyte bytes[4] = {static_cast<GLubyte>(value), static_cast<GLubyte>(value >> 8),
+                            static_cast<GLubyte>(value >> 16), static_cast<GLubyte>(value >> 24)};
+  if (have_context()) glColor4ubv(bytes);
+  return 0;
+}
+
+int get_string(lua_State* L) {
+  const GLubyte* text = have_context() ? glGetString(static_cast<GLenum>(arg_int(L, 1))) : nullptr;
+  push_text(L, text ? reinterpret_cast<const char*>(text) : "");
+  return 1;
+}
+
+int swap_buffers(lua_State* L) {
+  present_frame();
+  return 0;
+}
+
+constexpr ScriptFunction kFunctions[] = {
+    {"glGetTexLevelParameteriv", get_tex_level_parameter},
+    {"glSecondaryColor3iv", secondary_color},
+    {"glColor4ubv", color4ubv},
+    {"glGetString", get_string},
+    {"SwapBuffers", swap_buffers},
+};
+
+}  // namespace
+
+script::ScriptFunctions gl_functions() { return kFunctions; }
 
 }  // namespace vx

@@ -17,7 +17,8 @@ void record_release(uintptr_t code) {
 
 bool auto_repeat(const WindowMessage& m) { return (m.lparam & kKeyWasDown) != 0; }
 
-intptr_t pass_on(const WindowMessage& m) { return call_window_procedure(nullptr, m); }
+// The engine's procedure is installed right over the default procedure.
+intptr_t pass_on(const WindowMessage& m) { return default_window_procedure(m); }
 
 }  // namespace
 

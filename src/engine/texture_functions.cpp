@@ -1,8 +1,70 @@
 // Script functions of textures: loadimg, loadimg_add, C_置纹理质量, C_截图.
 #include "engine/engine_functions.h"
+#include "engine/engine_state.h"
+#include "engine/screen_capture.h"
+#include "engine/texture.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/process_memory.h"
+#include "script/args.h"
 
 namespace vx {
+namespace {
 
-script::ScriptFunctions texture_script_functions() { return {}; }
+using namespace script;
+
+// A missing image file: to the editor in debug mode, else a message box.
+void report_missing_image(const std::string& path) {
+  EngineState& state = engine();
+  if (state.debug) {
+    state.editor.append(gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n");
+  } else {
+    error_box(gbk("图片文件不存在:\r\n") + path, gbk("错误"));
+  }
+}
+
+int load_image(lua_State* L) {
+  const std::string path = arg_text(L, 1);
+  const uint32_t key = static_cast<uint32_t>(arg_int(L, 2));
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) {
+    report_missing_image(path);
+    push_int(L, 0);
+    return 1;
+  }
+  push_int(L, load_texture(*bytes, key));
+  return 1;
+}
+
+// Image bytes at an address the script got from GetTextAddress, ffi or the
+// like. Memory that cannot be read gives no texture.
+int load_image_from_memory(lua_State* L) {
+  const auto address = static_cast<uint64_t>(arg_int64(L, 1));
+  std::optional<std::string> bytes = read_process_memory(address, arg_int(L, 2));
+  push_int(L, bytes ? load_texture(*bytes, static_cast<uint32_t>(arg_int(L, 3))) : 0);
+  return 1;
+}
+
+int set_texture_quality(lua_State* L) {
+  engine().texture_filter = static_cast<unsigned>(arg_int(L, 1));
+  return 0;
+}
+
+int screenshot(lua_State* L) {
+  write_file(arg_text(L, 1), capture_screen(arg_int(L, 2), arg_int(L, 3), arg_int(L, 4), arg_int(L, 5)));
+  return 0;
+}
+
+constexpr ScriptFunction kFunctions[] = {
+    {"loadimg", load_image},
+    {"loadimg_add", load_image_from_memory},
+    {"C_置纹理质量", set_texture_quality},
+    {"C_截图", screenshot},
+};
+
+}  // namespace
+
+script::ScriptFunctions texture_script_functions() { return kFunctions; }
 
 }  // namespace vx

@@ -92,8 +92,7 @@ bool open_window(std::string_view gbk_title, int width, int height, const IconIm
   state.rect_stale = true;
   deliver_opening_messages();
   push_window_procedure(engine_window_procedure);
-  glClearColor(0, 0, 0, 0);
-  present_frame();
+  start_presenting();  // clear colour black, the first swap
   return true;
 }
 

@@ -1,8 +1,157 @@
-// Script functions of image objects.
+// Script functions of image objects. Handles outside the image table do
+// nothing and give 0.
+#include "engine/engine_state.h"
+#include "engine/screen_capture.h"
+#include "engine/texture.h"
+#include "image/bitmap.h"
+#include "platform/files.h"
+#include "script/args.h"
 #include "script/families.h"
 
 namespace vx {
+namespace {
 
-script::ScriptFunctions image_functions() { return {}; }
+using namespace script;
+
+Bitmap* image_at(lua_State* L, int i) { return engine().images.find(arg_int64(L, i)); }
+
+// Pixel values reach scripts as signed 32-bit integers, as they always have.
+void push_argb(lua_State* L, uint32_t argb) { push_int(L, static_cast<int32_t>(argb)); }
+
+int create_from_file(lua_State* L) {
+  const std::string path = arg_text(L, 1);
+  const bool effect = arg_bool(L, 2);
+  const int32_t handle = engine().images.create();
+  engine().images.find(handle)->load(read_file(path).value_or(""), effect);
+  push_int(L, handle);
+  return 1;
+}
+
+int create_from_screen(lua_State* L) {
+  const bool effect = arg_bool(L, 1);
+  const int32_t handle = engine().images.create();
+  engine().images.find(handle)->load(capture_screen(0, 0, 0, 0), effect);
+  push_int(L, handle);
+  return 1;
+}
+
+int save_to_file(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) write_file(arg_text(L, 2), b->encode_own());
+  return 0;
+}
+
+int save_as_texture(lua_State* L) {
+  Bitmap* b = image_at(L, 1);
+  push_int(L, b ? texture_from_bitmap(*b) : 0);
+  return 1;
+}
+
+int gaussian_blur(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->blur_effect(static_cast<float>(arg_number(L, 2)), arg_bool(L, 3));
+  return 0;
+}
+
+int box_blur(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->box_blur(arg_int(L, 2), arg_bool(L, 3), arg_int(L, 4));
+  return 0;
+}
+
+int replace_colour(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1))
+    b->replace_colour(static_cast<uint32_t>(arg_int(L, 2)), static_cast<uint32_t>(arg_int(L, 3)));
+  return 0;
+}
+
+int get_colour(lua_State* L) {
+  Bitmap* b = image_at(L, 1);
+  push_argb(L, b ? b->pixel(arg_int(L, 2), arg_int(L, 3)) : 0);
+  return 1;
+}
+
+int set_colour(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->set_pixel(arg_int(L, 2), arg_int(L, 3), static_cast<uint32_t>(arg_int(L, 4)));
+  return 0;
+}
+
+int invert(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->invert();
+  return 0;
+}
+
+int flip(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->flip(arg_bool(L, 2), arg_bool(L, 3));
+  return 0;
+}
+
+// The pixel of a bitmap given by its address, which must be one of the
+// image table's bitmaps (any other address reads as nothing): alpha, blue,
+// green, red.
+int point_argb(lua_State* L) {
+  const auto address = static_cast<uint64_t>(arg_int64(L, 1));
+  uint32_t p = 0;
+  const HandleTable<Bitmap>& images = engine().images;
+  for (int32_t h = 1; h <= images.count(); ++h)
+    if (reinterpret_cast<uintptr_t>(images.find(h)) == address) p = images.find(h)->pixel(arg_int(L, 2), arg_int(L, 3));
+  push_int(L, p >> 24);
+  push_int(L, p & 0xFF);
+  push_int(L, p >> 8 & 0xFF);
+  push_int(L, p >> 16 & 0xFF);
+  return 4;
+}
+
+int grey(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->grey();
+  return 0;
+}
+
+// Crop takes a rectangle and changes nothing, as games have always seen it.
+int crop(lua_State*) { return 0; }
+
+int scale(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->scale(arg_int(L, 2), arg_int(L, 3));
+  return 0;
+}
+
+int get_width(lua_State* L) {
+  Bitmap* b = image_at(L, 1);
+  push_int(L, b ? b->width() : 0);
+  return 1;
+}
+
+int get_height(lua_State* L) {
+  Bitmap* b = image_at(L, 1);
+  push_int(L, b ? b->height() : 0);
+  return 1;
+}
+
+int destroy(lua_State* L) {
+  if (Bitmap* b = image_at(L, 1)) b->free();
+  return 0;
+}
+
+constexpr ScriptFunction kFunctions[] = {
+    {"C_图创建L", create_from_file},
+    {"C_图创建J", create_from_screen},
+    {"C_图保存L", save_to_file},
+    {"C_图保存W", save_as_texture},
+    {"C_图高斯", gaussian_blur},
+    {"C_图高斯B", box_blur},
+    {"C_图滤色", replace_colour},
+    {"C_图取色", get_colour},
+    {"C_图置色", set_colour},
+    {"C_图反色", invert},
+    {"C_图翻转", flip},
+    {"C_点取ARGB", point_argb},
+    {"C_图黑白", grey},
+    {"C_图裁剪", crop},
+    {"C_图缩放", scale},
+    {"C_图取宽", get_width},
+    {"C_图取高", get_height},
+    {"C_图销毁", destroy},
+};
+
+}  // namespace
+
+script::ScriptFunctions image_functions() { return kFunctions; }
 
 }  // namespace vx

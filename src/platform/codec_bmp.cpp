@@ -271,9 +271,7 @@ std::string encode_bmp(ArgbView image, int bits_per_pixel) {
   std::string out = bmp_header(image.width, image.height, bytes * 8);
   const size_t header = out.size();
   out.resize(header + stride * image.height, '\0');
-  PixelDestination to{reinterpret_cast<uint8_t*>(out.data() + header), stride, bytes, true};
-  for (int y = 0; y < image.height; ++y)
-    codec::store_row(to, y, image.height, image.pixels + static_cast<size_t>(y) * image.width, image.width);
+  copy_pixels(image, {reinterpret_cast<uint8_t*>(out.data() + header), stride, bytes, true});
   return out;
 }
 

@@ -31,8 +31,16 @@ inline uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 inline void store_row(const PixelDestination& to, int y, int height, const uint32_t* row, int width) {
   size_t line = to.bottom_up ? static_cast<size_t>(height - 1 - y) : static_cast<size_t>(y);
   uint8_t* out = to.data + line * to.stride;
-  if (to.bytes_per_pixel == 4) {
+  if (to.bytes_per_pixel == 4 && !to.rgba) {
     std::memcpy(out, row, static_cast<size_t>(width) * 4);
+    return;
+  }
+  if (to.bytes_per_pixel == 4) {
+    for (int x = 0; x < width; ++x, out += 4) {
+      const uint32_t p = row[x];
+      const uint32_t swapped = (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+      std::memcpy(out, &swapped, 4);
+    }
     return;
   }
   for (int x = 0; x < width; ++x) {

@@ -1,5 +1,5 @@
 // JPEG through TurboJPEG: decoded straight into the destination layout
-// (B, G, R or B, G, R, A with alpha 255, either row order); CMYK images are
+// (3 or 4 bytes a pixel, alpha 255, either row order); CMYK images are
 // converted here. Recoverable damage (a truncated scan) decodes what is there,
 // as image viewers do.
 #include <turbojpeg.h>
@@ -60,7 +60,7 @@ bool jpeg_decode(std::string_view b, const ImageInfo& info, const PixelDestinati
       width != info.width || height != info.height)
     return false;
   if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK) return decode_cmyk(h.get(), b, info, to);
-  const int format = to.bytes_per_pixel == 4 ? TJPF_BGRA : TJPF_BGR;
+  const int format = to.bytes_per_pixel == 3 ? TJPF_BGR : to.rgba ? TJPF_RGBA : TJPF_BGRA;
   const int flags = to.bottom_up ? TJFLAG_BOTTOMUP : 0;
   return decoded(h.get(), tjDecompress2(h.get(), data_of(b), b.size(), to.data, width,
                                         static_cast<int>(to.stride), height, format, flags));

@@ -28,11 +28,14 @@ Context open_decoder(std::string_view b, spng_ihdr& ihdr) {
   return ctx;
 }
 
-// RGBA bytes to ARGB words, in place.
+// RGBA bytes to ARGB words (B, G, R, A in memory), in place: red and blue
+// trade places.
 void rgba_to_argb(uint8_t* row, int width) {
   for (int x = 0; x < width; ++x, row += 4) {
-    uint32_t word = argb(row[3], row[0], row[1], row[2]);
-    std::memcpy(row, &word, 4);
+    uint32_t v;
+    std::memcpy(&v, row, 4);
+    v = (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+    std::memcpy(row, &v, 4);
   }
 }
 
@@ -72,6 +75,10 @@ bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
     if (spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return false;
     for (int y = 0; y < h; ++y) {
       uint8_t* row = image.data() + row_bytes * y;
+      if (to.rgba) {
+        std::memcpy(to.data + (to.bottom_up ? h - 1 - y : y) * to.stride, row, row_bytes);
+        continue;
+      }
       rgba_to_argb(row, w);
       store_row(to, y, h, reinterpret_cast<const uint32_t*>(row), w);
     }
@@ -80,15 +87,20 @@ bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
 
   if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE))
     return false;
-  std::vector<uint32_t> row(w);
+  // Rows of 4-byte pixels decode straight into place; 3-byte ones through a
+  // scratch row.
+  std::vector<uint32_t> scratch(to.bytes_per_pixel == 4 ? 0 : w);
   int error = 0;
   do {
     spng_row_info ri{};
     if ((error = spng_get_row_info(ctx.get(), &ri))) break;
-    error = spng_decode_row(ctx.get(), row.data(), row_bytes);
+    const int y = static_cast<int>(ri.row_num);
+    uint8_t* row = scratch.empty() ? to.data + (to.bottom_up ? h - 1 - y : y) * to.stride
+                                   : reinterpret_cast<uint8_t*>(scratch.data());
+    error = spng_decode_row(ctx.get(), row, row_bytes);
     if (error && error != SPNG_EOI) break;
-    rgba_to_argb(reinterpret_cast<uint8_t*>(row.data()), w);
-    store_row(to, static_cast<int>(ri.row_num), h, row.data(), w);
+    if (!to.rgba) rgba_to_argb(row, w);
+    if (!scratch.empty()) store_row(to, y, h, scratch.data(), w);
   } while (!error);
   return error == SPNG_EOI;
 }

@@ -92,7 +92,7 @@ void GameWindow::show_and_focus() {
   SDL_SetWindowInputFocus(window_);
   // Focus arrives from the window system a round trip later; a window
   // manager may also withhold it, so the wait is short.
-  for (int i = 0; i < 100 && SDL_GetKeyboardFocus() != window_; ++i) {
+  for (int i = 0; i < 250 && SDL_GetKeyboardFocus() != window_; ++i) {
     SDL_PumpEvents();
     SDL_Delay(2);
   }

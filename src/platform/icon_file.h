@@ -1,6 +1,6 @@
 // Window icons from .ico files: the entry with the most bits per pixel, and
-// among those the widest, decoded into 32-bit ARGB pixels. Entries may hold a
-// Windows DIB (1, 4, 8, 24 or 32 bits, with the AND mask) or a PNG.
+// among those the widest, as the file's directory describes them, decoded
+// by the image codecs into 32-bit ARGB pixels.
 #pragma once
 #include <cstdint>
 #include <optional>

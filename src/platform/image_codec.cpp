@@ -43,4 +43,9 @@ std::optional<ArgbImage> decode_argb(std::string_view b) {
   return image;
 }
 
+void copy_pixels(ArgbView from, const PixelDestination& to) {
+  for (int y = 0; y < from.height; ++y)
+    codec::store_row(to, y, from.height, from.pixels + static_cast<size_t>(y) * from.width, from.width);
+}
+
 }  // namespace vx

@@ -35,12 +35,14 @@ struct ImageInfo {
 };
 
 // Where decoded pixels go: `height` rows of `stride` bytes, the image's top
-// row first unless bottom_up; pixels of 4 bytes (B, G, R, A) or 3 (B, G, R).
+// row first unless bottom_up; pixels of 4 bytes (B, G, R, A, or R, G, B, A
+// when rgba) or 3 (B, G, R).
 struct PixelDestination {
   uint8_t* data = nullptr;
   size_t stride = 0;
   int bytes_per_pixel = 4;
   bool bottom_up = false;
+  bool rgba = false;
 };
 
 // The header of any supported format; nullopt when the bytes are none of
@@ -66,6 +68,9 @@ struct ArgbView {
   int width = 0;
   int height = 0;
 };
+
+// Writes the pixels into the destination layout.
+void copy_pixels(ArgbView from, const PixelDestination& to);
 
 // Bottom-up BMP with the 54-byte header, 24 bits (B, G, R, rows padded to 4
 // bytes) or 32 bits (B, G, R, A: alpha kept). Empty for an empty view.

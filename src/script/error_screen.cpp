@@ -1,17 +1,18 @@
 #include "script/error_screen.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
+#include "engine/screen_capture.h"
+#include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
+#include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "text/fill_rectangle.h"
 #include "text/texture_text.h"
@@ -25,21 +26,11 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kDarken = 180u << 24;                // black at alpha 180
 constexpr uint32_t kButtonHover = 100u << 24 | 0xFFFFFF;  // white at alpha 100
 
-// The last presented frame as a texture, made as the texture loader makes
-// one from a 24-bit screen capture: bottom-up B, G, R rows padded to 4 bytes.
+// The last presented frame as a texture, through a screen capture and the
+// texture loader.
 GLuint capture_view(int32_t w, int32_t h) {
   if (w <= 0 || h <= 0) return 0;
-  std::vector<uint8_t> rows = capture_presented_frame(0, 0, w, h, GL_BGR_EXT);
-  GLuint texture = 0;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  const GLint filter = engine().texture_filter ? static_cast<GLint>(engine().texture_filter) : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexImage2D(GL_TEXTURE_2D, 0, 3, w, h, 0, GL_BGR_EXT, GL_UNSIGNED_BYTE, rows.data());
-  return texture;
+  return load_texture(capture_screen(0, 0, w, h), 0);
 }
 
 void draw_background(GLuint texture, int32_t w, int32_t h) {
@@ -74,6 +65,12 @@ void outline(int32_t x, int32_t y, int32_t w, int32_t h) {
 }  // namespace
 
 void show_error_screen(std::string_view gbk_text) {
+  // A run without a player (VX_NONINTERACTIVE) must not wait for a click:
+  // the report goes where silent message boxes go.
+  if (message_boxes_are_silent()) {
+    error_box(gbk("发现错误:\r\n") + std::string(gbk_text), gbk("错误"));
+    return;
+  }
   EngineState& state = engine();
   const int32_t w = state.view_width, h = state.view_height;
   const text::ViewSize view{w, h};

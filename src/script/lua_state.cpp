@@ -1,5 +1,8 @@
 #include "script/lua_state.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/engine_state.h"
 #include "platform/files.h"
 
@@ -24,9 +27,16 @@ bool run_text(lua_State* L, std::string_view text) {
   return lua_pcall(L, 0, 0, 0) == 0;
 }
 
+// Loaded from memory so that the chunk name is the path as the game wrote
+// it (GBK), as error messages show it.
 bool run_file(lua_State* L, std::string_view gbk_path) {
-  std::string path = native_path(gbk_path);
-  if (luaL_loadfile(L, path.c_str()) != 0) return false;
+  std::string path(gbk_path);
+  std::optional<std::string> source = read_file(gbk_path);
+  if (!source) {
+    lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (luaL_loadbuffer(L, source->data(), source->size(), ("@" + path).c_str()) != 0) return false;
   return lua_pcall(L, 0, 0, 0) == 0;
 }
 

@@ -1,7 +1,175 @@
+// The sound script functions. They carry the names of the sound library's
+// functions but not always their arguments: positions are set in seconds,
+// BASS_ChannelBytes2Seconds gives the current position in seconds, and
+// BASS_ChannelSetAttribute always sets the volume.
 #include "sound/sound_functions.h"
 
-namespace vx {
+#include <cmath>
+#include <vector>
 
-int bass_init(lua_State* L) { return 0; }
+#include "engine/engine_state.h"
+#include "script/args.h"
+#include "script/registry.h"
+#include "sound/sound_system.h"
+#include "sound/sound_values.h"
+
+namespace vx {
+namespace {
+
+constexpr int kDefaultDevice = -1;
+constexpr int kOutputRate = 44100;
+
+sound::Mixer* mixer() {
+  const std::unique_ptr<sound::SoundSystem>& system = engine().sound;
+  return system ? system->mixer() : nullptr;
+}
+
+uint32_t arg_handle(lua_State* L, int i) { return static_cast<uint32_t>(script::arg_int(L, i)); }
+
+// A number truncated toward zero to 32 bits; NaN and infinities give 0.
+uint32_t number_to_handle(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) return 0;
+  return static_cast<uint32_t>(static_cast<int64_t>(v));
+}
+
+// 64-bit positions reach scripts as their low 32 bits taken as signed, so
+// the error value -1 stays -1.
+void push_low32(lua_State* L, int64_t v) { script::push_int(L, static_cast<int32_t>(static_cast<uint32_t>(v))); }
+
+int stream_create_file(lua_State* L) {
+  std::string path = script::arg_text(L, 1);
+  sound::Mixer* m = mixer();
+  script::push_int(L, m ? m->create_stream_file(path) : 0);
+  return 1;
+}
+
+int channel_play(lua_State* L) {
+  if (sound::Mixer* m = mixer()) m->play(arg_handle(L, 1), script::arg_bool(L, 2));
+  return 0;
+}
+
+int channel_pause(lua_State* L) {
+  if (sound::Mixer* m = mixer()) m->pause(arg_handle(L, 1));
+  return 0;
+}
+
+int channel_stop(lua_State* L) {
+  if (sound::Mixer* m = mixer()) m->stop(arg_handle(L, 1));
+  return 0;
+}
+
+int channel_is_active(lua_State* L) {
+  sound::Mixer* m = mixer();
+  script::push_bool(L, m && m->state(arg_handle(L, 1)) == sound::ChannelState::playing);
+  return 1;
+}
+
+int set_volume(lua_State* L) {
+  if (sound::Mixer* m = mixer()) m->set_volume(static_cast<float>(script::arg_number(L, 1)));
+  return 0;
+}
+
+int get_volume(lua_State* L) {
+  sound::Mixer* m = mixer();
+  script::push_number(L, m ? m->volume() : -1.0);
+  return 1;
+}
+
+int channel_set_position(lua_State* L) {
+  if (sound::Mixer* m = mixer()) {
+    uint32_t handle = arg_handle(L, 1);
+    m->set_position(handle, m->seconds_to_bytes(handle, script::arg_number(L, 2)));
+  }
+  return 0;
+}
+
+int channel_set_fx(lua_State* L) {
+  sound::Mixer* m = mixer();
+  script::push_int(L, m ? m->set_fx(arg_handle(L, 1), script::arg_int(L, 2), 0) : 0);
+  return 1;
+}
+
+int channel_flags(lua_State* L) {
+  if (sound::Mixer* m = mixer()) m->flags(arg_handle(L, 1), static_cast<uint32_t>(script::arg_int(L, 2)), sound::kSampleLoop);
+  return 0;
+}
+
+// A table of 256 numbers (512 for a 512-sample FFT): the sample or FFT data
+// the request delivered, zero where it delivered nothing. Requests larger
+// than the table are cut to it.
+int channel_get_data(lua_State* L) {
+  const uint32_t request = static_cast<uint32_t>(script::arg_int(L, 2));
+  std::vector<float> buffer(request == sound::kDataFft512 ? 512 : 256, 0.0f);
+  if (sound::Mixer* m = mixer()) m->get_data(arg_handle(L, 1), request, buffer);
+  lua_createtable(L, static_cast<int>(buffer.size()), 0);
+  for (size_t i = 0; i < buffer.size(); ++i) {
+    script::push_number(L, buffer[i]);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+
+int stream_free(lua_State* L) {
+  if (sound::Mixer* m = mixer()) m->free_stream(arg_handle(L, 1));
+  return 0;
+}
+
+int channel_get_position(lua_State* L) {
+  sound::Mixer* m = mixer();
+  push_low32(L, m ? m->position(arg_handle(L, 1)) : -1);
+  return 1;
+}
+
+int channel_get_length(lua_State* L) {
+  sound::Mixer* m = mixer();
+  push_low32(L, m ? m->length(arg_handle(L, 1)) : -1);
+  return 1;
+}
+
+int channel_bytes_to_seconds(lua_State* L) {
+  sound::Mixer* m = mixer();
+  uint32_t handle = arg_handle(L, 1);
+  script::push_number(L, m ? m->bytes_to_seconds(handle, m->position(handle)) : -1.0);
+  return 1;
+}
+
+int channel_set_attribute(lua_State* L) {
+  if (sound::Mixer* m = mixer())
+    m->set_attribute(number_to_handle(script::arg_number(L, 1)), sound::kAttributeVolume,
+                     static_cast<float>(script::arg_number(L, 2)));
+  return 0;
+}
+
+const script::ScriptFunction kSoundFunctions[] = {
+    {"BASS_StreamCreateFile", stream_create_file},
+    {"BASS_ChannelPlay", channel_play},
+    {"BASS_ChannelPause", channel_pause},
+    {"BASS_ChannelStop", channel_stop},
+    {"BASS_ChannelIsActive", channel_is_active},
+    {"BASS_SetVolume", set_volume},
+    {"BASS_GetVolume", get_volume},
+    {"BASS_ChannelSetPosition", channel_set_position},
+    {"BASS_ChannelSetFX", channel_set_fx},
+    {"BASS_ChannelFlags", channel_flags},
+    {"BASS_ChannelGetData", channel_get_data},
+    {"BASS_StreamFree", stream_free},
+    {"BASS_ChannelGetPosition", channel_get_position},
+    {"BASS_ChannelGetLength", channel_get_length},
+    {"BASS_ChannelBytes2Seconds", channel_bytes_to_seconds},
+    {"BASS_ChannelSetAttribute", channel_set_attribute},
+};
+
+}  // namespace
+
+// Registers the sixteen sound functions, then opens the sound output (the
+// default device at 44100 Hz). A second call registers them again; the
+// output stays as the first call opened it.
+int bass_init(lua_State* L) {
+  script::register_family(L, kSoundFunctions);
+  std::unique_ptr<sound::SoundSystem>& system = engine().sound;
+  if (!system) system = std::make_unique<sound::SoundSystem>();
+  system->init(kDefaultDevice, kOutputRate);
+  return 0;
+}
 
 }  // namespace vx

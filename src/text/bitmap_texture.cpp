@@ -1,30 +1,36 @@
 #include "text/bitmap_texture.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 
-#include <cstring>
-#include <vector>
+#include "engine/texture.h"
+#include "engine/texture_image.h"
 
 namespace vx::text {
 
 uint32_t upload_bitmap_texture(const ArgbPixels& bitmap) {
   if (bitmap.empty()) return 0;
-  // The BMP's bottom row comes first; in memory each ARGB word is B, G, R, A.
-  std::vector<uint32_t> rows(bitmap.pixels.size());
-  const size_t w = static_cast<size_t>(bitmap.width);
-  for (int32_t y = 0; y < bitmap.height; ++y)
-    std::memcpy(&rows[static_cast<size_t>(bitmap.height - 1 - y) * w], &bitmap.pixels[static_cast<size_t>(y) * w],
-                w * sizeof(uint32_t));
-  GLuint texture = 0;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, 4, bitmap.width, bitmap.height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, rows.data());
-  return texture;
+  // The BMP's bottom row comes first. Its B, G, R, A texels go up as R, G,
+  // B, A bytes (same texels, internal format 4), which drivers store
+  // without converting.
+  TextureImage image;
+  image.format = kGlRgba;
+  image.internal_format = 4;
+  image.width = bitmap.width;
+  image.height = bitmap.height;
+  image.alignment = 4;
+  image.pixels.resize(bitmap.pixels.size() * 4);
+  uint8_t* out = image.pixels.data();
+  for (int32_t y = bitmap.height - 1; y >= 0; --y) {
+    const uint32_t* row = &bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width)];
+    for (int32_t x = 0; x < bitmap.width; ++x) {
+      const uint32_t p = row[x];
+      *out++ = static_cast<uint8_t>(p >> 16);
+      *out++ = static_cast<uint8_t>(p >> 8);
+      *out++ = static_cast<uint8_t>(p);
+      *out++ = static_cast<uint8_t>(p >> 24);
+    }
+  }
+  return upload_texture(image);
 }
 
 int32_t max_texture_size() {

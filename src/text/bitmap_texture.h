@@ -1,6 +1,7 @@
 // Texture of a rendered text bitmap, made exactly as the texture loader
 // makes one from the bitmap saved as a 32-bit BMP: rows bottom-up, BGRA
-// with alpha, the engine's texture filter, GL_MODULATE, left bound.
+// with alpha, through the engine's texture upload (its filter, GL_MODULATE,
+// left bound).
 #pragma once
 #include <cstdint>
 

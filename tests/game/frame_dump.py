@@ -1,6 +1,7 @@
-"""Reading back what a game drew: the game calls `dump_frame(path)` (Lua,
-defined by FRAME_DUMP_LUA) at the end of its render function, which writes
-the back buffer as RGBA rows; `read_frame` returns it top row first."""
+"""Reading back what a game drew: the game calls `clear_frame()` first and
+`dump_frame(path, w, h)` at the end of its render function (Lua, defined by
+FRAME_DUMP_LUA), which writes the back buffer as RGBA rows; `read_frame`
+returns it top row first."""
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -9,9 +10,15 @@ local ffi = require("ffi")
 ffi.cdef[[
 void glReadPixels(int x, int y, int w, int h, unsigned format, unsigned type, void *data);
 void glReadBuffer(unsigned mode);
+void glClearColor(float r, float g, float b, float a);
+void glClear(unsigned mask);
 void glGetTexLevelParameteriv(unsigned target, int level, unsigned name, int *value);
 ]]
 local gl = ffi.load("GL")
+function clear_frame()
+  gl.glClearColor(0, 0, 0, 0)
+  gl.glClear(0x4100)
+end
 function dump_frame(path, w, h)
   gl.glReadBuffer(0x0405)
   local buf = ffi.new("uint8_t[?]", w * h * 4)

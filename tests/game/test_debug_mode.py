@@ -62,3 +62,9 @@ def test_library_file_is_loaded_and_deleted(tmp_path):
     run = run_debug(game, library_file=str(libfile))
     assert run.editor == "*  lib main 42\r\n*  main 42\r\n" + END
     assert not libfile.exists()
+
+
+def test_file_chunks_are_named_by_their_gbk_path(tmp_path):
+    write_game(tmp_path, {"main.lua": '执行脚本文件("脚本.lua")\n坏()\n', "脚本.lua": 'function 坏() error("x") end\n'})
+    run = run_debug(tmp_path)
+    assert run.editor.startswith("脚本.lua:1: x")

@@ -9,7 +9,7 @@ import xdo
 
 END = "被调试VX程序运行完毕"
 
-# Reports every frame's input and holds a frame for a second when the test
+# Reports every frame's input and holds a frame for 1.5 s when the test
 # drops a file named "pause", so that input sent meanwhile lands in one frame.
 INPUT_GAME = """
 local ffi = require("ffi")
@@ -36,7 +36,7 @@ function 屏幕逻辑()
     pause:close()
     os.remove("pause")
     print("paused", n)
-    ffi.C.poll(nil, 0, 1000)
+    ffi.C.poll(nil, 0, 1500)
   end
 end
 function 屏幕渲染() end

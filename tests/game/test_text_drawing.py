@@ -19,6 +19,7 @@ local frame = 0
 function 屏幕逻辑() end
 function 屏幕渲染()
   frame = frame + 1
+  clear_frame()
 {body}
   if frame == {frames} then dump_frame("frame.rgba", {W}, {H}) os.exit(0) end
 end

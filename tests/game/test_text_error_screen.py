@@ -1,11 +1,11 @@
 """The error screen: a frame error after start-up's first error check shows
 the last frame darkened with the report and an OK button; only a left click
 on OK ends it."""
-import os
 import subprocess
 import time
 
-from vxgame import b64, write_game
+from vxgame import start_debug, write_game
+from xdo import click, move_mouse
 
 W, H = 400, 300
 BUTTON_X, BUTTON_Y = 169, 200  # trunc(400 / 2 - 61 / 2), 300 - 100; 61 x 50
@@ -16,6 +16,7 @@ ffi.cdef[[ void glClearColor(float r, float g, float b, float a); void glClear(u
 local gl = ffi.load("GL")
 子文本替换 = 子文本替换 or function(s, a, b) return (string.gsub(s, a, b)) end
 C_引擎_创建("errorscreen", 60, {W}, {H}, true, true, true, "", false)
+print("window", C_取窗口句柄())
 local frame = 0
 function 屏幕逻辑() end
 function 屏幕渲染()
@@ -27,42 +28,20 @@ end
 """
 
 
-def window_id(title):
-    for _ in range(100):
-        out = subprocess.run(["xdotool", "search", "--name", title], capture_output=True, text=True).stdout.split()
-        if out:
-            return out[0]
-        time.sleep(0.1)
-    raise AssertionError("no window")
-
-
 def grab(window):
-    """The window's client pixels as (r, g, b) rows, top row first."""
+    """The window's client pixels: a function of (x, y), origin top-left."""
     raw = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
     assert len(raw) == W * H * 3, len(raw)
     return lambda x, y: tuple(raw[(y * W + x) * 3:(y * W + x) * 3 + 3])
 
 
-def click(window, x, y):
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y)], check=True)
-    time.sleep(0.2)
-    subprocess.run(["xdotool", "click", "1"], check=True)
-
-
 def test_error_screen_shows_the_last_frame_and_ends_on_ok(tmp_path, display):
     game = write_game(tmp_path / "game", {"main.lua": GAME})
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["/bin/sh", "-c", 'exec "$0" "$@"', os.environ["VXENGINE"], str(write_fd),
-                             b64(str(game / "no-library")), b64(str(game))],
-                            cwd=game, pass_fds=[write_fd], env=dict(os.environ, VX_NONINTERACTIVE="1"))
-    os.close(write_fd)
-    try:
-        window = window_id("errorscreen")
-        for _ in range(100):
-            if (game / "error.txt").exists():
-                break
-            time.sleep(0.1)
-        assert "boom in frame" in (game / "error.txt").read_bytes().decode("gbk")
+    # Interactive: otherwise the screen, like a message box, only writes to
+    # standard error and returns.
+    with start_debug(game, env={"VX_NONINTERACTIVE": "0"}) as run:
+        window = run.wait_for(r"window (\d+)").group(1)
+        run.wait_for("boom in frame")  # reported: the screen comes up now
         time.sleep(1.0)
         pixel = grab(window)
         # White frame under black at alpha 180: 255 * 75 / 255.
@@ -76,15 +55,15 @@ def test_error_screen_shows_the_last_frame_and_ends_on_ok(tmp_path, display):
         assert any(min(pixel(x, y)) > 200 for x in range(BUTTON_X + 2, BUTTON_X + 59)
                    for y in range(BUTTON_Y + 5, BUTTON_Y + 45)), "OK text"
 
-        click(window, 60, 60)  # outside the button: the screen stays
+        move_mouse(window, 60, 60)  # outside the button: the screen stays
+        time.sleep(0.2)
+        click(1)
         time.sleep(1.0)
-        assert proc.poll() is None
-        click(window, BUTTON_X + 30, BUTTON_Y + 25)
-        assert proc.wait(timeout=20) == 0
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-    with os.fdopen(read_fd, "rb") as editor:
-        text = editor.read().decode("gbk")
-    assert "boom in frame" in text and text.endswith("被调试VX程序运行完毕")
+        assert run.proc.poll() is None
+        move_mouse(window, BUTTON_X + 30, BUTTON_Y + 25)
+        time.sleep(0.2)
+        click(1)
+        result = run.finish(timeout=20)
+    assert result.returncode == 0
+    assert "boom in frame" in (game / "error.txt").read_bytes().decode("gbk")
+    assert result.editor.endswith("被调试VX程序运行完毕")

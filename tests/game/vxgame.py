@@ -56,7 +56,7 @@ def run_debug(folder: Path, library_file: str = "", handle=None, timeout=60,
         b64(library_file or str(folder / "no-library-file")),
         b64(str(folder)),
     ]
-    full_env = dict(os.environ, VX_NONINTERACTIVE="1", **(env or {}))
+    full_env = {**os.environ, "VX_NONINTERACTIVE": "1", **(env or {})}
     proc = subprocess.Popen([VXENGINE, *items], cwd=folder, pass_fds=[write_fd],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             stdin=stdin, env=full_env)
@@ -77,7 +77,7 @@ class RunningGame:
     def __init__(self, folder: Path, env=None, timeout=60):
         read_fd, write_fd = os.pipe()
         items = [str(write_fd), b64(str(folder / "no-library-file")), b64(str(folder))]
-        full_env = dict(os.environ, VX_NONINTERACTIVE="1", **(env or {}))
+        full_env = {**os.environ, "VX_NONINTERACTIVE": "1", **(env or {})}
         self.proc = subprocess.Popen([VXENGINE, *items], cwd=folder, pass_fds=[write_fd],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=full_env)
         os.close(write_fd)
@@ -139,7 +139,7 @@ def start_debug(folder: Path, env=None, timeout=60) -> RunningGame:
 
 
 def run_packaged(executable: Path, args=(), timeout=60, env=None) -> Run:
-    full_env = dict(os.environ, VX_NONINTERACTIVE="1", **(env or {}))
+    full_env = {**os.environ, "VX_NONINTERACTIVE": "1", **(env or {})}
     proc = subprocess.run([str(executable), *args], capture_output=True, timeout=timeout, env=full_env)
     return Run(proc.returncode, "", proc.stdout.decode("gbk", errors="replace"),
                proc.stderr.decode("utf-8", errors="replace"))

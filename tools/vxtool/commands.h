@@ -8,5 +8,6 @@ int libfile_command(int argc, char** argv);
 int run_command(int argc, char** argv);
 int list_command(int argc, char** argv);
 int extract_command(int argc, char** argv);
+int particle_command(int argc, char** argv);
 
 }  // namespace vxtool

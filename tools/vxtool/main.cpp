@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"libfile", vxtool::libfile_command, "write the library file that debug mode loads"},
     {"list", vxtool::list_command, "show what a packaged game, library file or archive holds"},
     {"extract", vxtool::extract_command, "unpack a packaged game, library file or archive"},
+    {"particle", vxtool::particle_command, "encrypt a text into a particle file, or decrypt one"},
 };
 
 void usage(FILE* out) {

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Frame-loop benchmark: an empty game at 60 frames a second for 10 s, on
+vxengine and on LÖVE 11 with a sleep-paced loop, under the same Xvfb.
+
+Prints for each: frames, measured rate, mean and standard deviation of the
+frame intervals, the largest interval, and CPU seconds used during the
+measured span (user + system, from /proc). Needs Xvfb and love.
+
+    bench/frame_loop/run.py --engine build/src/vxengine [--seconds 10]
+"""
+import argparse
+import base64
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+# Both games time the start of every frame with a monotonic clock and print
+# "begin" at the first frame and the intervals (ms) when the span is over.
+VX_GAME = """
+local ffi = require("ffi")
+ffi.cdef[[
+struct vx_timespec { long tv_sec; long tv_nsec; };
+int clock_gettime(int clock, struct vx_timespec* t);
+]]
+local ts = ffi.new("struct vx_timespec")
+local function now()
+  ffi.C.clock_gettime(1, ts)
+  return tonumber(ts.tv_sec) + tonumber(ts.tv_nsec) * 1e-9
+end
+C_引擎_创建("bench", 60, 640, 480, true, true, true, "", false)
+local times, first, done = {}, nil, false
+function 屏幕逻辑()
+  if done then return end
+  local t = now()
+  if not first then first = t print("begin") end
+  times[#times + 1] = t
+  if t - first >= SECONDS then
+    done = true
+    local parts = {}
+    for i = 2, #times do parts[#parts + 1] = string.format("%.3f", (times[i] - times[i - 1]) * 1000) end
+    print("intervals " .. table.concat(parts, " "))
+  end
+end
+function 屏幕渲染() 清屏(0xFF000000) end
+"""
+
+LOVE_CONF = """
+function love.conf(t)
+  t.window.title = "bench"
+  t.window.width = 640
+  t.window.height = 480
+  t.window.vsync = 0
+  t.modules.audio = false
+  t.modules.sound = false
+  t.modules.joystick = false
+  t.modules.physics = false
+end
+"""
+
+LOVE_MAIN = """
+local times, first, done = {}, nil, false
+function love.update()
+  if done then return end
+  local t = love.timer.getTime()
+  if not first then first = t print("begin") io.stdout:flush() end
+  times[#times + 1] = t
+  if t - first >= SECONDS then
+    done = true
+    local parts = {}
+    for i = 2, #times do parts[#parts + 1] = string.format("%.3f", (times[i] - times[i - 1]) * 1000) end
+    print("intervals " .. table.concat(parts, " "))
+    io.stdout:flush()
+  end
+end
+function love.draw() end
+-- Sleep-paced loop at 60 frames a second.
+function love.run()
+  local step, next_time = 1 / 60, love.timer.getTime()
+  return function()
+    love.event.pump()
+    for name in love.event.poll() do
+      if name == "quit" then return 0 end
+    end
+    love.update()
+    love.graphics.origin()
+    love.graphics.clear(0, 0, 0)
+    love.draw()
+    love.graphics.present()
+    next_time = next_time + step
+    local now = love.timer.getTime()
+    if next_time > now then love.timer.sleep(next_time - now) else next_time = now end
+  end
+end
+"""
+
+
+def cpu_seconds(pid):
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Output:
+    """Collects a child's output lines from a file descriptor."""
+
+    def __init__(self, fd, encoding):
+        self.lines, self.encoding = [], encoding
+        self.changed = threading.Condition()
+        threading.Thread(target=self._read, args=(fd,), daemon=True).start()
+
+    def _read(self, fd):
+        with os.fdopen(fd, "rb") as stream:
+            for raw in stream:
+                with self.changed:
+                    self.lines.append(raw.decode(self.encoding, errors="replace"))
+                    self.changed.notify_all()
+
+    def wait_for(self, word, timeout):
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                for line in self.lines:
+                    if word in line:
+                        return line
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"no {word!r} in output: {self.lines[-5:]}")
+                self.changed.wait(0.1)
+
+
+def measure(command, output, proc, seconds):
+    output.wait_for("begin", 30)
+    cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
+    line = output.wait_for("intervals", seconds + 30)
+    cpu = cpu_seconds(proc.pid) - cpu_start
+    wall = time.monotonic() - wall_start
+    proc.terminate()
+    proc.wait(timeout=30)
+    intervals = [float(v) for v in line.split("intervals", 1)[1].split()]
+    return {
+        "frames": len(intervals) + 1,
+        "rate": len(intervals) / (sum(intervals) / 1000),
+        "mean_ms": statistics.fmean(intervals),
+        "stddev_ms": statistics.pstdev(intervals),
+        "max_ms": max(intervals),
+        "cpu_s": cpu,
+        "cpu_per_s": cpu / wall,
+    }
+
+
+def run_vxengine(engine, folder, seconds):
+    source = VX_GAME.replace("SECONDS", str(seconds))
+    (folder / "main.lua").write_bytes(source.encode("gbk"))
+    read_fd, write_fd = os.pipe()
+    items = [str(write_fd), base64.b64encode(b"/no-library").decode(), base64.b64encode(str(folder).encode()).decode()]
+    proc = subprocess.Popen([engine, *items], cwd=folder, pass_fds=[write_fd],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env=dict(os.environ, VX_NONINTERACTIVE="1"))
+    os.close(write_fd)
+    return measure(engine, Output(read_fd, "gbk"), proc, seconds)
+
+
+def run_love(folder, seconds):
+    (folder / "conf.lua").write_text(LOVE_CONF)
+    (folder / "main.lua").write_text(LOVE_MAIN.replace("SECONDS", str(seconds)))
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["love", str(folder)], stdout=write_fd, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    return measure("love", Output(read_fd, "utf-8"), proc, seconds)
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        os.environ["DISPLAY"] = ":" + f.readline().strip()
+    return proc
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--engine", required=True)
+    parser.add_argument("--seconds", type=int, default=10)
+    args = parser.parse_args()
+    xvfb = start_xvfb()
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            results = {}
+            for name, run in (("vxengine", lambda d: run_vxengine(os.path.abspath(args.engine), d, args.seconds)),
+                              ("love 11", lambda d: run_love(d, args.seconds))):
+                folder = Path(tmp) / name.replace(" ", "")
+                folder.mkdir()
+                results[name] = run(folder)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    print(f"empty game, target 60 fps, {args.seconds} s, Xvfb + llvmpipe")
+    print(f"{'':10} {'frames':>7} {'rate':>7} {'mean ms':>8} {'stddev ms':>10} {'max ms':>7} {'CPU s':>6} {'CPU/s':>6}")
+    for name, r in results.items():
+        print(f"{name:10} {r['frames']:7d} {r['rate']:7.2f} {r['mean_ms']:8.3f} {r['stddev_ms']:10.3f} "
+              f"{r['max_ms']:7.2f} {r['cpu_s']:6.2f} {r['cpu_per_s']:6.3f}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,58 @@
+// What the texture loader uploads, worked out without OpenGL: the pixel rows,
+// their GL format, size and unpack alignment for image-file bytes or a
+// bitmap. texture.h does the upload.
+//
+// Image files take one of three paths. BMP files upload their own pixel
+// bytes in file order (24 bits as B, G, R rows padded to 4 bytes; 32 bits as
+// B, G, R, A), after the colour key; BMPs with 8 or fewer bits (and 16-bit
+// ones) are converted to 24 bits first. Uncompressed 24- and 32-bit TGA files
+// upload their pixel bytes in file order with alignment 1. Everything else
+// is decoded and gives the texture its 24-bit (or, with alpha, 32-bit)
+// bottom-up BMP encoding would give on the BMP path: texture row 0 is the
+// image's bottom row, internal format 3 (4 with alpha). Without a colour key
+// those pixels upload as R, G, B, A bytes, which drivers (llvmpipe among
+// them) store without converting; with a key they are laid out as the BMP
+// rows, because the key works on those bytes.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+class Bitmap;
+
+inline constexpr uint32_t kGlBgr = 0x80E0;   // GL_BGR_EXT
+inline constexpr uint32_t kGlBgra = 0x80E1;  // GL_BGRA_EXT
+inline constexpr uint32_t kGlRgba = 0x1908;  // GL_RGBA
+
+struct TextureImage {
+  std::vector<uint8_t> pixels;  // every byte the upload reads
+  uint32_t format = kGlBgr;     // byte order: kGlBgr, kGlBgra or kGlRgba
+  int internal_format = 3;      // 3 (RGB) or 4 (RGBA)
+  int width = 0;
+  int height = 0;
+  int alignment = 4;  // GL_UNPACK_ALIGNMENT of the upload
+};
+
+// For image-file bytes and a colour key (0 = none); nullopt when the loader
+// gives no texture (fewer than 2 bytes, a damaged or undecodable file, a TGA
+// shorter than its header promises, sizes out of limits).
+std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key);
+
+// For a bitmap, the texture its BMP encoding would give without colour key
+// (internal format 4 when it has alpha, else 3); nullopt for an empty bitmap.
+std::optional<TextureImage> texture_image(const Bitmap& bitmap);
+
+// The colour key on the first `length` bytes: every whole 32-bit
+// little-endian word equal to `key` becomes 0; bytes after the last whole
+// word become 0.
+void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key);
+
+// A 24-bit BMP header for width x height followed by width x height x 4
+// bytes of 0xFF: loaded, an opaque white texture.
+std::string blank_bmp(int width, int height);
+
+}  // namespace vx

@@ -1,0 +1,18 @@
+// Reads of process memory at addresses that scripts hand in (from
+// GetTextAddress, LuaJIT's ffi and the like). Memory that is not mapped makes
+// the read fail instead of bringing the engine down.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vx {
+
+// Reads larger than this are refused before anything is allocated.
+inline constexpr int64_t kMaxMemoryRead = int64_t{1} << 28;
+
+// `length` bytes from `address`; nullopt when the length is negative or too
+// large, or when any of the bytes cannot be read.
+std::optional<std::string> read_process_memory(uint64_t address, int64_t length);
+
+}  // namespace vx

@@ -1,0 +1,62 @@
+// The system's audio device through SDL, in 32-bit float stereo; SDL converts
+// to whatever the hardware takes.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "platform/audio_output.h"
+
+namespace vx {
+namespace {
+
+class SdlAudioOutput : public AudioOutput {
+ public:
+  SdlAudioOutput(int buffer_frames, AudioRender render) : buffer_frames_(buffer_frames), render_(std::move(render)) {}
+
+  ~SdlAudioOutput() override {
+    if (device_) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool open(int rate) {
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(buffer_frames_);
+    want.callback = &SdlAudioOutput::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+      std::fprintf(stderr, "SOUND: no audio device: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+ private:
+  static void callback(void* user, Uint8* stream, int len) {
+    auto* self = static_cast<SdlAudioOutput*>(user);
+    self->render_(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+  }
+
+  int buffer_frames_;
+  AudioRender render_;
+  SDL_AudioDeviceID device_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> open_device_output(int rate, int buffer_frames, AudioRender render) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "SOUND: no audio: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  auto output = std::make_unique<SdlAudioOutput>(buffer_frames, std::move(render));
+  if (!output->open(rate)) return nullptr;
+  return output;
+}
+
+}  // namespace vx

@@ -1,0 +1,120 @@
+// One stream: a decoder, the stream's place in its file, its playback state,
+// loop flag, volume and effects, and the frames it played last (for sample
+// and FFT data). Positions count frames of the file's own rate and channels.
+//
+// Not thread-safe: the mixer calls every member with its lock held, render
+// on the output's thread and the others on the script thread.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/sound_decoder.h"
+#include "sound/effects.h"
+#include "sound/sound_values.h"
+
+namespace vx::sound {
+
+class Stream {
+ public:
+  static constexpr int kMaxChannels = 8;
+  static constexpr int kHistoryFrames = 32768;  // enough for the largest FFT
+
+  // The decoder must have 1..kMaxChannels channels and a rate above 0.
+  Stream(std::unique_ptr<SoundDecoder> decoder, int output_rate);
+  ~Stream();
+
+  int rate() const { return rate_; }
+  int channels() const { return channels_; }
+  int64_t length() const { return length_; }  // frames; corrected when decoding ends elsewhere
+  int64_t position() const { return position_; }
+
+  ChannelState state() const { return state_; }
+  // Plays from the current position; from the start when asked to restart or
+  // when the stream has played to its end.
+  bool play(bool restart);
+  bool pause();  // false unless playing
+  void stop();   // keeps the position
+  // Moves to a frame in 0..length; false beyond it or when the decoder fails.
+  bool seek(int64_t frame);
+
+  uint32_t flags() const { return flags_; }
+  // Changes the flags under `mask`; only the loop flag can change.
+  void set_flags(uint32_t flags, uint32_t mask);
+
+  void set_volume(float volume) { volume_ = volume; }
+
+  // Effects run in priority order, higher first; equal priorities in the
+  // order they were set.
+  void add_effect(uint32_t handle, int priority, std::unique_ptr<Effect> effect);
+
+  // When playing: renders `frames` frames at the output rate in stereo into
+  // `scratch` (2 * frames floats; mono plays on both sides, of more channels
+  // the first two are heard), runs the effects and adds the result at the
+  // stream's volume to `mix`. Ends the stream at the end of its data
+  // unless it loops.
+  void render(float* mix, float* scratch, int frames);
+
+  // Frames played since the last start, stop or seek, at most kHistoryFrames.
+  int recent_frame_count() const { return history_count_; }
+  // Copies the last out.size() / channels frames played, oldest first; where
+  // fewer have played the front of `out` is zero.
+  void copy_recent(std::span<float> out) const;
+
+ private:
+  static constexpr int kChunkFrames = 1024;
+
+  struct EffectSlot {
+    uint32_t handle;
+    int priority;
+    std::unique_ptr<Effect> effect;
+  };
+
+  int resample(float* out, int frames);
+  void refill();
+  int64_t decode(float* out);
+  int64_t index_of(int chunk_frame) const;
+  void remember_played(int up_to);
+  void finish();
+  void clear_history();
+
+  std::unique_ptr<SoundDecoder> decoder_;
+  int rate_;
+  int channels_;
+  // Source frames per output frame: step_whole_ + step_part_ / output_rate_.
+  int output_rate_;
+  int step_whole_;
+  int step_part_;
+  int64_t length_;
+  int64_t decode_pos_ = 0;  // file frame the decoder reads next
+
+  // Decoded frames around the play cursor. The chunk may begin with one frame
+  // carried over from the previous chunk (file frame carry_index_); the
+  // frames decoded after it are file frames decoded_start_ onwards (a
+  // looping stream starts over right after the carried frame).
+  std::vector<float> chunk_;  // kChunkFrames + 1 frames
+  int chunk_frames_ = 0;
+  int carried_ = 0;  // 0 or 1
+  int64_t carry_index_ = 0;
+  int64_t decoded_start_ = 0;
+  bool at_end_ = false;  // no frames after the chunk's
+  // Play position in the chunk: frame cursor_ plus cursor_part_ / output_rate_.
+  int cursor_ = 0;
+  int cursor_part_ = 0;
+  int played_mark_ = 0;  // chunk frames before this one are in the history
+
+  ChannelState state_ = ChannelState::stopped;
+  bool ended_ = false;  // played to the end of the data
+  int64_t position_ = 0;
+
+  uint32_t flags_ = 0;
+  float volume_ = 1.0f;
+  std::vector<EffectSlot> effects_;
+
+  std::vector<float> history_;  // ring of kHistoryFrames frames
+  int history_pos_ = 0;
+  int history_count_ = 0;
+};
+
+}  // namespace vx::sound

@@ -1,0 +1,161 @@
+#include "util/ini_file.h"
+
+#include "platform/directory.h"
+#include "platform/files.h"
+#include "util/gbk_chars.h"
+
+namespace vx::ini {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+enum class Kind { kOther, kBlank, kSection, kKey };
+
+// One line of the file. Offsets are into the whole text.
+struct Line {
+  size_t end = 0;   // end of the line's content: before "\n" and a "\r" in front of it
+  size_t next = 0;  // start of the following line (text size for the last line)
+  Kind kind = Kind::kOther;
+  std::string_view name;   // section or key name, trimmed
+  size_t value_begin = 0;  // key lines: first byte after "=" and the blanks after it
+};
+
+Line parse_line(std::string_view text, size_t begin) {
+  Line line;
+  size_t newline = text.find('\n', begin);
+  line.next = newline == std::string_view::npos ? text.size() : newline + 1;
+  line.end = newline == std::string_view::npos ? text.size() : newline;
+  if (line.end > begin && text[line.end - 1] == '\r') --line.end;
+
+  std::string_view content = text.substr(begin, line.end - begin);
+  std::string_view trimmed = trim(content);
+  if (trimmed.empty()) {
+    line.kind = Kind::kBlank;
+    return line;
+  }
+  if (trimmed.front() == '[') {
+    size_t close = trimmed.rfind(']');
+    if (close != std::string_view::npos && close > 0) {
+      line.kind = Kind::kSection;
+      line.name = trim(trimmed.substr(1, close - 1));
+      return line;
+    }
+  }
+  size_t equals = content.find('=');
+  if (equals != std::string_view::npos) {
+    line.kind = Kind::kKey;
+    line.name = trim(content.substr(0, equals));
+    size_t value = begin + equals + 1;
+    while (value < line.end && is_blank(text[value])) ++value;
+    line.value_begin = value;
+  }
+  return line;
+}
+
+// Where a key lives in a text: the first section of the name and, in it, the
+// line of the first key of the name.
+struct Location {
+  bool section_found = false;
+  std::optional<Line> key_line;
+  size_t insert_at = 0;             // end of the section's last non-blank line
+  bool insert_needs_break = false;  // that line is the file's last and has no line break
+};
+
+Location locate(std::string_view text, std::string_view section, std::string_view key) {
+  section = trim(section);
+  key = trim(key);
+  Location where;
+  bool inside = section.empty();  // lines before the first header form the nameless section
+  where.section_found = inside;
+  for (size_t pos = 0; pos < text.size();) {
+    Line line = parse_line(text, pos);
+    pos = line.next;
+    if (line.kind == Kind::kSection) {
+      if (inside) break;
+      inside = gbk_chars::equal_ignoring_case(line.name, section);
+      if (!inside) continue;
+      where.section_found = true;
+    } else if (!inside || line.kind == Kind::kBlank) {
+      continue;
+    } else if (line.kind == Kind::kKey && !key.empty() && gbk_chars::equal_ignoring_case(line.name, key)) {
+      where.key_line = line;
+      return where;
+    }
+    where.insert_at = line.next;
+    where.insert_needs_break = line.next == text.size() && text.back() != '\n';
+  }
+  return where;
+}
+
+std::string_view line_break_of(std::string_view text) {
+  size_t newline = text.find('\n');
+  return newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n"
+         : newline != std::string_view::npos                                           ? "\n"
+                                                                                       : "\r\n";
+}
+
+std::string_view strip_quotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::string> find_value(std::string_view text, std::string_view section, std::string_view key) {
+  if (trim(key).empty()) return std::nullopt;
+  Location where = locate(text, section, key);
+  if (!where.key_line) return std::nullopt;
+  const Line& line = *where.key_line;
+  return std::string(strip_quotes(trim(text.substr(line.value_begin, line.end - line.value_begin))));
+}
+
+std::string set_value(std::string_view text, std::string_view section, std::string_view key,
+                      std::string_view value) {
+  std::string result(text);
+  if (trim(key).empty()) return result;
+  const std::string_view eol = line_break_of(text);
+  Location where = locate(text, section, key);
+  if (where.key_line) {
+    const Line& line = *where.key_line;
+    result.replace(line.value_begin, line.end - line.value_begin, value);
+  } else if (where.section_found) {
+    std::string entry = std::string(where.insert_needs_break ? eol : "") + std::string(trim(key)) + "=" +
+                        std::string(value) + std::string(eol);
+    result.insert(where.insert_at, entry);
+  } else {
+    if (!result.empty() && result.back() != '\n') result += eol;
+    result += "[" + std::string(trim(section)) + "]" + std::string(eol);
+    result += std::string(trim(key)) + "=" + std::string(value) + std::string(eol);
+  }
+  return result;
+}
+
+std::string read_string(std::string_view gbk_file, std::string_view section, std::string_view key,
+                        std::string_view fallback) {
+  std::optional<std::string> text = gbk_file.empty() ? std::nullopt : read_file(gbk_file);
+  if (text) {
+    if (std::optional<std::string> value = find_value(*text, section, key)) return *value;
+  }
+  while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);
+  return std::string(fallback);
+}
+
+bool write_string(std::string_view gbk_file, std::string_view section, std::string_view key,
+                  std::string_view value) {
+  if (gbk_file.empty() || trim(key).empty()) return false;
+  const std::string path = native_path(gbk_file);
+  std::optional<std::string> old = read_native_file(path);
+  if (!old && path_exists(path)) return false;  // unreadable: never replace what we could not read
+  std::string updated = set_value(old.value_or(std::string()), section, key, value);
+  if (old && updated == *old) return true;
+  return replace_native_file(path, updated);
+}
+
+}  // namespace vx::ini

@@ -1,0 +1,17 @@
+#include "util/particle_file.h"
+
+#include "boot/keys.h"
+#include "boot/rc4.h"
+
+namespace vx::util {
+
+std::string decode_particle(std::string_view file_bytes) {
+  std::string text = rc4(file_bytes, keys::kParticle);
+  size_t zero = text.find('\0');
+  if (zero != std::string::npos) text.resize(zero);
+  return text;
+}
+
+std::string encode_particle(std::string_view text) { return rc4(text, keys::kParticle); }
+
+}  // namespace vx::util
