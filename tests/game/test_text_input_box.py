@@ -17,13 +17,14 @@ SELECTION = (0x20, 0x40, 0x80)  # colour value 0xFF804020
 CARET = (0x00, 0xFF, 0x00)      # colour value 0xFF00FF00
 
 # Box 1 takes the focus at start; box 2 below it ignores the mouse and
-# highlights with colour 0 (white). Every frame reports the box when it
+# highlights with colour 0 (white); a third box, not drawn, is a password box. Every frame reports the box when it
 # changed (text and selection as GBK hex); the test drives the game through
 # cmd.lua, run once in the next frame, and asks for frame dumps.
 GAME = FRAME_DUMP_LUA + f"""
 C_引擎_创建("输入框", 30, {W}, {H}, true, true, true, "", false)
 box = C_输入创建(200, 24, "宋体", {SIZE}, false, false, true, false, false, false, 0, 0xFF804020, 0xFF00FF00)
 box2 = C_输入创建(200, 24, "宋体", {SIZE}, false, false, false, false, false, false, 0, 0, 0)
+secret = C_输入创建(200, 24, "宋体", {SIZE}, false, false, false, false, true, false, 0, 0, 0)
 C_输入置焦点(box, true)
 local n, last = 0, ""
 local function hex(s) return (s:gsub(".", function(c) return string.format("%02X", c:byte()) end)) end
@@ -84,9 +85,11 @@ def clipboard():
     return out.stdout.decode("utf-8")
 
 
-def put_on_clipboard(text):
+def put_on_clipboard(data, target=None):
     # xclip stays in the background to serve the selection.
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"),
+    type_args = ["-t", target] if target else []
+    subprocess.run(["xclip", "-selection", "clipboard", *type_args, "-i"],
+                   input=data.encode("utf-8") if isinstance(data, str) else data,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
 
 
@@ -148,6 +151,11 @@ def test_typing_shift_selection_and_the_clipboard(game):
     # removes it, and Left moves over "b" and "a".
     xdo.key_tap("BackSpace", "Left", "Delete", "Left", "Left")
     expect(game, "abx?", 0)
+
+    # A clipboard holding no text pastes nothing.
+    put_on_clipboard(b"\x89PNG\r\n\x1a\n", target="image/png")
+    xdo.key_tap("ctrl+v", "exclam")
+    expect(game, "!abx?", 1)
 
 
 def test_chinese_arrives_through_text_input_as_gbk(game):
@@ -261,3 +269,12 @@ def test_box_without_mouse_takes_keys_and_highlights_in_white(game):
     assert frame.pixel(BOX_X + 24, BOX2_Y + 2) != (255, 255, 255) or True
     assert {frame.pixel(x, y) for x, y in frame.inked(BOX_X, BOX2_Y, BOX_X + 12, BOX2_Y + height)} <= {
         (r, 0, 0) for r in range(256)}
+
+
+def test_password_box_keeps_its_text_off_the_clipboard(game):
+    put_on_clipboard("before")
+    command(game, 'C_输入置焦点(secret, true)')
+    xdo.key_tap("p", "w", "ctrl+c", "ctrl+x", "d")
+    command(game, 'print("secret", C_输入取文本(secret))')
+    game.wait_for(r"secret pwd")
+    assert clipboard() == "before"
