@@ -15,7 +15,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   # tests and benchmarks
   libgtest-dev libbenchmark-dev python3 python3-pytest xvfb xauth xdotool
-  libgl1-mesa-dri mesa-utils x11-utils sox imagemagick love
+  libgl1-mesa-dri mesa-utils x11-utils sox imagemagick love xclip
 )
 
 missing=()

@@ -20,6 +20,7 @@
 #include "platform/game_window.h"
 #include "script/handle_table.h"
 #include "text/bitmap_font.h"
+#include "text/input_boxes.h"
 #include "text/texture_text.h"
 
 struct lua_State;
@@ -47,6 +48,9 @@ struct EngineState {
   // Text: bitmap-font text objects and texture-text objects of the scripts.
   HandleTable<text::BitmapFont> bitmap_fonts;
   HandleTable<text::TextureText> texture_texts;
+
+  // Text input boxes: their table, focus, drag flag and window-procedure hook.
+  InputBoxes input_boxes;
 
   // Engine core: window and rendering context, frame loop and timing, input.
   bool window_created = false;      // set once by a successful creation

@@ -23,8 +23,12 @@ BitmapFont::~BitmapFont() = default;
 
 void BitmapFont::render(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour) {
   if (!font_ || gbk_text.empty()) return;
+  render(x, y, std::u32string_view(gbk_to_utf32(gbk_text)), colour);
+}
+
+void BitmapFont::render(int32_t x, int32_t y, std::u32string_view text, uint32_t colour) {
+  if (!font_ || text.empty()) return;
   const int64_t baseline = int64_t{y} + std::lround(font_->metrics().ascent);
-  const std::u32string text = gbk_to_utf32(gbk_text);
   // Upload missing glyphs before drawing: uploads cannot happen inside
   // glBegin/glEnd.
   for (char32_t c : text)
@@ -65,8 +69,13 @@ void BitmapFont::render(int32_t x, int32_t y, std::string_view gbk_text, uint32_
 
 int32_t BitmapFont::width(std::string_view gbk_text) const {
   if (!font_) return 0;
+  return width(std::u32string_view(gbk_to_utf32(gbk_text)));
+}
+
+int32_t BitmapFont::width(std::u32string_view text) const {
+  if (!font_) return 0;
   int64_t total = 0;
-  for (char32_t c : gbk_to_utf32(gbk_text))
+  for (char32_t c : text)
     if (c >= 0x20) total += font_->glyph(c).advance;
   return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
 }

@@ -39,6 +39,10 @@ class BitmapFont {
   // texture bound.
   void render(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour);
   int32_t width(std::string_view gbk_text) const;
+  // The same for text already decoded to code points; these allocate nothing
+  // once the glyphs are cached, for callers that draw the same text each frame.
+  void render(int32_t x, int32_t y, std::u32string_view text, uint32_t colour);
+  int32_t width(std::u32string_view text) const;
   int32_t height() const;
 
   // Releases the atlas pages and the font.
