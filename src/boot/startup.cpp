@@ -28,7 +28,21 @@ void run_game(lua_State* L) {
   if (!reported && engine().window_created) enter_frame_loop();
 }
 
+// Script functions of the script host itself, registered after the families.
+const script::ScriptFunction kDebugModeFunctions[] = {
+    {"print", script::debug_output},
+    {"调试输出", script::debug_output},
+    {"Libdofile", libdofile},
+};
+const script::ScriptFunction kPackagedModeFunctions[] = {
+    {"requireL", require_l},
+    {"Libdofile", libdofile},
+};
+
 }  // namespace
+
+script::ScriptFunctions debug_mode_functions() { return kDebugModeFunctions; }
+script::ScriptFunctions packaged_mode_functions() { return kPackagedModeFunctions; }
 
 void load_library_piece(lua_State* L, std::string_view bytes) {
   Archive piece;
@@ -51,9 +65,7 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
 void debug_start(const std::string& library_file) {
   lua_State* L = script::create_state();
   script::register_all_families(L);
-  script::register_function(L, "print", script::debug_output);
-  script::register_function(L, gbk("调试输出"), script::debug_output);
-  script::register_function(L, "Libdofile", libdofile);
+  script::register_family(L, kDebugModeFunctions);
   script::define_class_helper(L, "");
   script::define_empty_event_functions(L);
 
@@ -85,8 +97,7 @@ void packaged_start() {
   script::register_all_families(L);
   script::define_class_helper(L, "class");
   script::define_empty_event_functions(L);
-  script::register_function(L, "requireL", require_l);
-  script::register_function(L, "Libdofile", libdofile);
+  script::register_family(L, kPackagedModeFunctions);
   install_require_override(L);
 
   std::vector<std::string_view> pieces = split_pieces(bundle);

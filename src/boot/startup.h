@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "script/registry.h"
+
 namespace vx {
 
 // Debug mode: libraries from the library file (GBK path), then main.lua.
@@ -12,6 +14,11 @@ void debug_start(const std::string& library_file);
 
 // Packaged mode: the bundle appended to our own executable, then "main".
 void packaged_start();
+
+// The script host's own functions each mode registers after the families
+// (print, 调试输出 and Libdofile; requireL and Libdofile).
+script::ScriptFunctions debug_mode_functions();
+script::ScriptFunctions packaged_mode_functions();
 
 // Closes the window if there is one and exits the process with code 0.
 [[noreturn]] void shut_down();

@@ -4,18 +4,25 @@
 
 namespace vx::script {
 
+std::span<const ScriptFamily> startup_families() {
+  static const ScriptFamily families[] = {
+      {"engine", engine_core_functions},
+      {"bitmap_font", bitmap_font_functions},
+      {"animation_pack", animation_pack_functions},
+      {"texture_text", texture_text_functions},
+      {"input_box", input_box_functions},
+      {"utility", utility_functions},
+      {"image", image_functions},
+      {"pack_file", pack_file_functions},
+      {"gl", gl_functions},
+      {"map", map_functions},
+      {"error", error_functions},
+  };
+  return families;
+}
+
 void register_all_families(lua_State* L) {
-  register_family(L, engine_core_functions());
-  register_family(L, bitmap_font_functions());
-  register_family(L, animation_pack_functions());
-  register_family(L, texture_text_functions());
-  register_family(L, input_box_functions());
-  register_family(L, utility_functions());
-  register_family(L, image_functions());
-  register_family(L, pack_file_functions());
-  register_family(L, gl_functions());
-  register_family(L, map_functions());
-  register_family(L, error_functions());
+  for (const ScriptFamily& family : startup_families()) register_family(L, family.functions());
   start_error_reporting();
 }
 

@@ -1,5 +1,7 @@
 // The script-library families, each defined by its subsystem's binding file.
 #pragma once
+#include <span>
+
 #include "script/registry.h"
 
 namespace vx {
@@ -17,6 +19,16 @@ script::ScriptFunctions map_functions();             // pack/: map data (4)
 script::ScriptFunctions error_functions();           // script/: BASS_Init, C_Debug, C_是否翻译
 
 namespace script {
+
+// A family as registration and the script reference (docs/script-api.md,
+// written by tools/script_api_doc) see it.
+struct ScriptFamily {
+  const char* key;  // the family's section in the reference
+  ScriptFunctions (*functions)();
+};
+
+// The families registered at start-up, in registration order.
+std::span<const ScriptFamily> startup_families();
 
 // Registers all families in their fixed order and sets up error reporting.
 void register_all_families(lua_State* L);

@@ -161,6 +161,8 @@ const script::ScriptFunction kSoundFunctions[] = {
 
 }  // namespace
 
+script::ScriptFunctions sound_functions() { return kSoundFunctions; }
+
 // Registers the sixteen sound functions, then opens the sound output (the
 // default device at 44100 Hz). A second call registers them again; the
 // output stays as the first call opened it.

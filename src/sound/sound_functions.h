@@ -3,8 +3,13 @@
 #pragma once
 #include <lua.hpp>
 
+#include "script/registry.h"
+
 namespace vx {
 
 int bass_init(lua_State* L);
+
+// The sixteen functions BASS_Init registers, in registration order.
+script::ScriptFunctions sound_functions();
 
 }  // namespace vx
