@@ -1,6 +1,7 @@
 # vx_gbk_game(TARGET SOURCE_DIR OUTPUT_DIR): a game folder as the engine runs
 # it. Lua sources are kept in UTF-8 in the repository and converted to GBK
-# here; every other file is copied unchanged.
+# here; every other file is copied unchanged. The files written are listed in
+# ${target}_OUTPUTS for custom commands that build on them.
 function(vx_gbk_game target source_dir output_dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${source_dir} ${source_dir}/*)
   set(outputs)
@@ -20,4 +21,5 @@ function(vx_gbk_game target source_dir output_dir)
     list(APPEND outputs ${out})
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
+  set(${target}_OUTPUTS ${outputs} PARENT_SCOPE)
 endfunction()

@@ -72,14 +72,19 @@ class RunningGame:
     """A game running in debug mode whose editor output is read as it comes,
     so a test can wait for the game to report something, act on the window
     (signals, xdotool) and wait again. Use as a context manager; finish()
-    waits for the end and returns the Run."""
+    waits for the end and returns the Run. With `executable` it runs that
+    packaged game instead, and its standard output takes the editor's place."""
 
-    def __init__(self, folder: Path, env=None, timeout=60):
+    def __init__(self, folder: Path, env=None, timeout=60, executable=None):
         read_fd, write_fd = os.pipe()
-        items = [str(write_fd), b64(str(folder / "no-library-file")), b64(str(folder))]
         full_env = {**os.environ, "VX_NONINTERACTIVE": "1", **(env or {})}
-        self.proc = subprocess.Popen([VXENGINE, *items], cwd=folder, pass_fds=[write_fd],
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=full_env)
+        if executable is None:
+            items = [str(write_fd), b64(str(folder / "no-library-file")), b64(str(folder))]
+            self.proc = subprocess.Popen([VXENGINE, *items], cwd=folder, pass_fds=[write_fd],
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=full_env)
+        else:
+            self.proc = subprocess.Popen([str(executable)], cwd=folder, stdout=write_fd,
+                                         stderr=subprocess.PIPE, env=full_env)
         os.close(write_fd)
         self.timeout = timeout
         self._bytes = bytearray()
@@ -120,7 +125,7 @@ class RunningGame:
     def finish(self, timeout=None) -> Run:
         out, err = self.proc.communicate(timeout=timeout or self.timeout)
         self._reader.join(timeout=10)
-        return Run(self.proc.returncode, self.editor, out.decode("utf-8", errors="replace"),
+        return Run(self.proc.returncode, self.editor, (out or b"").decode("utf-8", errors="replace"),
                    err.decode("utf-8", errors="replace"))
 
     def __enter__(self):
@@ -136,6 +141,13 @@ class RunningGame:
 def start_debug(folder: Path, env=None, timeout=60) -> RunningGame:
     """Starts `folder` in debug mode and returns at once (see RunningGame)."""
     return RunningGame(folder, env=env, timeout=timeout)
+
+
+def start_packaged(executable: Path, env=None, timeout=60) -> RunningGame:
+    """Starts a packaged game from its folder and returns at once; its
+    standard output (GBK, as `print` writes it there) reads like the editor
+    output of start_debug."""
+    return RunningGame(Path(executable).parent, env=env, timeout=timeout, executable=executable)
 
 
 def run_packaged(executable: Path, args=(), timeout=60, env=None) -> Run:

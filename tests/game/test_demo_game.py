@@ -1,0 +1,164 @@
+"""The demo game (examples/demo), packaged as the build writes it, played
+under Xvfb with real input: the name typed into the input box (Chinese
+through the input method path), the hero walked with a key and a click, the
+music switched off, a screenshot taken with F12, the window closed; then a
+second start that finds the saved settings and ends with the error key F9.
+
+With VX_DEMO_PICTURE=path the screenshot is also written there as a PNG
+(the README's picture: VX_DEMO_PICTURE=$PWD/docs/demo.png ctest -R demo)."""
+import os
+import re
+import shutil
+import struct
+import time
+import zlib
+from pathlib import Path
+
+import pytest
+
+import xdo
+from soundcheck import Capture, disk_audio
+from vxgame import start_packaged
+
+BUILD = Path(os.environ.get("VX_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+PACKAGED = BUILD / "examples" / "demo-packaged"
+NAME = "vx玩家"
+START = (20 * 32 + 16, 16 * 32 + 26)  # the hero's start in world pixels (main.lua)
+STAR = (18 * 32 + 16, 17 * 32 + 16)   # the centre of a star near it (world.txt)
+NAME_BOX = (92, 9, 196, 26)           # x, y, w, h (hud.lua)
+SHIRT = (214, 52, 48)                 # the hero's shirt (make_assets.py)
+GOLD = (255, 214, 64)                 # the score text
+
+
+def read_bmp(path: Path):
+    """A 24-bit bottom-up BMP as rows of (r, g, b), top row first."""
+    data = path.read_bytes()
+    assert data[:2] == b"BM", "not a BMP"
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    assert bits == 24
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = data[offset + y * stride: offset + y * stride + width * 3]
+        rows.append([(row[i + 2], row[i + 1], row[i]) for i in range(0, width * 3, 3)])
+    return rows
+
+
+def write_png(path: Path, rows):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                     + chunk(b"IEND", b""))
+
+
+def near(p, colour, tolerance=24):
+    return all(abs(a - b) <= tolerance for a, b in zip(p, colour))
+
+
+def count(rows, x0, y0, x1, y1, test):
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(rows[y][x]))
+
+
+def ini(path: Path):
+    """The key=value lines of the settings file (GBK)."""
+    return dict(line.split("=", 1) for line in path.read_bytes().decode("gbk").splitlines() if "=" in line)
+
+
+@pytest.fixture
+def demo(tmp_path, display):
+    """A copy of the packaged demo (it writes its settings beside itself)."""
+    if not (PACKAGED / "vxdemo").exists():
+        pytest.fail(f"the packaged demo is missing: build the target example_demo_packaged ({PACKAGED})")
+    folder = tmp_path / "demo"
+    shutil.copytree(PACKAGED, folder)
+    return folder
+
+
+def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
+    shot, audio = tmp_path / "shot.bmp", tmp_path / "audio.raw"
+    env = {**disk_audio(audio), "VX_DEMO_SCREENSHOT": str(shot)}
+    with start_packaged(demo / "vxdemo", env=env, timeout=30) as game:
+        window = game.wait_for(r"演示开始: 地图 1280x960, 3 层, (\d+) 颗星星, 窗口 (\d+)").group(2)
+        xdo.focus(window)
+
+        # The name box takes the mouse; the name goes in as typed text and
+        # through the input method path; Enter saves it.
+        xdo.move_mouse(window, NAME_BOX[0] + 20, NAME_BOX[1] + 12)
+        xdo.click(1)
+        game.wait_for("名字框: 获得焦点")
+        xdo.xdotool("type", "--delay", 120, NAME)
+        xdo.key_tap("Return")
+        game.wait_for(f"你好，{NAME}！名字已保存")
+
+        # Walk right with the arrow key; then click on a star to walk there
+        # and pick it up. The view follows the hero, who stands at its
+        # centre (400, 300) here.
+        start = len(game.editor)
+        xdo.key_down("Right")
+        time.sleep(0.6)
+        xdo.key_up("Right")
+        x, y = map(int, game.wait_for(r"停下 (\d+),(\d+)", start=start).groups())
+        assert x > START[0] + 10 and y == START[1]
+        start = len(game.editor)
+        xdo.move_mouse(window, STAR[0] - (x - 400), STAR[1] + 16 - (y - 300))
+        xdo.click(1)
+        game.wait_for("消息: \\+1 ★  还剩 (\\d+) 颗", start=start)
+        x, y = map(int, game.wait_for(r"停下 (\d+),(\d+)", start=start).groups())
+
+        start = len(game.editor)
+        xdo.key_tap("F12")
+        game.wait_for("截图已保存", start=start)
+        xdo.key_tap("m")
+        game.wait_for("音乐：关", start=start)
+        game.signal()  # closes the window as its close button does
+        run = game.finish()
+    assert run.returncode == 0, run.stderr
+    assert "再见" in run.editor
+
+    # Settings: the name, the music switch, and where the hero stopped (at the star).
+    settings = ini(demo / "设置.ini")
+    assert settings["玩家名"] == NAME and settings["音乐"] == "关" and settings["启动次数"] == "1"
+    assert settings["最高分"] == "1"
+    assert settings["位置"] == f"{x},{y}" and abs(x - STAR[0]) < 24 and abs(y - 16 - STAR[1]) < 24
+
+    # The screenshot: the map fills the view, the hero stands near its centre,
+    # the texts and the name box are drawn over it.
+    rows = read_bmp(shot)
+    assert (len(rows[0]), len(rows)) == (800, 600)
+    if os.environ.get("VX_DEMO_PICTURE"):
+        write_png(Path(os.environ["VX_DEMO_PICTURE"]), rows)
+    grass = count(rows, 0, 60, 800, 490, lambda p: p[1] > p[0] + 30 and p[1] > p[2] + 30)
+    assert grass > 800 * 430 // 4, "no map"
+    assert count(rows, 0, 60, 800, 490, lambda p: p[2] > p[0] + 80) > 500, "no water"
+    assert count(rows, 340, 220, 460, 330, lambda p: near(p, SHIRT)) > 60, "no hero"
+    assert count(rows, 300, 5, 700, 40, lambda p: near(p, GOLD, 40)) > 100, "no score text"
+    assert count(rows, 0, 500, 620, 540, lambda p: min(p) > 200) > 100, "no message"
+    assert count(rows, 700, 5, 800, 40, lambda p: min(p) > 200) > 40, "no FPS text"
+    assert count(rows, 0, 556, 800, 600, lambda p: min(p) > 150) > 300, "no help text"
+    bx, by, bw, bh = NAME_BOX
+    assert count(rows, bx + 4, by + 4, bx + bw - 4, by + bh - 4, lambda p: near(p, (32, 40, 60), 6)) > 500, \
+        "no name box"
+    assert count(rows, bx + 4, by + 4, bx + bw - 4, by + bh - 4, lambda p: min(p) > 180) > 20, "no name"
+    assert count(rows, 630, 490, 790, 545, lambda p: p[0] > 100 and p[2] < 120 and p[1] > 60) > 50, \
+        "no spectrum"
+
+    # Sound: the music reached the disk audio driver.
+    capture = Capture(audio)
+    assert capture.seconds() > 1
+    assert capture.peak(0.5, min(capture.seconds(), 3)) > 0.05
+
+    # Second start: the saved name is back; F9 raises a script error, which
+    # is reported (error.txt, translated) and ends the game.
+    with start_packaged(demo / "vxdemo", env=disk_audio(tmp_path / "audio2.raw"), timeout=30) as game:
+        window = game.wait_for(r"窗口 (\d+)").group(1)
+        game.wait_for(f"欢迎回来，{NAME}")
+        xdo.focus(window)
+        xdo.key_tap("F9")
+        run = game.finish()
+    assert run.returncode == 0
+    error = (demo / "error.txt").read_bytes().decode("gbk")
+    assert re.search(r'\[string "main"\]:\d+: attempt to index local \'不存在的表\' \(为空值\)', error), error
+    assert ini(demo / "设置.ini")["启动次数"] == "2"
