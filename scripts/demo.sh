@@ -1,8 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the example game from its folder
-# in debug mode, with debug output on this terminal.
+# Installs what is missing, builds, and plays the demo game from its folder
+# in debug mode (its debug output on this terminal). The game needs a
+# display: on a desktop it opens the game window; without one, run it in a
+# virtual X display with `xvfb-run -a scripts/demo.sh`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+no_display() {
+  cat >&2 <<MESSAGE
+scripts/demo.sh: $1, so the game window cannot open.
+Play the demo on a desktop, or run it in a virtual X display:
+
+    xvfb-run -a scripts/demo.sh
+
+(xvfb-run is in the package xvfb, which scripts/install-deps.sh installs.)
+MESSAGE
+  exit 1
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  no_display "there is no display (DISPLAY is not set)"
+fi
+if [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
+  no_display "the display $DISPLAY cannot be opened"
+fi
+
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build"
-exec "$root/build/tools/vxtool" run "$root/build/examples/hello"
+exec "$root/build/tools/vxtool" run "$root/build/examples/demo" --lib "$root/build/examples/demolib"

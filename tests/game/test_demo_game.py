@@ -3,6 +3,7 @@ under Xvfb with real input: the name typed into the input box (Chinese
 through the input method path), the hero walked with a key and a click, the
 music switched off, a screenshot taken with F12, the window closed; then a
 second start that finds the saved settings and ends with the error key F9.
+The game folder runs in debug mode through `vxtool run` with its library.
 
 With VX_DEMO_PICTURE=path the screenshot is also written there as a PNG
 (the README's picture: VX_DEMO_PICTURE=$PWD/docs/demo.png ctest -R demo)."""
@@ -18,10 +19,11 @@ import pytest
 
 import xdo
 from soundcheck import Capture, disk_audio
-from vxgame import start_packaged
+from vxgame import VXTOOL, RunningGame, start_packaged
 
 BUILD = Path(os.environ.get("VX_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 PACKAGED = BUILD / "examples" / "demo-packaged"
+FOLDER, LIBRARY = BUILD / "examples" / "demo", BUILD / "examples" / "demolib"
 NAME = "vx玩家"
 START = (20 * 32 + 16, 16 * 32 + 26)  # the hero's start in world pixels (main.lua)
 STAR = (18 * 32 + 16, 17 * 32 + 16)   # the centre of a star near it (world.txt)
@@ -162,3 +164,18 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
     error = (demo / "error.txt").read_bytes().decode("gbk")
     assert re.search(r'\[string "main"\]:\d+: attempt to index local \'不存在的表\' \(为空值\)', error), error
     assert ini(demo / "设置.ini")["启动次数"] == "2"
+
+
+def test_demo_runs_from_its_folder_through_vxtool_run(tmp_path, display):
+    folder = tmp_path / "demo"
+    shutil.copytree(FOLDER, folder, ignore=shutil.ignore_patterns("*.ini", "*.bmp", "error.txt"))
+    command = [VXTOOL, "run", folder, "--lib", LIBRARY]
+    with RunningGame(folder, env={"SDL_AUDIODRIVER": "dummy"}, command=command, encoding="utf-8") as game:
+        game.wait_for(r"\* +演示开始: 地图 1280x960, 3 层, \d+ 颗星星, 窗口 (\d+)")
+        xdo.key_tap("F9")
+        run = game.finish()
+    assert run.returncode == 0, run.stderr
+    # debug output and the error report go to the editor (here the terminal)
+    assert "F9: 脚本错误" in run.editor and "main.lua:" in run.editor and "被调试VX程序运行完毕" in run.editor
+    assert "不存在的表" in (folder / "error.txt").read_bytes().decode("gbk")
+    assert ini(folder / "设置.ini")["启动次数"] == "1"

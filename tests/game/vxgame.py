@@ -72,18 +72,20 @@ class RunningGame:
     """A game running in debug mode whose editor output is read as it comes,
     so a test can wait for the game to report something, act on the window
     (signals, xdotool) and wait again. Use as a context manager; finish()
-    waits for the end and returns the Run. With `executable` it runs that
-    packaged game instead, and its standard output takes the editor's place."""
+    waits for the end and returns the Run. With `command` it runs that
+    instead (a packaged game, `vxtool run`), and its standard output takes
+    the editor's place (`vxtool run` writes it in UTF-8: pass the encoding)."""
 
-    def __init__(self, folder: Path, env=None, timeout=60, executable=None):
+    def __init__(self, folder: Path, env=None, timeout=60, command=None, encoding="gbk"):
+        self.encoding = encoding
         read_fd, write_fd = os.pipe()
         full_env = {**os.environ, "VX_NONINTERACTIVE": "1", **(env or {})}
-        if executable is None:
+        if command is None:
             items = [str(write_fd), b64(str(folder / "no-library-file")), b64(str(folder))]
             self.proc = subprocess.Popen([VXENGINE, *items], cwd=folder, pass_fds=[write_fd],
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=full_env)
         else:
-            self.proc = subprocess.Popen([str(executable)], cwd=folder, stdout=write_fd,
+            self.proc = subprocess.Popen([str(c) for c in command], cwd=folder, stdout=write_fd,
                                          stderr=subprocess.PIPE, env=full_env)
         os.close(write_fd)
         self.timeout = timeout
@@ -102,7 +104,7 @@ class RunningGame:
     @property
     def editor(self) -> str:
         with self._changed:
-            return self._bytes.decode("gbk", errors="replace")
+            return self._bytes.decode(self.encoding, errors="replace")
 
     def wait_for(self, pattern: str, timeout=20, start=0) -> re.Match:
         """Waits until the editor output (from character `start` on) matches
@@ -110,7 +112,7 @@ class RunningGame:
         deadline = time.monotonic() + timeout
         with self._changed:
             while True:
-                text = self._bytes.decode("gbk", errors="replace")
+                text = self._bytes.decode(self.encoding, errors="replace")
                 match = re.compile(pattern).search(text, start)
                 if match:
                     return match
@@ -147,7 +149,7 @@ def start_packaged(executable: Path, env=None, timeout=60) -> RunningGame:
     """Starts a packaged game from its folder and returns at once; its
     standard output (GBK, as `print` writes it there) reads like the editor
     output of start_debug."""
-    return RunningGame(Path(executable).parent, env=env, timeout=timeout, executable=executable)
+    return RunningGame(Path(executable).parent, env=env, timeout=timeout, command=[executable])
 
 
 def run_packaged(executable: Path, args=(), timeout=60, env=None) -> Run:
