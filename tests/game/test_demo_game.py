@@ -147,10 +147,15 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
     assert count(rows, 630, 490, 790, 545, lambda p: p[0] > 100 and p[2] < 120 and p[1] > 60) > 50, \
         "no spectrum"
 
-    # Sound: the music reached the disk audio driver.
+    # Sound: the music reached the disk audio driver, and so did the star's
+    # sound (a square wave at 1318.5 Hz, found by its third harmonic, which
+    # the music does not reach).
     capture = Capture(audio)
     assert capture.seconds() > 1
     assert capture.peak(0.5, min(capture.seconds(), 3)) > 0.05
+    windows = [i * 0.02 for i in range(int(capture.seconds() / 0.02) - 1)]
+    coin = [capture.goertzel(t, t + 0.02, 3 * 1318.5) for t in windows]
+    assert max(coin) > 0.05 and sorted(coin)[len(coin) // 2] < 0.01, (max(coin), sorted(coin)[len(coin) // 2])
 
     # Second start: the saved name is back; F9 raises a script error, which
     # is reported (error.txt, translated) and ends the game.
