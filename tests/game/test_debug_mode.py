@@ -68,3 +68,19 @@ def test_file_chunks_are_named_by_their_gbk_path(tmp_path):
     write_game(tmp_path, {"main.lua": '执行脚本文件("脚本.lua")\n坏()\n', "脚本.lua": 'function 坏() error("x") end\n'})
     run = run_debug(tmp_path)
     assert run.editor.startswith("脚本.lua:1: x")
+
+
+def test_vxtool_run_passes_a_close_signal_to_the_game(tmp_path, display):
+    import signal
+    from vxgame import VXTOOL, RunningGame
+    game = write_game(tmp_path, {"main.lua": (
+        'C_引擎_创建("关闭", 30, 64, 64, true, true, true, "", false)\n'
+        'function 屏幕逻辑() if not 说过 then 说过 = true print("运行中") end end\n'
+        'function 屏幕渲染() end\n'
+        'function 屏幕关闭() print("关闭") return true end\n')})
+    with RunningGame(game, command=[VXTOOL, "run", game], encoding="utf-8") as running:
+        running.wait_for("运行中")
+        running.signal(signal.SIGTERM)
+        run = running.finish()
+    assert run.returncode == 0
+    assert run.editor.endswith("*  关闭\r\n" + END + "\n")

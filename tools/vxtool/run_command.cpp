@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,25 @@ void relay(int fd) {
   std::string rest = vx::gbk_to_utf8(pending);
   std::fwrite(rest.data(), 1, rest.size(), stdout);
   std::fputc('\n', stdout);
+}
+
+pid_t engine_pid = 0;
+
+void forward_to_engine(int signal_number) {
+  if (engine_pid > 0) kill(engine_pid, signal_number);
+}
+
+// SIGINT and SIGTERM sent to vxtool (Ctrl+C, `timeout`, a service manager)
+// reach the engine, which asks the game to close as its close button does;
+// vxtool then ends with the engine.
+void forward_close_signals(pid_t pid) {
+  engine_pid = pid;
+  struct sigaction action {};
+  action.sa_handler = forward_to_engine;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 }  // namespace
@@ -96,6 +116,7 @@ int run_command(int argc, char** argv) {
     _exit(127);
   }
   close(channel[1]);
+  forward_close_signals(pid);
   relay(channel[0]);
   close(channel[0]);
   int status = 0;
