@@ -1,7 +1,7 @@
 // Helper of bench/image_bench.py.
 //   image_bench make DIR    writes DIR/big.png (RGBA) and DIR/big.jpg, 2048 x 2048
 //   image_bench floor DIR   bare libspng / TurboJPEG decodes of those files, and our decode
-//                           into the texture layout (ms, best of 9)
+//                           into the texture layout (ms, best of 15)
 //   image_bench edit DIR    bitmap operations on the PNG (ms, median)
 #include <spng.h>
 #include <turbojpeg.h>
@@ -62,7 +62,7 @@ int make(const std::string& dir) {
 }
 
 // Bare decodes (the floor) and our decode into the texture layout, taken
-// in turns so that both see the same load; best of 9 each.
+// in turns so that both see the same load; best of 15 each.
 int codec_floor(const std::string& dir) {
   const std::string png = vx::read_native_file(dir + "/big.png").value_or("");
   const std::string jpg = vx::read_native_file(dir + "/big.jpg").value_or("");
@@ -80,7 +80,7 @@ int codec_floor(const std::string& dir) {
     tjDestroy(h);
   };
   double best[4] = {1e9, 1e9, 1e9, 1e9};
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 15; ++i) {
     best[0] = std::min(best[0], median_ms(1, bare_png));
     best[1] = std::min(best[1], median_ms(1, [&] { vx::texture_image(png, 0); }));
     best[2] = std::min(best[2], median_ms(1, bare_jpg));

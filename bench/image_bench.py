@@ -5,7 +5,7 @@
    upload, against the bare libspng / TurboJPEG decode of the same files in
    the same run (the floor; target at most 1.25x) and LÖVE 11's
    love.graphics.newImage of the same files (target: faster). Our decode
-   into the texture layout without the upload is shown too. Best of 9 loads
+   into the texture layout without the upload is shown too. Best of 15 loads
    each: the machine is shared, and other work only ever adds time.
 2. Peak memory of one load (the rise of VmHWM over the resident size before
    it, in a fresh process) against the decoded size (2048 x 2048 x 4 bytes;
@@ -62,7 +62,7 @@ local first = loadimg(name, 0)
 local peak = status_kb("VmHWM") - before
 ffi.C.glDeleteTextures(1, ffi.new("unsigned[1]", first))
 local times = {}
-for i = 1, 9 do
+for i = 1, 15 do
   local start = now_ms()
   local t = loadimg(name, 0)
   times[i] = now_ms() - start
@@ -81,7 +81,7 @@ function love.load()
   local peak = status_kb("VmHWM") - before
   first:release()
   local times = {}
-  for i = 1, 9 do
+  for i = 1, 15 do
     local start = now_ms()
     local image = love.graphics.newImage(name)
     times[i] = now_ms() - start

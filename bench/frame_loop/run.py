@@ -3,10 +3,12 @@
 vxengine and on LÖVE 11 with a sleep-paced loop, under the same Xvfb.
 
 Prints for each: frames, measured rate, mean and standard deviation of the
-frame intervals, the largest interval, and CPU seconds used during the
-measured span (user + system, from /proc). Needs Xvfb and love.
+frame intervals, their 99th percentile and maximum, and CPU seconds used
+during the measured span (user + system, from /proc). With --runs the two
+take turns, so that load from elsewhere on the machine hits both alike.
+Needs Xvfb and love.
 
-    bench/frame_loop/run.py --engine build/src/vxengine [--seconds 10]
+    bench/frame_loop/run.py --engine build/src/vxengine [--seconds 10] [--runs 1]
 """
 import argparse
 import base64
@@ -145,6 +147,7 @@ def measure(command, output, proc, seconds):
         "rate": len(intervals) / (sum(intervals) / 1000),
         "mean_ms": statistics.fmean(intervals),
         "stddev_ms": statistics.pstdev(intervals),
+        "p99_ms": sorted(intervals)[int(len(intervals) * 0.99)],
         "max_ms": max(intervals),
         "cpu_s": cpu,
         "cpu_per_s": cpu / wall,
@@ -186,24 +189,28 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--engine", required=True)
     parser.add_argument("--seconds", type=int, default=10)
+    parser.add_argument("--runs", type=int, default=1)
     args = parser.parse_args()
+    engine = os.path.abspath(args.engine)
     xvfb = start_xvfb()
+    results = []
     try:
         with tempfile.TemporaryDirectory() as tmp:
-            results = {}
-            for name, run in (("vxengine", lambda d: run_vxengine(os.path.abspath(args.engine), d, args.seconds)),
-                              ("love 11", lambda d: run_love(d, args.seconds))):
-                folder = Path(tmp) / name.replace(" ", "")
-                folder.mkdir()
-                results[name] = run(folder)
+            for run in range(args.runs):
+                for name, measure_one in (("vxengine", lambda d: run_vxengine(engine, d, args.seconds)),
+                                          ("love 11", lambda d: run_love(d, args.seconds))):
+                    folder = Path(tmp) / f"{name.replace(' ', '')}-{run}"
+                    folder.mkdir()
+                    results.append((name, measure_one(folder)))
     finally:
         xvfb.terminate()
         xvfb.wait()
     print(f"empty game, target 60 fps, {args.seconds} s, Xvfb + llvmpipe")
-    print(f"{'':10} {'frames':>7} {'rate':>7} {'mean ms':>8} {'stddev ms':>10} {'max ms':>7} {'CPU s':>6} {'CPU/s':>6}")
-    for name, r in results.items():
+    print(f"{'':10} {'frames':>7} {'rate':>7} {'mean ms':>8} {'stddev ms':>10} {'p99 ms':>7} {'max ms':>7} "
+          f"{'CPU s':>6} {'CPU/s':>6}")
+    for name, r in results:
         print(f"{name:10} {r['frames']:7d} {r['rate']:7.2f} {r['mean_ms']:8.3f} {r['stddev_ms']:10.3f} "
-              f"{r['max_ms']:7.2f} {r['cpu_s']:6.2f} {r['cpu_per_s']:6.3f}")
+              f"{r['p99_ms']:7.2f} {r['max_ms']:7.2f} {r['cpu_s']:6.2f} {r['cpu_per_s']:6.3f}")
 
 
 if __name__ == "__main__":

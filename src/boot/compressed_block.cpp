@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vx {
@@ -34,11 +35,12 @@ std::string decompress(std::string_view block) {
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data() + 8));
   zs.avail_in = static_cast<uInt>(block.size() - 8);
 
-  // Address space for the largest allowed result is reserved up front, but
-  // the output grows in steps as data arrives, so a damaged header that
-  // claims a huge size costs no memory and no zero-filling.
+  // Room for the largest result this input can produce is reserved up front
+  // (deflate expands at most 1032:1), and the output grows in steps as data
+  // arrives, so a damaged header that claims a huge size costs nothing.
+  constexpr size_t kMaxDeflateRatio = 1032;
   std::string out;
-  out.reserve(limit);
+  out.reserve(std::min(limit, (block.size() - 8) * kMaxDeflateRatio + 64));
   size_t step = 1u << 20;
   int rc = Z_OK;
   while (rc == Z_OK) {

@@ -35,8 +35,13 @@ int64_t leading_integer(std::string_view gbk) {
   while (i < s.size() && is_blank(s[i])) ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // Saturates at the 64-bit range instead of wrapping on long digit runs.
+  constexpr uint64_t kLimit = static_cast<uint64_t>(INT64_MAX);
   uint64_t value = 0;
-  for (; i < s.size() && is_digit(s[i]); ++i) value = value * 10 + static_cast<uint64_t>(s[i] - '0');
+  for (; i < s.size() && is_digit(s[i]); ++i) {
+    const uint64_t digit = static_cast<uint64_t>(s[i] - '0');
+    value = value > (kLimit - digit) / 10 ? kLimit : value * 10 + digit;
+  }
   return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
 }
 

@@ -7,11 +7,11 @@ namespace vx {
 
 std::string rc4(std::string_view bytes, std::string_view key) {
   std::string out(bytes);
-  if (key.empty()) return out;
   uint8_t s[256];
   for (int i = 0; i < 256; ++i) s[i] = static_cast<uint8_t>(i);
+  // An empty key mixes nothing: the keystream runs on the identity permutation.
   uint8_t j = 0;
-  for (int i = 0; i < 256; ++i) {
+  for (int i = 0; i < 256 && !key.empty(); ++i) {
     j = static_cast<uint8_t>(j + s[i] + static_cast<uint8_t>(key[i % key.size()]));
     std::swap(s[i], s[j]);
   }

@@ -13,6 +13,9 @@
 #include "engine/input_state.h"
 #include "engine/window_procedure.h"
 #include "image/bitmap.h"
+#include "pack/byte_store.h"
+#include "pack/map_data.h"
+#include "pack/pack_file.h"
 #include "platform/editor_channel.h"
 #include "platform/game_window.h"
 #include "script/handle_table.h"
@@ -72,6 +75,12 @@ struct EngineState {
 
   // Images: the image table of the image script functions.
   HandleTable<Bitmap> images;
+
+  // Packs and maps: files of open animation packs, the pack-file objects of
+  // the scripts, and the one map (with its own pack-file object).
+  HandleTable<std::unique_ptr<ByteStore>> animation_packs;
+  HandleTable<PackFile> pack_files;
+  MapData map;
 
   // Sound (created by BASS_Init; closing it stops the output).
   std::unique_ptr<sound::SoundSystem> sound;

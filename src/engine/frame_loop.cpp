@@ -39,6 +39,7 @@ constexpr const char* kFrameChunk =
 void run_frame(lua_State* L) {
   EngineState& state = engine();
   state.timing.frame_tick = tick_ms();
+  state.timing.frame_began = precise_ms();
   if (state.rect_stale) {
     state.client_rect = state.window.client_rect();
     state.rect_stale = false;
@@ -49,7 +50,7 @@ void run_frame(lua_State* L) {
   lua_settop(L, top);
   clear_frame_input();
   present_frame();
-  sleep_ms(state.timing.finish_frame(tick_ms()));
+  sleep_precise_ms(state.timing.finish_frame(precise_ms()));
   pump_window_messages();
 }
 
@@ -63,7 +64,7 @@ void enter_frame_loop() {
   script::run_chunk(L, gbk(kFrameChunk), "xpcall");
   lua_settop(L, top);
 
-  state.timing.start(static_cast<float>(state.requested_rate), tick_ms());
+  state.timing.start(static_cast<float>(state.requested_rate), precise_ms());
   while (!state.close_requested) {
     WindowMessage message;
     if (take_window_message(state.window, message)) {

@@ -90,8 +90,10 @@ int point_argb(lua_State* L) {
   const auto address = static_cast<uint64_t>(arg_int64(L, 1));
   uint32_t p = 0;
   const HandleTable<Bitmap>& images = engine().images;
-  for (int32_t h = 1; h <= images.count(); ++h)
-    if (reinterpret_cast<uintptr_t>(images.find(h)) == address) p = images.find(h)->pixel(arg_int(L, 2), arg_int(L, 3));
+  for (int32_t h = 1; h <= images.count(); ++h) {
+    const Bitmap* b = images.find(h);
+    if (reinterpret_cast<uintptr_t>(b) == address) p = b->pixel(arg_int(L, 2), arg_int(L, 3));
+  }
   push_int(L, p >> 24);
   push_int(L, p & 0xFF);
   push_int(L, p >> 8 & 0xFF);

@@ -1,8 +1,67 @@
-// Script functions of animation packs.
+// Script functions of animation packs: loadvxpak opens a pack and returns its
+// index, loadpic turns one frame of an open pack into a texture.
+#include "engine/engine_state.h"
+#include "pack/animation_pack.h"
+#include "engine/texture.h"
+#include "platform/encoding.h"
+#include "platform/message_box.h"
+#include "script/args.h"
 #include "script/families.h"
 
 namespace vx {
+namespace {
 
-script::ScriptFunctions animation_pack_functions() { return {}; }
+void push_array(lua_State* L, const std::vector<int32_t>& values) {
+  lua_createtable(L, static_cast<int>(values.size()), 0);
+  for (size_t i = 0; i < values.size(); ++i) {
+    script::push_int(L, values[i]);
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+}
+
+int loadvxpak(lua_State* L) {
+  const std::string path = script::arg_text(L, 1);
+  const std::string password = script::arg_text(L, 2);
+  OpenedAnimationPack pack = open_animation_pack(path, password);
+  switch (pack.status) {
+    case AnimationPackStatus::opened:
+      break;
+    case AnimationPackStatus::cannot_open:
+      error_box(gbk("无法打开pak文件:") + path + gbk("\r\n检查文件是否被占用!"), gbk("错误"));
+      return 0;
+    case AnimationPackStatus::wrong_password:
+      error_box(path + gbk("\r\npak包密码错误"), gbk("错误"));
+      return 0;
+    case AnimationPackStatus::missing:
+    case AnimationPackStatus::malformed:
+      return 0;
+  }
+  const int32_t handle = engine().animation_packs.create(std::move(pack.file));
+  script::push_int(L, handle);
+  script::push_int(L, pack.index.count());
+  push_array(L, pack.index.starts);
+  push_array(L, pack.index.ends);
+  push_array(L, pack.index.first_values);
+  push_array(L, pack.index.second_values);
+  return 6;
+}
+
+int loadpic(lua_State* L) {
+  std::string image;
+  if (auto* file = engine().animation_packs.find(script::arg_int(L, 1)))
+    image = read_animation_frame(**file, script::arg_int(L, 2), script::arg_int(L, 3));
+  const uint32_t colour_key = static_cast<uint32_t>(script::arg_int(L, 4));
+  script::push_int(L, load_texture(image, colour_key));
+  return 1;
+}
+
+const script::ScriptFunction kFunctions[] = {
+    {"loadvxpak", loadvxpak},
+    {"loadpic", loadpic},
+};
+
+}  // namespace
+
+script::ScriptFunctions animation_pack_functions() { return kFunctions; }
 
 }  // namespace vx

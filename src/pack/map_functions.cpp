@@ -1,8 +1,63 @@
-// Script functions of map data.
+// Script functions of map data: load a map (its materials become textures),
+// clear it, read one layer as a table of sprites, get a material texture.
+#include "engine/engine_state.h"
+#include "pack/map_textures.h"
+#include "platform/encoding.h"
+#include "script/args.h"
 #include "script/families.h"
+#include "script/table_builder.h"
 
 namespace vx {
+namespace {
 
-script::ScriptFunctions map_functions() { return {}; }
+int load_map(lua_State* L) {
+  script::push_int(L, engine().map.load(script::arg_text(L, 1), map_textures()));
+  return 1;
+}
+
+int clear_map(lua_State* L) {
+  engine().map.clear(map_textures());
+  return 0;
+}
+
+int read_layer(lua_State* L) {
+  const std::string key = script::arg_text(L, 1);
+  auto sprites = engine().map.layer(key);
+  if (!sprites) {
+    if (engine().debug) engine().editor.append(gbk("加载地图层错误！  层号->") + key);
+    return 0;
+  }
+  script::TableBuilder result(L);
+  result.create();
+  for (size_t i = 0; i < sprites->size(); ++i) {
+    const MapSprite& s = (*sprites)[i];
+    script::TableBuilder sprite(L);
+    sprite.create();
+    sprite.set("x", s.x);
+    sprite.set("y", s.y);
+    sprite.set("w", s.w);
+    sprite.set("h", s.h);
+    sprite.set("ui", s.ui);
+    result.set(static_cast<double>(i + 1), sprite);
+    lua_pop(L, 1);
+  }
+  return 1;
+}
+
+int map_texture(lua_State* L) {
+  script::push_int(L, engine().map.texture(script::arg_int(L, 1)));
+  return 1;
+}
+
+const script::ScriptFunction kFunctions[] = {
+    {"C_加载地图数据", load_map},
+    {"C_清理地图数据", clear_map},
+    {"读入层数据", read_layer},
+    {"取地图纹理", map_texture},
+};
+
+}  // namespace
+
+script::ScriptFunctions map_functions() { return kFunctions; }
 
 }  // namespace vx

@@ -1,4 +1,5 @@
-// Millisecond tick count and sleep, as the frame loop paces with them.
+// Millisecond tick count and sleep, and the finer clock the frame loop paces
+// with.
 #pragma once
 #include <cstdint>
 
@@ -7,5 +8,10 @@ namespace vx {
 // Milliseconds on a monotonic clock; wraps like a 32-bit tick count.
 uint32_t tick_ms();
 void sleep_ms(int ms);
+
+// Milliseconds with a fraction, on the same monotonic clock; never wraps.
+double precise_ms();
+// Sleeps for a fractional number of milliseconds (nothing for 0 or less).
+void sleep_precise_ms(double ms);
 
 }  // namespace vx

@@ -76,13 +76,17 @@ std::optional<std::string> read_native_file(const std::string& path) {
   data.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
   size_t got = 0;
   for (;;) {
-    if (got == data.size()) data.resize(data.size() + 65536);  // files that grow or report size 0
-    ssize_t n = read(fd, data.data() + got, data.size() - got);
+    char extra[4096];
+    // Once the reported size is read, probe with a small buffer: most files
+    // end there, and growing the string would copy the whole file again.
+    bool full = got == data.size();
+    ssize_t n = full ? read(fd, extra, sizeof extra) : read(fd, data.data() + got, data.size() - got);
     if (n < 0) {
       close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
+    if (full) data.append(extra, static_cast<size_t>(n));  // files that grow or report size 0
     got += static_cast<size_t>(n);
   }
   close(fd);

@@ -198,10 +198,18 @@ void screen_size(int& width, int& height) {
 bool GameWindow::cursor_screen_position(int& x, int& y) const {
   x = y = 0;
   if (!window_) return false;
+  if (SDL_GetMouseFocus() == window_) {
+    // Over the window SDL follows the pointer from its motion events.
+    int window_x = 0, window_y = 0;
+    SDL_GetWindowPosition(window_, &window_x, &window_y);
+    SDL_GetMouseState(&x, &y);
+    x += window_x, y += window_y;
+    return true;
+  }
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
-    // SDL's global mouse state is cached between raw input events and
+    // Elsewhere SDL's global state is cached between raw input events and
     // misses pointer warps; the server knows where the pointer is.
     Display* display = info.info.x11.display;
     Window root = 0, child = 0;

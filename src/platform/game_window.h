@@ -66,8 +66,9 @@ class GameWindow {
   bool has_keyboard_focus() const;
   // Address of a GL entry point, or null.
   void* gl_function(const char* name) const;
-  // The pointer's position on the screen, asked of the window system now;
-  // false (and 0, 0) without a window.
+  // The pointer's position on the screen: over the window as of the events
+  // taken so far, elsewhere asked of the window system; false (and 0, 0)
+  // without a window.
   bool cursor_screen_position(int& x, int& y) const;
 
  private:

@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "help.h"
+#include "pack_formats.h"
 #include "platform/encoding.h"
 
 namespace vxtool {
@@ -17,11 +18,11 @@ struct Piece {
   std::string label;       // "library NAME" or "game"
   std::string folder;      // where extract puts it
   vx::Archive archive;
-  std::string_view key;    // chunk key, empty for plain archives
+  std::string_view key;    // chunk key
 };
 
-// The pieces a file holds: a packaged game or library file gives library
-// pieces (and the game archive); anything else is read as one archive.
+// The pieces a packaged game or library file holds: library pieces (and the
+// game archive).
 std::vector<Piece> pieces_of(const std::string& file) {
   std::vector<Piece> pieces;
   std::string bundle;
@@ -34,10 +35,7 @@ std::vector<Piece> pieces_of(const std::string& file) {
     if (bundle.empty()) throw ToolError("the library file is damaged");
     libraries_only = true;
   } else {
-    Piece p{"archive", "", {}, {}};
-    if (!p.archive.load(file)) throw ToolError("not a packaged game, library file or archive");
-    pieces.push_back(std::move(p));
-    return pieces;
+    throw ToolError("not a packaged game, library file, animation pack, map or pack file");
   }
   std::vector<std::string_view> parts = vx::split_pieces(bundle);
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -66,10 +64,16 @@ bool is_text_entry(const std::string& name) { return name == "Libname_"; }
 int list_command(int argc, char** argv) {
   if (wants_help(argc, argv,
                  "usage: vxtool list FILE\n\nShows the pieces and entries (name and length) of a packaged game, a\n"
-                 "library file or an archive container.\n"))
+                 "library file, an animation pack (images and values), a map (materials and layers)\n"
+                 "or a pack file (entries, packed ones marked).\n"))
     return 0;
   Args args = parse_args(argc, argv);
-  for (const Piece& p : pieces_of(read_bytes(args.need_positional(0, "FILE")))) {
+  const std::string bytes = read_bytes(args.need_positional(0, "FILE"));
+  if (auto format = pack_format_of(bytes)) {
+    list_pack_format(*format, bytes);
+    return 0;
+  }
+  for (const Piece& p : pieces_of(bytes)) {
     std::printf("%s: %lld entries\n", p.label.c_str(), static_cast<long long>(p.archive.count()));
     for (int64_t i = 1; i <= p.archive.count(); ++i)
       std::printf("  %-32s %10lld\n", vx::gbk_to_utf8(p.archive.name_at(i)).c_str(),
@@ -80,24 +84,30 @@ int list_command(int argc, char** argv) {
 
 int extract_command(int argc, char** argv) {
   if (wants_help(argc, argv,
-                 "usage: vxtool extract FILE -o DIR\n\nWrites every entry of FILE into DIR: scripts decrypted as NAME.lua in one\n"
-                 "folder per piece (game/, lib1-NAME/, ...); entries of a plain archive as they are.\n"))
+                 "usage: vxtool extract FILE -o DIR [--password NAME=TEXT]...\n\n"
+                 "Writes every entry of FILE into DIR: scripts decrypted as NAME.lua in one\n"
+                 "folder per piece (game/, lib1-NAME/, ...); an animation pack as numbered images\n"
+                 "plus values.txt; a map as materials/ plus layers.txt (the inputs of vxtool vxpak\n"
+                 "and vxtool map); a pack file one file per entry, packed entries unpacked and\n"
+                 "entries named by --password decrypted with its text.\n"))
     return 0;
   Args args = parse_args(argc, argv);
-  if (!args.has("-o")) throw ToolError("missing -o DIR");
-  fs::path out = args.get("-o");
-  for (const Piece& p : pieces_of(read_bytes(args.need_positional(0, "FILE")))) {
+  fs::path out = args.need_option("-o", "DIR");
+  const std::string bytes = read_bytes(args.need_positional(0, "FILE"));
+  if (auto format = pack_format_of(bytes)) {
+    extract_pack_format(*format, bytes, out, args);
+    return 0;
+  }
+  for (const Piece& p : pieces_of(bytes)) {
     for (int64_t i = 1; i <= p.archive.count(); ++i) {
       std::string name = vx::gbk_to_utf8(p.archive.name_at(i));
       if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         throw ToolError("refusing to write an entry named '" + name + "'");
-      std::string bytes = p.archive.get_bytes_at(i);
-      if (p.key.empty()) {
-        write_bytes(out / name, bytes);
-      } else if (is_text_entry(name)) {
-        write_bytes(out / p.folder / (name + ".txt"), bytes);
+      std::string data = p.archive.get_bytes_at(i);
+      if (is_text_entry(name)) {
+        write_bytes(out / p.folder / (name + ".txt"), data);
       } else {
-        write_bytes(out / p.folder / (name + ".lua"), vx::decode_chunk(bytes, p.key));
+        write_bytes(out / p.folder / (name + ".lua"), vx::decode_chunk(data, p.key));
       }
     }
   }

@@ -1,0 +1,11 @@
+// The texture services of the map state: material images through the
+// engine's texture loader (no colour key), deletion with glDeleteTextures.
+// Both need the rendering context current.
+#pragma once
+#include "pack/map_data.h"
+
+namespace vx {
+
+const MapTextures& map_textures();
+
+}  // namespace vx

@@ -1,0 +1,149 @@
+#include "pack/pack_file.h"
+
+#include "boot/archive.h"
+#include "boot/compressed_block.h"
+#include "boot/number_text.h"
+#include "pack/text_pieces.h"
+
+namespace vx {
+namespace {
+
+constexpr int64_t kTrailerSize = 30;
+
+const char* bool_text(bool value) { return value ? "true" : "false"; }
+
+bool is_valid_name(std::string_view name) { return name.find_first_of(std::string_view("|*\0", 3)) == std::string_view::npos; }
+
+}  // namespace
+
+PackFile PackFile::Copy() const {
+  PackFile copy;
+  if (store_) copy.store_ = store_->duplicate();
+  copy.entries_ = entries_;
+  return copy;
+}
+
+bool PackFile::Create(std::string_view gbk_path) {
+  Close();
+  FileHandle file;
+  if (!file.create(gbk_path)) return false;
+  store_ = std::make_unique<FileStore>(std::move(file));
+  return true;
+}
+
+bool PackFile::Open(std::string_view gbk_path, FileHandle::Access access) {
+  Close();
+  FileHandle file;
+  if (!file.open(gbk_path, access)) return false;
+  store_ = std::make_unique<FileStore>(std::move(file));
+  return read_index();
+}
+
+bool PackFile::Open(std::unique_ptr<ByteStore> store) {
+  Close();
+  store_ = std::move(store);
+  return store_ && read_index();
+}
+
+bool PackFile::read_index() {
+  const int64_t size = store_->size();
+  if (size < kTrailerSize) return false;
+  const std::string trailer = store_->read(size - kTrailerSize, kTrailerSize);
+  std::vector<std::string_view> pieces = split_text(text_of(trailer), "|");
+  if (pieces.size() < 2) return false;
+  const std::string index = store_->read(piece_to_int32(pieces[0]), piece_to_int32(pieces[1]));
+  for (std::string_view record : split_text(text_of(index), "*")) {
+    std::vector<std::string_view> fields = split_text(record, "|");
+    if (fields.size() < 3) continue;  // not a record that a pack file writes
+    entries_.push_back({std::string(fields[0]), piece_to_int32(fields[1]), piece_to_int32(fields[2])});
+  }
+  return true;
+}
+
+void PackFile::RenameEntry(std::string_view old_name, std::string_view new_name) {
+  for (Entry& e : entries_) {
+    if (e.name == old_name) {
+      e.name = std::string(new_name);
+      return;
+    }
+  }
+}
+
+bool PackFile::AddBytes(std::string_view name, std::string_view bytes) {
+  if (!store_ || !is_valid_name(name) || Contains(name)) return false;
+  const int64_t offset = store_->size();
+  store_->append(bytes);  // a failed write records the file's actual growth
+  entries_.push_back({std::string(name), offset, store_->size() - offset});
+  return true;
+}
+
+bool PackFile::AddText(std::string_view name, std::string_view text) { return AddBytes(name, text_of(text)); }
+bool PackFile::AddNumber(std::string_view name, double value) { return AddText(name, number_to_text(value)); }
+bool PackFile::AddBool(std::string_view name, bool value) { return AddText(name, bool_text(value)); }
+
+std::string PackFile::ReadBytes(std::string_view name) const { return read(find(name)); }
+double PackFile::ReadNumber(std::string_view name) const { return leading_number(ReadText(name)); }
+std::string PackFile::ReadText(std::string_view name) const { return std::string(text_of(ReadBytes(name))); }
+bool PackFile::ReadBool(std::string_view name) const { return ReadText(name) == "true"; }
+
+std::string PackFile::ReadBytesAt(int64_t position) const { return read(at(position)); }
+double PackFile::ReadNumberAt(int64_t position) const { return leading_number(ReadTextAt(position)); }
+std::string PackFile::ReadTextAt(int64_t position) const { return std::string(text_of(ReadBytesAt(position))); }
+bool PackFile::ReadBoolAt(int64_t position) const { return ReadTextAt(position) == "true"; }
+
+bool PackFile::AddPackedBytes(std::string_view name, std::string_view bytes) { return AddBytes(name, compress(bytes)); }
+bool PackFile::AddPackedText(std::string_view name, std::string_view text) { return AddPackedBytes(name, text_of(text)); }
+bool PackFile::AddPackedNumber(std::string_view name, double value) { return AddPackedText(name, number_to_text(value)); }
+bool PackFile::AddPackedBool(std::string_view name, bool value) { return AddPackedText(name, bool_text(value)); }
+
+std::string PackFile::ReadPackedBytes(std::string_view name) const { return decompress(ReadBytes(name)); }
+std::string PackFile::ReadPackedText(std::string_view name) const { return std::string(text_of(ReadPackedBytes(name))); }
+double PackFile::ReadPackedNumber(std::string_view name) const { return leading_number(ReadPackedText(name)); }
+bool PackFile::ReadPackedBool(std::string_view name) const { return ReadPackedText(name) == "true"; }
+
+int64_t PackFile::EntryLength(std::string_view name) const {
+  const Entry* e = find(name);
+  return e ? e->length : 0;
+}
+
+std::string PackFile::EntryName(int64_t position) const {
+  const Entry* e = at(position);
+  return e ? e->name : std::string();
+}
+
+void PackFile::Save() {
+  if (!store_) return;
+  const int64_t index_offset = store_->size();
+  std::string index;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i > 0) index += '*';
+    index += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
+  }
+  store_->append(index);
+  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(store_->size() - index_offset) + '|';
+  trailer.resize(kTrailerSize, '\0');
+  store_->append(trailer);
+}
+
+void PackFile::Close() {
+  store_.reset();
+  entries_.clear();
+}
+
+const PackFile::Entry* PackFile::find(std::string_view name) const {
+  for (const Entry& e : entries_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+const PackFile::Entry* PackFile::at(int64_t position) const {
+  if (position < 1 || position > EntryCount()) return nullptr;
+  return &entries_[static_cast<size_t>(position - 1)];
+}
+
+std::string PackFile::read(const Entry* entry) const {
+  if (!entry || !store_) return {};
+  return store_->read(entry->offset, entry->length);
+}
+
+}  // namespace vx

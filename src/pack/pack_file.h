@@ -1,0 +1,97 @@
+// Pack files: named entries in a file with the archive container's layout
+// (entries' data, then "name|offset|length" records joined by "*", then a
+// 30-byte trailer). Entries are appended as they are added; every Save
+// appends a fresh index and trailer, and readers use the last trailer.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pack/byte_store.h"
+#include "platform/file_handle.h"
+
+namespace vx {
+
+class PackFile {
+ public:
+  struct Entry {
+    std::string name;
+    int64_t offset = 0;
+    int64_t length = 0;
+  };
+
+  PackFile() = default;
+  PackFile(PackFile&&) = default;
+  PackFile& operator=(PackFile&&) = default;
+
+  // Duplicates the file handle and the entry list.
+  PackFile Copy() const;
+
+  // Creates the file empty (replacing an existing one) and keeps it open for
+  // reading and writing. A file held before is closed first.
+  bool Create(std::string_view gbk_path);
+  // Opens an existing pack file and reads its index. A file held before is
+  // closed first. False when the file cannot be opened with `access`, is
+  // shorter than 30 bytes or its trailer holds fewer than two numbers; a file
+  // that opened stays open (and writable with read_write) even then.
+  bool Open(std::string_view gbk_path, FileHandle::Access access = FileHandle::Access::read_write);
+  // The same over bytes that are already at hand.
+  bool Open(std::unique_ptr<ByteStore> store);
+
+  void RenameEntry(std::string_view old_name, std::string_view new_name);
+
+  // False (nothing written) for a name already listed, a name holding "|",
+  // "*" or a zero byte (it would break the index), or no open file.
+  bool AddBytes(std::string_view name, std::string_view bytes);
+  bool AddText(std::string_view name, std::string_view text);
+  bool AddNumber(std::string_view name, double value);
+  bool AddBool(std::string_view name, bool value);
+
+  std::string ReadBytes(std::string_view name) const;
+  double ReadNumber(std::string_view name) const;
+  std::string ReadText(std::string_view name) const;
+  bool ReadBool(std::string_view name) const;
+
+  std::string ReadBytesAt(int64_t position) const;
+  double ReadNumberAt(int64_t position) const;
+  std::string ReadTextAt(int64_t position) const;
+  bool ReadBoolAt(int64_t position) const;
+
+  // The bytes are stored as a compressed block.
+  bool AddPackedBytes(std::string_view name, std::string_view bytes);
+  bool AddPackedText(std::string_view name, std::string_view text);
+  bool AddPackedNumber(std::string_view name, double value);
+  bool AddPackedBool(std::string_view name, bool value);
+
+  // Empty bytes when not found or not a valid compressed block.
+  std::string ReadPackedBytes(std::string_view name) const;
+  std::string ReadPackedText(std::string_view name) const;
+  double ReadPackedNumber(std::string_view name) const;
+  bool ReadPackedBool(std::string_view name) const;
+
+  bool Contains(std::string_view name) const { return find(name) != nullptr; }
+  int64_t EntryLength(std::string_view name) const;
+  std::string EntryName(int64_t position) const;
+  int64_t EntryCount() const { return static_cast<int64_t>(entries_.size()); }
+
+  // Appends the index of the entry list and a trailer that locates it.
+  void Save();
+  // Closes the file and empties the entry list.
+  void Close();
+
+  bool is_open() const { return store_ != nullptr; }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  const Entry* find(std::string_view name) const;
+  const Entry* at(int64_t position) const;
+  std::string read(const Entry* entry) const;
+  bool read_index();
+
+  std::unique_ptr<ByteStore> store_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace vx

@@ -1,0 +1,62 @@
+"""Animation packs written by vxtool, opened by loadvxpak and turned into
+textures by loadpic in a real window."""
+from pack_fixtures import GL_PRELUDE, bmp, png
+from vxgame import run_debug, vxtool, write_game
+
+END = "被调试VX程序运行完毕"
+
+
+def make_pack(folder, password="密码"):
+    images = folder / "frames"
+    images.mkdir(parents=True)
+    (images / "1.bmp").write_bytes(bmp(4, 3, (255, 0, 0)))
+    (images / "2.png").write_bytes(png(2, 2, (0, 255, 0)))
+    (images / "3.bmp").write_bytes(bmp(5, 1, (0, 0, 255)))
+    (folder / "values.txt").write_text("12 -7\n0 1\n100 200\n")
+    args = ["vxpak", images, "-o", folder / "动画.pak", "--values", folder / "values.txt"]
+    vxtool(*args, *(["--password", password] if password else []))
+
+
+def test_frames_become_textures_and_draw(tmp_path, display):
+    make_pack(tmp_path)
+    write_game(tmp_path, {"main.lua": GL_PRELUDE + """
+C_引擎_创建("pack", 60, 64, 64, true, true, true, "", false)
+print(select("#", loadvxpak("动画.pak", "错的")), select("#", loadvxpak("没有.pak", "密码")))
+h, n, s, e, a, b = loadvxpak("动画.pak", "密码")
+print(h, n, a[1], b[1], a[3], b[3])
+frames = {}
+for i = 1, n do
+  frames[i] = loadpic(h, s[i], e[i], 0)
+  print(i, frames[i] > 0, 纹理尺寸(frames[i]))
+end
+print("empty", loadpic(h, s[1], s[1], 0), loadpic(h + 5, s[1], e[1], 0))
+function 屏幕逻辑() end
+function 屏幕渲染()
+  清屏()
+  画满(frames[2], 64, 64)
+  local green = 像素(32, 32)
+  画满(frames[3], 64, 64)
+  print("drawn", green, 像素(10, 50))
+  结束()
+end
+"""})
+    run = run_debug(tmp_path)
+    assert run.returncode == 0
+    lines = [line.split()[1:] for line in run.editor.split("\r\n")]
+    assert lines[0] == ["0", "0"]
+    assert lines[1] == ["1", "3", "12", "-7", "100", "200"]  # the failed open took no handle
+    assert lines[2:5] == [["1", "true", "4x3"], ["2", "true", "2x2"], ["3", "true", "5x1"]]
+    assert lines[5] == ["empty", "0", "0"]
+    assert lines[6] == ["drawn", "0,255,0", "0,0,255"]
+    assert run.editor.endswith(END)
+    assert "动画.pak\npak包密码错误" in run.stderr.replace("\r", "")
+    assert run.stderr.count("[错误]") == 1  # the missing pack shows nothing
+
+
+def test_pack_without_password_opens_with_any(tmp_path, display):
+    make_pack(tmp_path, password=None)
+    write_game(tmp_path, {"main.lua": """
+print(select("#", loadvxpak("动画.pak")), select("#", loadvxpak("动画.pak", "随便")))
+"""})
+    run = run_debug(tmp_path)
+    assert run.editor == "*  6 6\r\n" + END

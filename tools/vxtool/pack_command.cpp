@@ -1,0 +1,88 @@
+// pack: a pack file from a folder or a NAME=VALUE list.
+#include <set>
+#include <sstream>
+
+#include "boot/rc4.h"
+#include "cli.h"
+#include "commands.h"
+#include "help.h"
+#include "pack/pack_file.h"
+#include "pack_tool_files.h"
+#include "platform/encoding.h"
+
+namespace vxtool {
+namespace {
+
+// Entries (GBK name, bytes) in order: files of a folder, or lines of a list.
+std::vector<std::pair<std::string, std::string>> entries_of(const fs::path& source) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (fs::is_directory(source)) {
+    for (const fs::path& rel : files_under(source))
+      entries.emplace_back(vx::utf8_to_gbk(rel.generic_string()), read_bytes(source / rel));
+    return entries;
+  }
+  std::istringstream in(read_bytes(source));
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    auto [name, value] = split_assignment(line, (source.string() + " line " + std::to_string(n)).c_str());
+    entries.emplace_back(vx::utf8_to_gbk(name), vx::utf8_to_gbk(value));
+  }
+  return entries;
+}
+
+}  // namespace
+
+int pack_command(int argc, char** argv) {
+  if (wants_help(argc, argv,
+                 "usage: vxtool pack SOURCE -o OUTPUT [--password NAME=TEXT]... [--packed NAME]... [--packed-all]\n"
+                 "\n"
+                 "Writes a pack file (read by Open_pack/ReadText_pack). SOURCE is a folder (one entry per\n"
+                 "file, named by its path relative to the folder with \"/\" between folders, bytes as\n"
+                 "they are) or a text file of NAME=VALUE lines (UTF-8, stored in GBK; blank lines and\n"
+                 "lines starting with # are skipped). Names must not hold \"|\" or \"*\".\n"
+                 "--password NAME=TEXT  store entry NAME encrypted with the password TEXT, as\n"
+                 "                      WriteText_pack_p does (read it with ReadText_pack_p)\n"
+                 "--packed NAME         store entry NAME as a compressed block (a packed entry)\n"
+                 "--packed-all          store every entry packed\n"))
+    return 0;
+  Args args = parse_args(argc, argv, {"--packed-all"});
+  fs::path source = args.need_positional(0, "SOURCE");
+  const fs::path output = args.need_option("-o", "OUTPUT");
+  auto entries = entries_of(source);
+
+  std::map<std::string, std::string> passwords;
+  for (const std::string& p : args.all("--password")) {
+    auto [name, password] = split_assignment(p, "--password");
+    passwords[vx::utf8_to_gbk(name)] = vx::utf8_to_gbk(password);
+  }
+  std::set<std::string> packed;
+  for (const std::string& name : args.all("--packed")) packed.insert(vx::utf8_to_gbk(name));
+  std::set<std::string> known;
+  for (const auto& e : entries) known.insert(e.first);
+  for (const auto& [name, _] : passwords)
+    if (!known.count(name)) throw ToolError("--password names no entry: " + vx::gbk_to_utf8(name));
+  for (const std::string& name : packed) {
+    if (!known.count(name)) throw ToolError("--packed names no entry: " + vx::gbk_to_utf8(name));
+    if (passwords.count(name)) throw ToolError("entry " + vx::gbk_to_utf8(name) + " cannot be both packed and password-protected");
+  }
+
+  vx::PackFile pack;
+  if (!pack.Create(vx::utf8_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
+  for (const auto& [name, bytes] : entries) {
+    bool added;
+    if (auto pw = passwords.find(name); pw != passwords.end())
+      added = pack.AddBytes(name, vx::rc4(bytes, pw->second));
+    else if (args.has("--packed-all") || packed.count(name))
+      added = pack.AddPackedBytes(name, bytes);
+    else
+      added = pack.AddBytes(name, bytes);
+    if (!added) throw ToolError("cannot store entry '" + vx::gbk_to_utf8(name) + "': listed twice, or its name holds | or *");
+  }
+  pack.Save();
+  pack.Close();
+  return 0;
+}
+
+}  // namespace vxtool

@@ -1,0 +1,27 @@
+// Helpers shared by the pack, animation-pack and map commands: image files
+// of a folder, image kinds by content, and safe output paths for entry names.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli.h"
+
+namespace vxtool {
+
+// Image files under `dir` (.bmp .png .jpg .jpeg .gif .tga .ico, any case),
+// sorted by relative path.
+std::vector<fs::path> image_files_under(const fs::path& dir);
+
+// A file extension for encoded image bytes (".png", ".jpg", ...; ".bin" when unknown).
+std::string image_extension(std::string_view bytes);
+
+// The relative output path of a GBK entry name: "/" and "\" separate folders;
+// empty, "." and ".." parts and absolute names are refused, so nothing is
+// written outside the output folder.
+fs::path safe_entry_path(std::string_view gbk_name);
+
+// "NAME=VALUE" split at the first "="; fails with a message naming `what`.
+std::pair<std::string, std::string> split_assignment(const std::string& text, const char* what);
+
+}  // namespace vxtool
