@@ -48,13 +48,17 @@ std::string decode_chunk(std::string_view bytes, std::string_view key) {
   return is_bytecode(bytes) ? std::string(bytes) : rc4(bytes, key);
 }
 
-std::string make_bundle_tail(const std::vector<std::string>& pieces) {
+std::string join_pieces(const std::vector<std::string>& pieces) {
   std::string joined;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (i > 0) joined += kPieceSeparator;
     joined += pieces[i];
   }
-  return encrypted_start_marker() + compress(joined) + encrypted_end_marker();
+  return joined;
+}
+
+std::string make_bundle_tail(const std::vector<std::string>& pieces) {
+  return encrypted_start_marker() + compress(join_pieces(pieces)) + encrypted_end_marker();
 }
 
 }  // namespace vx

@@ -30,7 +30,9 @@ std::vector<std::string_view> split_pieces(std::string_view bundle);
 // Chunk bytes as stored: decrypted with `key` unless they are bytecode.
 std::string decode_chunk(std::string_view bytes, std::string_view key);
 
-// Writing side (vxtool): the bytes to append to the engine executable.
+// Writing side (vxtool): pieces joined by "|_|", and the bytes to append to
+// the engine executable.
+std::string join_pieces(const std::vector<std::string>& pieces);
 std::string make_bundle_tail(const std::vector<std::string>& pieces);
 
 }  // namespace vx

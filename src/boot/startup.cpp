@@ -10,6 +10,7 @@
 #include "engine/frame_loop.h"
 #include "engine/window.h"
 #include "platform/encoding.h"
+#include "platform/executable_image.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/debug_output.h"
@@ -85,7 +86,14 @@ void packaged_start() {
   std::string exe = executable_path();
   change_directory(exe.substr(0, exe.rfind('/') + 1));
   std::optional<MappedFile> file = MappedFile::open(exe);
-  std::optional<std::string_view> block = file ? find_bundle_block(file->bytes()) : std::nullopt;
+  std::optional<std::string_view> block;
+  if (file) {
+    // The engine's own image never holds the start marker, so the first
+    // marker lies behind it; searching from there skips megabytes of code.
+    std::string_view bytes = file->bytes();
+    block = find_bundle_block(bytes.substr(executable_image_size(bytes)));
+    if (!block) block = find_bundle_block(bytes);
+  }
   if (!block) {
     error_box(gbk("未发现可执行代码!"), gbk("错误"));
     std::exit(0);

@@ -1,5 +1,7 @@
 #include "text/input_box_hook.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/engine_state.h"

@@ -172,3 +172,15 @@ def test_scripts_whose_encryption_holds_the_separator_are_padded(tmp_path):
     run = run_packaged(exe)
     assert run.stdout == "padded\n"
     assert (exe.parent / "error.txt").read_bytes() == b'[string "main"]:3: line three\r\n'
+
+
+def test_bundle_starts_where_the_engine_image_ends(tmp_path):
+    # The engine looks for the bundle from the end of its own ELF image on;
+    # a game appended behind extra bytes is found as well.
+    exe = bundle(tmp_path, {"main.lua": 'print("found")'})
+    engine = Path(VXENGINE).read_bytes()
+    shifted = tmp_path / "shifted"
+    shifted.write_bytes(engine + b"\0padding\0" * 100 + exe.read_bytes()[len(engine):])
+    shifted.chmod(0o755)
+    assert run_packaged(shifted).stdout == "found\n"
+    assert run_packaged(exe).stdout == "found\n"

@@ -214,7 +214,9 @@ TEST(PackFile, ReadOnlyFilesOpenOnlyForReading) {
   PackFile pack;
   EXPECT_TRUE(pack.Open(path, vx::FileHandle::Access::read));
   EXPECT_EQ(pack.ReadText("a"), "xy");
-  if (geteuid() != 0) EXPECT_FALSE(pack.Open(path));  // root may write anything
+  if (geteuid() != 0) {
+    EXPECT_FALSE(pack.Open(path));  // root may write anything
+  }
 }
 
 TEST(Rc4, EmptyKeyRunsTheKeystreamOnTheIdentityPermutation) {

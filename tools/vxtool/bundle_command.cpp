@@ -21,8 +21,7 @@ int bundle_command(int argc, char** argv) {
     return 0;
   Args args = parse_args(argc, argv, {"--no-assets"});
   fs::path game = args.need_positional(0, "GAME_DIR");
-  if (!args.has("-o")) throw ToolError("missing -o OUTPUT");
-  fs::path output = args.get("-o");
+  fs::path output = args.need_option("-o", "OUTPUT");
 
   std::vector<std::string> pieces;
   for (const fs::path& lib : library_folders(args)) pieces.push_back(library_piece(lib));

@@ -24,6 +24,11 @@ std::string Args::need_positional(size_t index, const char* what) const {
   return positional[index];
 }
 
+std::string Args::need_option(const std::string& name, const char* what) const {
+  if (!has(name)) throw ToolError("missing " + name + " " + what);
+  return get(name);
+}
+
 Args parse_args(int argc, char** argv, const std::vector<std::string>& flags) {
   Args args;
   for (int i = 0; i < argc; ++i) {

@@ -25,6 +25,8 @@ struct Args {
   std::string get(const std::string& name, const std::string& fallback = "") const;
   std::vector<std::string> all(const std::string& name) const;
   std::string need_positional(size_t index, const char* what) const;
+  // The value of a required option, e.g. need_option("-o", "OUTPUT").
+  std::string need_option(const std::string& name, const char* what) const;
 };
 
 Args parse_args(int argc, char** argv, const std::vector<std::string>& flags = {});

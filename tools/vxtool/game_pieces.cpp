@@ -4,6 +4,7 @@
 
 #include "boot/archive.h"
 #include "boot/bundle.h"
+#include "boot/compressed_block.h"
 #include "boot/keys.h"
 #include "boot/rc4.h"
 #include "platform/encoding.h"
@@ -92,6 +93,12 @@ std::string library_piece(const fs::path& folder) {
   // The main chunk comes last so that it can use every class file of the library.
   if (has_main) chunks.push_back({"Lib_Main_", main_chunk});
   return assemble(chunks, vx::keys::kLibrary, "library " + folder.string());
+}
+
+std::string library_file(const std::vector<fs::path>& folders) {
+  std::vector<std::string> pieces;
+  for (const fs::path& folder : folders) pieces.push_back(library_piece(folder));
+  return vx::compress(vx::join_pieces(pieces));
 }
 
 std::string game_archive(const fs::path& folder) {

@@ -16,6 +16,9 @@ namespace vxtool {
 // cannot be mended that way (a name or bytecode holding it) is an error.
 std::string library_piece(const fs::path& folder);
 
+// The library file of debug mode: the pieces of `folders` as one compressed block.
+std::string library_file(const std::vector<fs::path>& folders);
+
 // Every .lua file of a game folder, named by its relative path without
 // ".lua" and with "/" as "." (so main.lua is "main" and require("ui.menu")
 // finds ui/menu.lua), encrypted with the game key unless bytecode.

@@ -92,8 +92,7 @@ int extract_command(int argc, char** argv) {
                  "entries named by --password decrypted with its text.\n"))
     return 0;
   Args args = parse_args(argc, argv);
-  if (!args.has("-o")) throw ToolError("missing -o DIR");
-  fs::path out = args.get("-o");
+  fs::path out = args.need_option("-o", "DIR");
   const std::string bytes = read_bytes(args.need_positional(0, "FILE"));
   if (auto format = pack_format_of(bytes)) {
     extract_pack_format(*format, bytes, out, args);

@@ -1,5 +1,3 @@
-#include "boot/bundle.h"
-#include "boot/compressed_block.h"
 #include "cli.h"
 #include "commands.h"
 #include "game_pieces.h"
@@ -17,15 +15,10 @@ int libfile_command(int argc, char** argv) {
                  "(run by Libdofile(\"name\")); its folder name is the library's display name.\n"))
     return 0;
   Args args = parse_args(argc, argv);
-  if (!args.has("-o")) throw ToolError("missing -o FILE");
+  fs::path output = args.need_option("-o", "FILE");
   std::vector<fs::path> folders = library_folders(args);
   if (folders.empty()) throw ToolError("no library given (--lib DIR or --libs DIR)");
-  std::string joined;
-  for (size_t i = 0; i < folders.size(); ++i) {
-    if (i > 0) joined += vx::kPieceSeparator;
-    joined += library_piece(folders[i]);
-  }
-  write_bytes(args.get("-o"), vx::compress(joined));
+  write_bytes(output, library_file(folders));
   return 0;
 }
 

@@ -26,14 +26,14 @@ int map_command(int argc, char** argv) {
   Args args = parse_args(argc, argv);
   fs::path dir = args.need_positional(0, "MATERIAL_DIR");
   MapLayers layers = parse_map_layers(read_bytes(args.need_positional(1, "LAYERS")));
-  if (!args.has("-o")) throw ToolError("missing -o OUTPUT");
+  const fs::path output = args.need_option("-o", "OUTPUT");
   std::vector<std::pair<std::string, std::string>> materials;
   for (const fs::path& rel : image_files_under(dir)) {
     if (rel.generic_string().find_first_of("|*") != std::string::npos)
       throw ToolError("material names must not hold | or *: " + rel.generic_string());
     materials.emplace_back(vx::utf8_to_gbk(rel.generic_string()), read_bytes(dir / rel));
   }
-  write_bytes(args.get("-o"), vx::write_map(materials, layers.layers, layers.layer_count));
+  write_bytes(output, vx::write_map(materials, layers.layers, layers.layer_count));
   return 0;
 }
 

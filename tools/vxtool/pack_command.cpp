@@ -49,7 +49,7 @@ int pack_command(int argc, char** argv) {
     return 0;
   Args args = parse_args(argc, argv, {"--packed-all"});
   fs::path source = args.need_positional(0, "SOURCE");
-  if (!args.has("-o")) throw ToolError("missing -o OUTPUT");
+  const fs::path output = args.need_option("-o", "OUTPUT");
   auto entries = entries_of(source);
 
   std::map<std::string, std::string> passwords;
@@ -68,9 +68,8 @@ int pack_command(int argc, char** argv) {
     if (passwords.count(name)) throw ToolError("entry " + vx::gbk_to_utf8(name) + " cannot be both packed and password-protected");
   }
 
-  const std::string output = vx::utf8_to_gbk(args.get("-o"));
   vx::PackFile pack;
-  if (!pack.Create(output)) throw ToolError("cannot write " + args.get("-o"));
+  if (!pack.Create(vx::utf8_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
   for (const auto& [name, bytes] : entries) {
     bool added;
     if (auto pw = passwords.find(name); pw != passwords.end())

@@ -7,8 +7,6 @@
 #include <cstdlib>
 
 #include "boot/base64.h"
-#include "boot/bundle.h"
-#include "boot/compressed_block.h"
 #include "cli.h"
 #include "commands.h"
 #include "game_pieces.h"
@@ -82,28 +80,23 @@ int run_command(int argc, char** argv) {
   if (!fs::is_directory(game)) throw ToolError("not a folder: " + game.string());
   fs::path engine = find_engine(args);
 
-  std::string library_file;
+  std::string library_path;
   std::vector<fs::path> folders = library_folders(args);
   if (!folders.empty()) {
-    std::string joined;
-    for (size_t i = 0; i < folders.size(); ++i) {
-      if (i > 0) joined += vx::kPieceSeparator;
-      joined += library_piece(folders[i]);
-    }
     char name[] = "/tmp/vxtool-libXXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) throw ToolError("cannot create a temporary library file");
     close(fd);
-    library_file = name;
-    write_bytes(library_file, vx::compress(joined));
+    library_path = name;
+    write_bytes(library_path, library_file(folders));
   } else {
-    library_file = (game / ".vxtool-no-library").string();
+    library_path = (game / ".vxtool-no-library").string();
   }
 
   int channel[2];
   if (pipe(channel) != 0) throw ToolError("cannot create the debug-output pipe");
   std::string handle = std::to_string(channel[1]);
-  std::string lib_item = vx::base64_encode(vx::utf8_to_gbk(library_file));
+  std::string lib_item = vx::base64_encode(vx::utf8_to_gbk(library_path));
   std::string dir_item = vx::base64_encode(vx::utf8_to_gbk(game.string()));
 
   pid_t pid = fork();

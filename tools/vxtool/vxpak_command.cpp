@@ -45,7 +45,7 @@ int vxpak_command(int argc, char** argv) {
     return 0;
   Args args = parse_args(argc, argv);
   fs::path dir = args.need_positional(0, "IMAGE_DIR");
-  if (!args.has("-o")) throw ToolError("missing -o OUTPUT");
+  const fs::path output = args.need_option("-o", "OUTPUT");
   std::vector<fs::path> images = image_files_under(dir);
   if (images.empty()) throw ToolError("no images in " + dir.string());
   std::vector<std::pair<int32_t, int32_t>> values(images.size(), {0, 0});
@@ -56,7 +56,7 @@ int vxpak_command(int argc, char** argv) {
     frames.push_back({read_bytes(dir / images[i]), values[i].first, values[i].second});
   auto pack = vx::write_animation_pack(frames, vx::utf8_to_gbk(args.get("--password")));
   if (!pack) throw ToolError("the password does not fit the pack header (at most 80 bytes) or the pack passes 2 GiB");
-  write_bytes(args.get("-o"), *pack);
+  write_bytes(output, *pack);
   return 0;
 }
 
