@@ -13,10 +13,13 @@ Play the demo on a desktop, or run it in a virtual X display:
 
     xvfb-run -a scripts/demo.sh
 
-(xvfb-run is in the package xvfb, which scripts/install-deps.sh installs.)
+(The game is built; xvfb-run came with the packages just installed.)
 MESSAGE
   exit 1
 }
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$root/build"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   no_display "there is no display (DISPLAY is not set)"
@@ -24,7 +27,4 @@ fi
 if [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
   no_display "the display $DISPLAY cannot be opened"
 fi
-
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
 exec "$root/build/tools/vxtool" run "$root/build/examples/demo" --lib "$root/build/examples/demolib"
