@@ -198,7 +198,9 @@ TEST(ImageBitmap, EncodesInItsOwnFormat) {
     Bitmap again;
     ASSERT_TRUE(again.load(bytes, false)) << c.file;
     EXPECT_EQ(again.width(), 4);
-    if (c.signature != "\xFF\xD8\xFF") EXPECT_EQ(pixels_of(again), pixels_of(b)) << c.file;
+    if (c.signature != "\xFF\xD8\xFF") {
+      EXPECT_EQ(pixels_of(again), pixels_of(b)) << c.file;
+    }
   }
   // No own format: created, scaled, icons.
   Bitmap created;

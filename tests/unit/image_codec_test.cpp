@@ -306,8 +306,12 @@ TEST(ImageCodec, TruncatedFilesFailOrDecodeWithinBounds) {
     for (size_t n = 0; n < whole.size(); ++n) {
       const std::string cut = whole.substr(0, n);  // its own allocation, so overreads are caught
       auto image = decode_argb(cut);
-      if (n < whole.size() / 2 && c.format != ImageFormat::jpeg) EXPECT_FALSE(image) << c.file << " cut at " << n;
-      if (image) EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+      if (n < whole.size() / 2 && c.format != ImageFormat::jpeg) {
+        EXPECT_FALSE(image) << c.file << " cut at " << n;
+      }
+      if (image) {
+        EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+      }
     }
   }
 }

@@ -219,7 +219,9 @@ TEST_F(LuaTest, LoadvxpakFailuresReturnNothingWithTheirMessages) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(eval("select('#', " + c.call + ")"), "0") << c.call;
     std::string err = testing::internal::GetCapturedStderr();
-    if (c.message.empty()) EXPECT_EQ(err, "") << c.call;
+    if (c.message.empty()) {
+      EXPECT_EQ(err, "") << c.call;
+    }
     else EXPECT_EQ(err, "[错误] " + c.message + "\n") << c.call;
   }
   EXPECT_EQ(eval("select('#', loadvxpak('" + locked + "', 'Secret'))"), "6");
