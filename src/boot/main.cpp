@@ -7,10 +7,12 @@
 #include "boot/command_line.h"
 #include "boot/startup.h"
 #include "engine/engine_state.h"
+#include "platform/close_signals.h"
 
 int main(int argc, char** argv) {
   // An editor that stops reading must not kill the game.
   std::signal(SIGPIPE, SIG_IGN);
+  vx::install_close_signal_handlers();
   vx::create_engine_state();
   std::atexit(vx::destroy_engine_state);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/close_signals.h"
 #include "platform/encoding.h"
 #include "platform/icon_file.h"
 
@@ -82,6 +83,7 @@ WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, i
   int double_buffered = 0;
   if (SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &double_buffered) != 0 || !double_buffered)
     return WindowFailure::pixel_format;
+  route_close_signals_to_window(true);
   return WindowFailure::none;
 }
 
@@ -99,6 +101,7 @@ void GameWindow::show_and_focus() {
 }
 
 void GameWindow::destroy() {
+  route_close_signals_to_window(false);
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/close_signals.h"
 #include "platform/event_translation.h"
 #include "platform/game_window.h"
 
@@ -27,6 +28,11 @@ Queue& queue() {
 void fill(const GameWindow& window) {
   Queue& q = queue();
   SDL_Event event;
+  if (take_close_signal()) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;  // translated into the close message like any other quit
+    SDL_PushEvent(&quit);
+  }
   while (q.messages.empty() && SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_TAKE_FOCUS) {
       // The window manager offers the focus; a Windows window takes it on

@@ -1,10 +1,11 @@
 """Sound through the real engine: games play generated files, and SDL's disk
 audio driver captures the mixed output, which the tests measure (level,
 frequency, silence, timing)."""
+import signal
 from pathlib import Path
 
 from soundcheck import Capture, disk_audio, tone, write_sound
-from vxgame import run_debug, write_game
+from vxgame import run_debug, start_debug, write_game
 
 END = "被调试VX程序运行完毕"
 
@@ -214,3 +215,20 @@ function 屏幕渲染() end
     assert abs(capture.frequency(music.start + 0.05, music.end - 0.05) - 523) < 4
     assert 0.3 < music.length < 0.8  # 30 frames at 60 per second, give or take the device buffer
     assert capture.seconds() - music.end > 0.2
+
+
+def test_sigint_ends_a_windowless_game_that_plays_sound(tmp_path):
+    # Opening the sound output must not take Ctrl+C away from a game
+    # without a window: the signal still ends it.
+    write_sound(tmp_path / "sine.wav", tone(440, 0.5), 5)
+    write_game(tmp_path, {"main.lua": """
+BASS_Init()
+BASS_ChannelPlay(BASS_StreamCreateFile("sine.wav"), false)
+print("playing")
+while true do end
+"""})
+    with start_debug(tmp_path, env=disk_audio(tmp_path / "out.raw")) as game:
+        game.wait_for("playing")
+        game.signal(signal.SIGINT)
+        run = game.finish(timeout=10)
+    assert run.returncode == -signal.SIGINT
