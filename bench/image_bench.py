@@ -24,6 +24,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+from xvfb_display import virtual_display
+
 build = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "build").resolve()
 ENGINE = build / "src" / "vxengine"
 HELPER = build / "bench" / "image_bench"
@@ -100,16 +102,6 @@ end
 """
 
 
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        os.environ["DISPLAY"] = ":" + f.readline().strip()
-    return proc
-
-
 def results(cmd, cwd, name):
     env = dict(os.environ, BENCH_FILE=name, VX_NONINTERACTIVE="1")
     out = subprocess.run(cmd, cwd=cwd, env=env, capture_output=True, text=True, timeout=300).stdout
@@ -121,8 +113,7 @@ def results(cmd, cwd, name):
 
 
 def main():
-    xvfb = start_xvfb()
-    try:
+    with virtual_display():
         with tempfile.TemporaryDirectory() as tmp:
             tmp = Path(tmp)
             game, love = tmp / "game", tmp / "love"
@@ -159,9 +150,6 @@ def main():
             for line in edits.splitlines():
                 what, ms = line.split()
                 print(f"  {what:20s} {float(ms):8.1f}")
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
 
 
 if __name__ == "__main__":

@@ -23,6 +23,8 @@ import sys
 import tempfile
 from pathlib import Path
 
+from xvfb_display import virtual_display
+
 build = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "build").resolve()
 VXENGINE = build / "src" / "vxengine"
 FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
@@ -153,17 +155,8 @@ def run_love(folder: Path) -> float:
 def with_display(fn):
     if os.environ.get("DISPLAY"):
         return fn()
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        os.environ["DISPLAY"] = ":" + f.readline().strip()
-    try:
+    with virtual_display():
         return fn()
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
 
 
 def main():

@@ -21,6 +21,9 @@ import threading
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from xvfb_display import virtual_display  # noqa: E402
+
 # Both games time the start of every frame with a monotonic clock and print
 # "begin" at the first frame and the intervals (ms) when the span is over.
 VX_GAME = """
@@ -175,16 +178,6 @@ def run_love(folder, seconds):
     return measure("love", Output(read_fd, "utf-8"), proc, seconds)
 
 
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        os.environ["DISPLAY"] = ":" + f.readline().strip()
-    return proc
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--engine", required=True)
@@ -192,9 +185,8 @@ def main():
     parser.add_argument("--runs", type=int, default=1)
     args = parser.parse_args()
     engine = os.path.abspath(args.engine)
-    xvfb = start_xvfb()
     results = []
-    try:
+    with virtual_display():
         with tempfile.TemporaryDirectory() as tmp:
             for run in range(args.runs):
                 for name, measure_one in (("vxengine", lambda d: run_vxengine(engine, d, args.seconds)),
@@ -202,9 +194,6 @@ def main():
                     folder = Path(tmp) / f"{name.replace(' ', '')}-{run}"
                     folder.mkdir()
                     results.append((name, measure_one(folder)))
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
     print(f"empty game, target 60 fps, {args.seconds} s, Xvfb + llvmpipe")
     print(f"{'':10} {'frames':>7} {'rate':>7} {'mean ms':>8} {'stddev ms':>10} {'p99 ms':>7} {'max ms':>7} "
           f"{'CPU s':>6} {'CPU/s':>6}")
