@@ -4,7 +4,7 @@ import re
 
 import pytest
 
-from vxgame import start_debug, write_game
+from vxgame import ready_game
 import xdo
 
 END = "被调试VX程序运行完毕"
@@ -45,10 +45,7 @@ function 屏幕渲染() end
 
 @pytest.fixture
 def game(tmp_path, display):
-    write_game(tmp_path, {"main.lua": INPUT_GAME})
-    with start_debug(tmp_path) as running:
-        running.window = running.wait_for(r"ready (\d+)").group(1)
-        running.folder = tmp_path
+    with ready_game(tmp_path, INPUT_GAME) as running:
         yield running
 
 

@@ -8,7 +8,7 @@ import time
 import pytest
 
 from frame_dump import FRAME_DUMP_LUA, read_frame
-from vxgame import gbk, start_debug, write_game
+from vxgame import gbk, ready_game
 import xdo
 
 W, H = 320, 120
@@ -55,10 +55,7 @@ end
 
 @pytest.fixture
 def game(tmp_path, display):
-    write_game(tmp_path, {"main.lua": GAME})
-    with start_debug(tmp_path) as running:
-        running.window = running.wait_for(r"ready (\d+)").group(1)
-        running.folder = tmp_path
+    with ready_game(tmp_path, GAME) as running:
         yield running
 
 

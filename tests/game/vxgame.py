@@ -5,6 +5,7 @@ engine reads them. Debug mode runs hand the engine a pipe as the editor
 output window and return everything the engine wrote to it.
 """
 import base64
+import contextlib
 import os
 import re
 import signal
@@ -143,6 +144,17 @@ class RunningGame:
 def start_debug(folder: Path, env=None, timeout=60) -> RunningGame:
     """Starts `folder` in debug mode and returns at once (see RunningGame)."""
     return RunningGame(folder, env=env, timeout=timeout)
+
+
+@contextlib.contextmanager
+def ready_game(folder: Path, main_lua: str, env=None):
+    """Writes `main_lua` into `folder`, starts it in debug mode and waits for
+    its line "ready <window id>"; the running game carries .window and .folder."""
+    write_game(folder, {"main.lua": main_lua})
+    with start_debug(folder, env=env) as running:
+        running.window = running.wait_for(r"ready (\d+)").group(1)
+        running.folder = folder
+        yield running
 
 
 def start_packaged(executable: Path, env=None, timeout=60) -> RunningGame:
