@@ -8,6 +8,7 @@
 #include "boot/startup.h"
 #include "engine/engine_state.h"
 #include "platform/close_signals.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   // An editor that stops reading must not kill the game.
@@ -16,8 +17,11 @@ int main(int argc, char** argv) {
   vx::create_engine_state();
   std::atexit(vx::destroy_engine_state);
 
+  // A game file named by `vxtool play` always runs its game, whatever its
+  // command line holds.
+  const bool playing_a_file = vx::game_file_given();
   std::vector<std::string> items = vx::split_command_line(vx::join_arguments(argc, argv));
-  if (items.size() == 3) {
+  if (items.size() == 3 && !playing_a_file) {
     vx::EngineState& state = vx::engine();
     state.editor.open(vx::EditorChannel::parse_handle(items[0]));
     state.debug = true;

@@ -83,13 +83,14 @@ void debug_start(const std::string& library_file) {
 }
 
 void packaged_start() {
-  std::string exe = executable_path();
-  change_directory(exe.substr(0, exe.rfind('/') + 1));
-  std::optional<MappedFile> file = MappedFile::open(exe);
+  std::string game_file = game_file_path();
+  change_directory(game_file.substr(0, game_file.rfind('/') + 1));
+  std::optional<MappedFile> file = MappedFile::open(game_file);
   std::optional<std::string_view> block;
   if (file) {
     // The engine's own image never holds the start marker, so the first
     // marker lies behind it; searching from there skips megabytes of code.
+    // Other files (a Windows .exe) are searched from their first byte.
     std::string_view bytes = file->bytes();
     block = find_bundle_block(bytes.substr(executable_image_size(bytes)));
     if (!block) block = find_bundle_block(bytes);

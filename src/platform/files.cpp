@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <strings.h>
 #include <vector>
 
@@ -68,8 +70,10 @@ std::optional<std::string> read_native_file(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const bool known = fstat(fd, &st) == 0;
+  if (!known || S_ISDIR(st.st_mode)) {
     close(fd);
+    if (known) errno = EISDIR;  // callers report errno
     return std::nullopt;
   }
   std::string data;
@@ -150,6 +154,34 @@ std::string executable_path() {
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
 }
+
+namespace {
+
+struct GameFile {
+  std::string path;
+  bool given = false;
+};
+
+const GameFile& game_file() {
+  static const GameFile file = [] {
+    GameFile f;
+    const char* named = std::getenv("VX_GAME_FILE");
+    if (named && *named) {
+      f.path = named[0] == '/' ? std::string(named) : current_directory() + "/" + named;
+      f.given = true;
+    } else {
+      f.path = executable_path();
+    }
+    unsetenv("VX_GAME_FILE");
+    return f;
+  }();
+  return file;
+}
+
+}  // namespace
+
+std::string game_file_path() { return game_file().path; }
+bool game_file_given() { return game_file().given; }
 
 std::string current_directory() {
   std::vector<char> buf(PATH_MAX);

@@ -45,6 +45,15 @@ class MappedFile {
 // Native path of the running executable.
 std::string executable_path();
 
+// Native path of the file whose appended game packaged mode runs: this
+// executable, unless the engine was started with the environment variable
+// VX_GAME_FILE naming another file (`vxtool play` runs the game appended to
+// a Windows .exe that way). The variable is read on the first call and
+// removed from the environment, so programs the game starts do not inherit it.
+std::string game_file_path();
+// Whether VX_GAME_FILE named the game file.
+bool game_file_given();
+
 // Current directory as a native path, and a change of it.
 std::string current_directory();
 bool change_directory(const std::string& native);

@@ -5,12 +5,14 @@
 
 #include "engine/engine_state.h"
 #include "platform/files.h"
+#include "script/lua_file_paths.h"
 
 namespace vx::script {
 
 lua_State* create_state() {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
+  route_lua_files_through_native_paths(L);
   engine().L = L;
   return L;
 }
@@ -29,15 +31,18 @@ bool run_text(lua_State* L, std::string_view text) {
 
 // Loaded from memory so that the chunk name is the path as the game wrote
 // it (GBK), as error messages show it.
-bool run_file(lua_State* L, std::string_view gbk_path) {
+bool load_file(lua_State* L, std::string_view gbk_path, const char* mode) {
   std::string path(gbk_path);
   std::optional<std::string> source = read_file(gbk_path);
   if (!source) {
     lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  if (luaL_loadbuffer(L, source->data(), source->size(), ("@" + path).c_str()) != 0) return false;
-  return lua_pcall(L, 0, 0, 0) == 0;
+  return luaL_loadbufferx(L, source->data(), source->size(), ("@" + path).c_str(), mode) == 0;
+}
+
+bool run_file(lua_State* L, std::string_view gbk_path) {
+  return load_file(L, gbk_path) && lua_pcall(L, 0, 0, 0) == 0;
 }
 
 void get_global(lua_State* L, std::string_view gbk_name) {

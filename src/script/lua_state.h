@@ -19,6 +19,10 @@ bool run_chunk(lua_State* L, std::string_view bytes, std::string_view chunk_name
 bool run_text(lua_State* L, std::string_view text);
 // A file by GBK path, relative to the current directory.
 bool run_file(lua_State* L, std::string_view gbk_path);
+// Loads a file by GBK path as a chunk named "@" + the path as given; on
+// success the function is on top of the stack. `mode` is the load mode of
+// luaL_loadbufferx ("b", "t", "bt"; null for both).
+bool load_file(lua_State* L, std::string_view gbk_path, const char* mode = nullptr);
 
 void get_global(lua_State* L, std::string_view gbk_name);
 void set_global(lua_State* L, std::string_view gbk_name);

@@ -91,7 +91,7 @@ int find_text(lua_State* L) {
 }
 
 int current_directory(lua_State* L) {
-  push_text(L, util::program_directory(engine().debug, engine().project_directory, executable_path()));
+  push_text(L, util::program_directory(engine().debug, engine().project_directory, game_file_path()));
   return 1;
 }
 
@@ -169,7 +169,7 @@ int delay(lua_State* L) {
 }
 
 int program_file_name(lua_State* L) {
-  push_text(L, util::program_file_name(executable_path()));
+  push_text(L, util::program_file_name(game_file_path()));
   return 1;
 }
 

@@ -1,10 +1,9 @@
-#include <sys/stat.h>
-
 #include "boot/bundle.h"
 #include "cli.h"
 #include "commands.h"
 #include "game_pieces.h"
 #include "help.h"
+#include "packaged_game.h"
 
 namespace vxtool {
 
@@ -27,22 +26,10 @@ int bundle_command(int argc, char** argv) {
   for (const fs::path& lib : library_folders(args)) pieces.push_back(library_piece(lib));
   pieces.push_back(game_archive(game));
 
-  std::string executable = read_bytes(find_engine(args));
-  if (executable.find(vx::encrypted_start_marker()) != std::string::npos)
-    throw ToolError("the engine binary already carries a game; give a plain vxengine with --engine");
-  write_bytes(output, executable + vx::make_bundle_tail(pieces));
-  chmod(output.c_str(), 0755);
+  write_packaged_game(find_engine(args), output, vx::make_bundle_tail(pieces));
 
-  fs::path out_dir = fs::absolute(output).parent_path();
-  fs::path game_abs = fs::canonical(game);
-  bool inside_game = fs::weakly_canonical(out_dir).string().rfind(game_abs.string(), 0) == 0;
-  if (!args.has("--no-assets") && !inside_game) {
-    for (const fs::path& rel : files_under(game)) {
-      if (rel.extension() == ".lua") continue;
-      fs::create_directories((out_dir / rel).parent_path());
-      fs::copy_file(game / rel, out_dir / rel, fs::copy_options::overwrite_existing);
-    }
-  }
+  if (!args.has("--no-assets"))
+    copy_game_files(game, fs::absolute(output).parent_path(), [](const fs::path& file) { return file.extension() != ".lua"; });
   return 0;
 }
 

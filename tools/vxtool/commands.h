@@ -12,5 +12,7 @@ int vxpak_command(int argc, char** argv);
 int pack_command(int argc, char** argv);
 int map_command(int argc, char** argv);
 int particle_command(int argc, char** argv);
+int play_command(int argc, char** argv);
+int convert_command(int argc, char** argv);
 
 }  // namespace vxtool

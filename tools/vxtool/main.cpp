@@ -18,7 +18,9 @@ struct Command {
 
 const Command kCommands[] = {
     {"run", vxtool::run_command, "run a game folder in debug mode, debug output on this terminal"},
+    {"play", vxtool::play_command, "run the game appended to a file, a Windows .exe included"},
     {"bundle", vxtool::bundle_command, "write a packaged game: the engine with the game appended"},
+    {"convert", vxtool::convert_command, "write a Linux build of a game packaged for Windows"},
     {"libfile", vxtool::libfile_command, "write the library file that debug mode loads"},
     {"vxpak", vxtool::vxpak_command, "write an animation pack from a folder of images"},
     {"pack", vxtool::pack_command, "write a pack file from a folder or a NAME=VALUE list"},

@@ -1,0 +1,139 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "appended_game.h"
+#include "cli.h"
+#include "commands.h"
+#include "help.h"
+#include "packaged_game.h"
+#include "platform/icon_file.h"
+#include "platform/image_codec.h"
+#include "windows_icon.h"
+
+namespace vxtool {
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// Windows programs and libraries beside a game are of no use to its Linux build.
+bool is_windows_binary(const fs::path& file) {
+  const std::string extension = lower(file.extension().string());
+  return extension == ".exe" || extension == ".dll";
+}
+
+// The game's icon as .ico bytes and where it came from: the program's icon
+// resource, else an .ico file in its folder (the one named like the program
+// first, then the first by name).
+std::optional<std::pair<std::string, std::string>> find_icon(const std::string& program, const fs::path& file) {
+  if (auto ico = icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
+  std::vector<fs::path> icons;
+  for (const auto& entry : fs::directory_iterator(file.parent_path()))
+    if (entry.is_regular_file() && lower(entry.path().extension().string()) == ".ico") icons.push_back(entry.path());
+  std::sort(icons.begin(), icons.end(), [&file](const fs::path& a, const fs::path& b) {
+    bool a_named = lower(a.stem().string()) == lower(file.stem().string());
+    bool b_named = lower(b.stem().string()) == lower(file.stem().string());
+    return a_named != b_named ? a_named : a < b;
+  });
+  if (icons.empty()) return std::nullopt;
+  return std::make_pair(read_bytes(icons.front()), icons.front().filename().string());
+}
+
+// A value of a .desktop file: backslashes and line breaks escaped.
+std::string desktop_value(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
+// The program path of an Exec line: quoted, with the characters that are
+// special inside quotes escaped and "%" doubled (field codes).
+std::string exec_argument(const std::string& path) {
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  return desktop_value(quoted + "\"");
+}
+
+std::string desktop_entry(const std::string& name, const fs::path& program, const std::optional<fs::path>& icon) {
+  std::string entry = "[Desktop Entry]\nType=Application\nName=" + desktop_value(name) +
+                      "\nExec=" + exec_argument(program.string()) +
+                      "\nPath=" + desktop_value(program.parent_path().string()) + "\n";
+  if (icon) entry += "Icon=" + desktop_value(icon->string()) + "\n";
+  return entry + "Terminal=false\nCategories=Game;\n";
+}
+
+}  // namespace
+
+int convert_command(int argc, char** argv) {
+  if (wants_help(argc, argv,
+                 "usage: vxtool convert GAME.exe -o OUTPUT [--engine PATH] [--no-assets]\n"
+                 "\n"
+                 "Writes OUTPUT: the engine for this system with the game appended to GAME.exe (a game\n"
+                 "packaged for Windows, or one of ours), the same data as it is, so the game ships\n"
+                 "for Linux. Beside OUTPUT it writes OUTPUT.png, the game's icon (from the icon\n"
+                 "resource of GAME.exe, else an .ico file in its folder), and OUTPUT.desktop, a\n"
+                 "launcher for desktop menus; and it copies the files of GAME.exe's folder that the\n"
+                 "game reads (all but Windows programs and libraries, .exe and .dll), unless OUTPUT\n"
+                 "lies in that folder or --no-assets is given. A file without a game ends with\n"
+                 "status 2.\n"))
+    return 0;
+  Args args = parse_args(argc, argv, {"--no-assets"});
+  const fs::path file = fs::absolute(args.need_positional(0, "GAME.exe")).lexically_normal();
+  const fs::path output = fs::absolute(args.need_option("-o", "OUTPUT")).lexically_normal();
+  if (fs::exists(output) && fs::equivalent(file, output)) throw ToolError("OUTPUT would replace " + file.string());
+  const std::string program = read_bytes(file);
+  std::optional<std::string_view> game = appended_game(program, file.string());
+  if (!game) {
+    std::fprintf(stderr, "vxtool convert: %s: no game is appended to this file\n", file.c_str());
+    return 2;
+  }
+  write_packaged_game(find_engine(args), output, *game);
+  std::printf("wrote %s\n", output.c_str());
+
+  std::optional<fs::path> icon_path;
+  if (auto icon = find_icon(program, file)) {
+    std::optional<vx::IconImage> image = vx::decode_icon(icon->first);
+    std::string png = image ? vx::encode_png({image->argb.data(), image->width, image->height}, true) : "";
+    if (png.empty()) {
+      std::printf("no icon: the icon of %s cannot be read\n", icon->second.c_str());
+    } else {
+      icon_path = output.string() + ".png";
+      write_bytes(*icon_path, png);
+      std::printf("wrote %s (%dx%d, the icon of %s)\n", icon_path->c_str(), image->width, image->height,
+                  icon->second.c_str());
+    }
+  } else {
+    std::printf("no icon: %s has no icon resource and its folder no .ico file\n", file.filename().c_str());
+  }
+
+  const fs::path desktop = output.string() + ".desktop";
+  write_bytes(desktop, desktop_entry(file.stem().string(), output, icon_path));
+  chmod(desktop.c_str(), 0755);
+  std::printf("wrote %s\n", desktop.c_str());
+
+  if (!args.has("--no-assets")) {
+    const fs::path own_name = file.filename();
+    size_t copied = copy_game_files(file.parent_path(), output.parent_path(), [&own_name](const fs::path& relative) {
+      return relative != own_name && !is_windows_binary(relative);
+    });
+    if (copied > 0) std::printf("copied %zu files of %s beside it\n", copied, file.parent_path().c_str());
+  }
+  return 0;
+}
+
+}  // namespace vxtool

@@ -1,0 +1,35 @@
+#include "packaged_game.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "boot/bundle.h"
+
+namespace vxtool {
+
+void write_packaged_game(const fs::path& engine, const fs::path& output, std::string_view bundle_tail) {
+  std::string executable = read_bytes(engine);
+  if (executable.find(vx::encrypted_start_marker()) != std::string::npos)
+    throw ToolError("the engine binary already carries a game; give a plain vxengine with --engine");
+  write_bytes(output, executable + std::string(bundle_tail));
+  chmod(output.c_str(), 0755);
+}
+
+size_t copy_game_files(const fs::path& folder, const fs::path& out_dir,
+                       const std::function<bool(const fs::path&)>& wanted) {
+  const fs::path from = fs::canonical(folder);
+  const fs::path to = fs::weakly_canonical(out_dir);
+  auto [first_difference, to_rest] = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
+  if (first_difference == from.end()) return 0;
+  size_t copied = 0;
+  for (const fs::path& relative : files_under(from)) {
+    if (!wanted(relative)) continue;
+    fs::create_directories((to / relative).parent_path());
+    fs::copy_file(from / relative, to / relative, fs::copy_options::overwrite_existing);
+    ++copied;
+  }
+  return copied;
+}
+
+}  // namespace vxtool

@@ -1,0 +1,23 @@
+// Writing a packaged game: a copy of the engine with a game bundle behind it.
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "cli.h"
+
+namespace vxtool {
+
+// Writes `output` (executable): the engine binary followed by `bundle_tail`
+// (start marker, compressed block, end marker). Refuses an engine binary
+// that already carries a game.
+void write_packaged_game(const fs::path& engine, const fs::path& output, std::string_view bundle_tail);
+
+// Copies the files under `folder` that `wanted` accepts (given their path
+// relative to `folder`) to the same relative paths under `out_dir`, where a
+// packaged game written there looks for them. Nothing is copied when
+// `out_dir` lies inside `folder`: the files are already there. Returns the
+// number of files copied.
+size_t copy_game_files(const fs::path& folder, const fs::path& out_dir,
+                       const std::function<bool(const fs::path&)>& wanted);
+
+}  // namespace vxtool

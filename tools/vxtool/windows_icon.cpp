@@ -1,0 +1,191 @@
+#include "windows_icon.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vxtool {
+namespace {
+
+constexpr uint32_t kIconType = 3;        // RT_ICON
+constexpr uint32_t kIconGroupType = 14;  // RT_GROUP_ICON
+
+// Little-endian reads that fail (return nothing) outside the bytes.
+struct Reader {
+  std::string_view bytes;
+
+  bool has(uint64_t at, uint64_t length) const { return at <= bytes.size() && length <= bytes.size() - at; }
+  std::optional<uint32_t> u16(uint64_t at) const {
+    if (!has(at, 2)) return std::nullopt;
+    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+  }
+  std::optional<uint32_t> u32(uint64_t at) const {
+    auto low = u16(at), high = u16(at + 2);
+    if (!low || !high) return std::nullopt;
+    return *low | *high << 16;
+  }
+};
+
+struct Section {
+  uint32_t virtual_address, raw_size, raw_offset;
+};
+
+// A PE file's bytes, the address of its resource table and its sections.
+struct Image {
+  Reader file;
+  uint32_t resource_table = 0;
+  std::vector<Section> sections;
+
+  // Where `length` bytes at image address (RVA) `address` lie in the file.
+  std::optional<uint64_t> file_offset(uint64_t address, uint64_t length) const {
+    for (const Section& s : sections) {
+      if (address < s.virtual_address) continue;
+      uint64_t into = address - s.virtual_address;
+      if (into + length > s.raw_size) continue;
+      if (!file.has(uint64_t{s.raw_offset} + into, length)) return std::nullopt;
+      return s.raw_offset + into;
+    }
+    return std::nullopt;
+  }
+};
+
+std::optional<Image> read_image(std::string_view bytes) {
+  Reader file{bytes};
+  if (!file.has(0, 64) || bytes.substr(0, 2) != "MZ") return std::nullopt;
+  auto pe = file.u32(0x3C);
+  if (!pe || !file.has(*pe, 24) || bytes.substr(*pe, 4) != std::string_view("PE\0\0", 4)) return std::nullopt;
+  const uint64_t header = *pe + 4;
+  auto section_count = file.u16(header + 2), optional_size = file.u16(header + 16);
+  const uint64_t optional = header + 20;
+  auto magic = file.u16(optional);
+  if (!section_count || !optional_size || !magic) return std::nullopt;
+  // The data directories follow the fixed fields, which are longer in PE32+;
+  // the resource table is the third.
+  const uint64_t directories = *magic == 0x20B ? 112 : *magic == 0x10B ? 96 : 0;
+  if (directories == 0 || directories + 24 > *optional_size) return std::nullopt;
+  auto directory_count = file.u32(optional + directories - 4);
+  auto resources = file.u32(optional + directories + 16);
+  if (!directory_count || *directory_count < 3 || !resources) return std::nullopt;
+
+  Image image{file, *resources, {}};
+  for (uint64_t i = 0, at = optional + *optional_size; i < *section_count; ++i, at += 40) {
+    auto virtual_address = file.u32(at + 12), raw_size = file.u32(at + 16), raw_offset = file.u32(at + 20);
+    if (!virtual_address || !raw_size || !raw_offset) return std::nullopt;
+    image.sections.push_back({*virtual_address, *raw_size, *raw_offset});
+  }
+  return image;
+}
+
+// The resource section: directories three levels deep (type, name,
+// language) whose offsets count from the section's start; data entries hold
+// image addresses.
+class Resources {
+ public:
+  static std::optional<Resources> of(std::string_view bytes) {
+    auto image = read_image(bytes);
+    if (!image || image->resource_table == 0) return std::nullopt;
+    auto root = image->file_offset(image->resource_table, 16);
+    if (!root) return std::nullopt;
+    return Resources(std::move(*image), *root);
+  }
+
+  // The data of the first resource of `type` whose name is `id` (any name
+  // when nothing is given), in its first language.
+  std::optional<std::string_view> find(uint32_t type, std::optional<uint32_t> id) const {
+    auto names = subdirectory(0, type);
+    if (!names) return std::nullopt;
+    auto languages = subdirectory(*names, id);
+    if (!languages) return std::nullopt;
+    auto entry = entry_target(*languages, std::nullopt);
+    if (!entry || (*entry & kSubdirectory)) return std::nullopt;
+    auto address = file().u32(root_ + *entry), size = file().u32(root_ + *entry + 4);
+    if (!address || !size) return std::nullopt;
+    auto offset = image_.file_offset(*address, *size);
+    if (!offset) return std::nullopt;
+    return file().bytes.substr(*offset, *size);
+  }
+
+ private:
+  static constexpr uint32_t kSubdirectory = 0x80000000u;  // in an entry's target; in its name: a text name
+
+  Resources(Image image, uint64_t root) : image_(std::move(image)), root_(root) {}
+
+  const Reader& file() const { return image_.file; }
+
+  // The target of the entry with numeric name `id` (the first entry when
+  // nothing is given) in the directory at `directory`.
+  std::optional<uint32_t> entry_target(uint64_t directory, std::optional<uint32_t> id) const {
+    auto named = file().u16(root_ + directory + 12), numbered = file().u16(root_ + directory + 14);
+    if (!named || !numbered) return std::nullopt;
+    for (uint32_t i = 0; i < *named + *numbered; ++i) {
+      uint64_t at = root_ + directory + 16 + 8 * uint64_t{i};
+      auto name = file().u32(at), target = file().u32(at + 4);
+      if (!name || !target) return std::nullopt;
+      if (!id || (!(*name & kSubdirectory) && *name == *id)) return target;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<uint64_t> subdirectory(uint64_t directory, std::optional<uint32_t> id) const {
+    auto target = entry_target(directory, id);
+    if (!target || !(*target & kSubdirectory)) return std::nullopt;
+    return *target & ~kSubdirectory;
+  }
+
+  Image image_;
+  uint64_t root_;
+};
+
+void append_u16(std::string& out, uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>(value >> 8 & 0xFF);
+}
+
+void append_u32(std::string& out, uint32_t value) {
+  append_u16(out, value & 0xFFFF);
+  append_u16(out, value >> 16);
+}
+
+}  // namespace
+
+std::optional<std::string> icon_of_windows_program(std::string_view pe_file) {
+  auto resources = Resources::of(pe_file);
+  if (!resources) return std::nullopt;
+  auto group = resources->find(kIconGroupType, std::nullopt);
+  if (!group) return std::nullopt;
+
+  // The group is an .ico directory whose records end in the icon's
+  // resource id instead of a file offset: 6 bytes of header, 14 a record.
+  Reader records{*group};
+  auto count = records.u16(4);
+  if (!count) return std::nullopt;
+  std::string directory, images;
+  uint32_t found = 0;
+  for (uint32_t i = 0; i < *count; ++i) {
+    const uint64_t at = 6 + 14 * uint64_t{i};
+    auto id = records.u16(at + 12);
+    if (!id) break;
+    auto image = resources->find(kIconType, *id);
+    if (!image) continue;
+    directory.append(group->substr(at, 8));  // width, height, colours, reserved, planes, bits
+    append_u32(directory, static_cast<uint32_t>(image->size()));
+    directory.append(4, '\0');  // the image's offset, filled in below
+    images.append(*image);
+    ++found;
+  }
+  if (found == 0) return std::nullopt;
+
+  std::string ico;
+  append_u16(ico, 0);
+  append_u16(ico, 1);
+  append_u16(ico, found);
+  uint32_t offset = 6 + 16 * found;
+  for (uint32_t i = 0; i < found; ++i) {
+    std::string field;
+    append_u32(field, offset);
+    directory.replace(16 * i + 12, 4, field);
+    offset += static_cast<uint32_t>(Reader{directory}.u32(16 * i + 8).value_or(0));
+  }
+  return ico + directory + images;
+}
+
+}  // namespace vxtool
