@@ -65,9 +65,10 @@ int play_command(int argc, char** argv) {
   }
   const fs::path engine = find_engine(play.options);
 
-  // As on Windows, the game's command line starts with its own file; the
-  // engine reads the game from that file instead of from itself.
-  std::vector<std::string> command_line{file.string()};
+  // As on Windows, the game's command line starts with its own file, and
+  // all of it is GBK. The engine reads the game from that file instead of
+  // from itself.
+  std::vector<std::string> command_line{vx::utf8_to_gbk(file.string())};
   for (int i = play.file_index + 1; i < argc; ++i) command_line.push_back(vx::utf8_to_gbk(argv[i]));
   std::vector<char*> engine_argv;
   for (std::string& item : command_line) engine_argv.push_back(item.data());
