@@ -11,7 +11,7 @@
 #include "packaged_game.h"
 #include "platform/icon_file.h"
 #include "platform/image_codec.h"
-#include "windows_icon.h"
+#include "platform/program_icon.h"
 
 namespace vxtool {
 namespace {
@@ -31,7 +31,7 @@ bool is_windows_binary(const fs::path& file) {
 // resource, else an .ico file in its folder (the one named like the program
 // first, then the first by name).
 std::optional<std::pair<std::string, std::string>> find_icon(const std::string& program, const fs::path& file) {
-  if (auto ico = icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
+  if (auto ico = vx::icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
   std::vector<fs::path> icons;
   for (const auto& entry : fs::directory_iterator(file.parent_path()))
     if (entry.is_regular_file() && lower(entry.path().extension().string()) == ".ico") icons.push_back(entry.path());

@@ -1,9 +1,9 @@
-#include "windows_icon.h"
+#include "platform/program_icon.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace vxtool {
+namespace vx {
 namespace {
 
 constexpr uint32_t kIconType = 3;        // RT_ICON
@@ -188,4 +188,4 @@ std::optional<std::string> icon_of_windows_program(std::string_view pe_file) {
   return ico + directory + images;
 }
 
-}  // namespace vxtool
+}  // namespace vx

@@ -1,0 +1,14 @@
+// libFuzzer target: any bytes as a Windows program whose icon is read, and
+// the icon found decoded.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/icon_file.h"
+#include "platform/program_icon.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (auto ico = vx::icon_of_windows_program(bytes)) vx::decode_icon(*ico);
+  return 0;
+}
