@@ -12,7 +12,9 @@ namespace vx::script {
 namespace {
 
 // Every wrapper keeps the function it replaces (the require search: the
-// package table) as its upvalue.
+// package table) as its upvalue. The wrappers raise Lua errors with C++
+// strings alive; LuaJIT on x64 unwinds through the system's unwinder, which
+// runs their destructors.
 constexpr int kReplaced = lua_upvalueindex(1);
 
 std::string text_argument(lua_State* L, int index) {
