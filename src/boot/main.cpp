@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
   } else {
     vx::packaged_start();
   }
-  return 0;
+  return vx::exit_status();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "boot/bundle.h"
+#include "boot/bundled_files.h"
 #include "boot/compressed_block.h"
 #include "boot/keys.h"
 #include "boot/store_functions.h"
@@ -99,6 +100,7 @@ void packaged_start() {
     std::exit(0);
   }
   std::string bundle = decompress(*block);
+  mount_bundled_files(exe, find_bundled_files(file->bytes()));
   file.reset();
 
   lua_State* L = script::create_state();
@@ -124,12 +126,14 @@ void packaged_start() {
   shut_down();
 }
 
+int exit_status() { return engine().script_error_reported ? 1 : 0; }
+
 void shut_down() {
   if (engine().window_created) {
     engine().close_requested = true;
     shut_down_window();
   }
-  std::exit(0);
+  std::exit(exit_status());
 }
 
 }  // namespace vx

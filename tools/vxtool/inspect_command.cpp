@@ -76,7 +76,7 @@ int list_command(int argc, char** argv) {
   for (const Piece& p : pieces_of(bytes)) {
     std::printf("%s: %lld entries\n", p.label.c_str(), static_cast<long long>(p.archive.count()));
     for (int64_t i = 1; i <= p.archive.count(); ++i)
-      std::printf("  %-32s %10lld\n", vx::gbk_to_utf8(p.archive.name_at(i)).c_str(),
+      std::printf("  %s %10lld\n", pad_to_width(vx::gbk_to_utf8(p.archive.name_at(i)), 32).c_str(),
                   static_cast<long long>(p.archive.length(p.archive.name_at(i))));
   }
   return 0;
