@@ -55,7 +55,8 @@ print("after clear", alive, 取地图纹理(1), select("#", 读入层数据(1)))
 C_清理地图数据()
 """})
     run = run_debug(tmp_path)
-    assert run.returncode == 0
+    # The game defines no frame functions: the first frame reports that and ends it.
+    assert run.returncode == 1 and "游戏没有定义函数 屏幕逻辑" in run.editor
     lines = [line.split()[1:] for line in run.editor.split("\r\n")]
     assert lines[0] == ["layers", "3"]
     assert lines[1:7] == [["texture", str(i), f"{i}x2"] for i in range(1, 6)] + [["texture", "6", "0"]]

@@ -78,9 +78,10 @@ int bundle_command(int argc, char** argv) {
   write_bytes(output, packaged);
   chmod(output.c_str(), 0755);
 
-  std::printf("wrote %s: %s (engine %s, %zu scripts, %zu libraries%s)\n", output.string().c_str(),
-              size_text(packaged.size()).c_str(), size_text(engine.size()).c_str(), count_scripts(game),
-              libraries.size(), single_file ? ", the game's files inside" : "");
+  const size_t scripts = count_scripts(game);
+  std::printf("wrote %s: %s (engine %s, %zu script%s, %zu librar%s%s)\n", output.string().c_str(),
+              size_text(packaged.size()).c_str(), size_text(engine.size()).c_str(), scripts, scripts == 1 ? "" : "s",
+              libraries.size(), libraries.size() == 1 ? "y" : "ies", single_file ? ", the game's files inside" : "");
   if (single_file) {
     std::printf("files inside it: %zu\n", assets.size());
   } else {
