@@ -65,7 +65,7 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
 }
 
 void debug_start(const std::string& library_file) {
-  lua_State* L = script::create_state();
+  lua_State* L = script::create_state(/*convert_output=*/true);
   script::register_all_families(L);
   script::register_family(L, kDebugModeFunctions);
   script::define_class_helper(L, "");
@@ -103,7 +103,7 @@ void packaged_start() {
   mount_bundled_files(exe, find_bundled_files(file->bytes()));
   file.reset();
 
-  lua_State* L = script::create_state();
+  lua_State* L = script::create_state(/*convert_output=*/true);
   script::register_all_families(L);
   script::define_class_helper(L, "class");
   script::define_empty_event_functions(L);

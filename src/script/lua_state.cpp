@@ -10,9 +10,9 @@
 
 namespace vx::script {
 
-lua_State* create_state() {
+lua_State* create_state(bool convert_output) {
   lua_State* L = luaL_newstate();
-  std::string charset = console_charset();
+  std::string charset = convert_output ? console_charset() : "";
   if (charset.empty())
     luaL_openlibs(L);
   else
