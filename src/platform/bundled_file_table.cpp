@@ -1,6 +1,7 @@
 #include "platform/bundled_file_table.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -13,6 +14,7 @@ namespace {
 
 struct Table {
   int fd = -1;
+  timespec packaged_at{};                               // the executable's modification time
   std::string folder;                                   // the game folder, native, no trailing "/"
   std::map<std::string, BundledFile> by_name;           // normalised name
   std::multimap<std::string, std::string> by_lower;     // lower-case name -> normalised name
@@ -53,13 +55,24 @@ std::string normalise(std::string_view path) {
   return out;
 }
 
+// Whether the folder holds a file of this name newer than the executable.
+bool written_after_packaging(std::string_view gbk_path) {
+  struct stat st;
+  if (stat(native_path(gbk_path).c_str(), &st) != 0) return false;
+  const timespec& packaged = table().packaged_at;
+  return st.st_mtim.tv_sec > packaged.tv_sec ||
+         (st.st_mtim.tv_sec == packaged.tv_sec && st.st_mtim.tv_nsec > packaged.tv_nsec);
+}
+
 }  // namespace
 
 void mount_bundled_files(const std::string& executable_path, std::vector<BundledFile> files) {
   Table& t = table();
   if (files.empty()) return;
   t.fd = ::open(executable_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (t.fd < 0) return;
+  struct stat st;
+  if (t.fd < 0 || fstat(t.fd, &st) != 0) return;
+  t.packaged_at = st.st_mtim;
   t.folder = "/" + normalise(current_directory());
   for (BundledFile& file : files) {
     std::string name = normalise(file.name);
@@ -80,9 +93,13 @@ std::optional<BundledFile> find_bundled_file(std::string_view gbk_path) {
   } else {
     name = normalise(utf8);
   }
-  if (auto it = t.by_name.find(name); it != t.by_name.end()) return it->second;
-  if (auto it = t.by_lower.find(lower_ascii(name)); it != t.by_lower.end()) return t.by_name.at(it->second);
-  return std::nullopt;
+  const BundledFile* found = nullptr;
+  if (auto it = t.by_name.find(name); it != t.by_name.end())
+    found = &it->second;
+  else if (auto lower = t.by_lower.find(lower_ascii(name)); lower != t.by_lower.end())
+    found = &t.by_name.at(lower->second);
+  if (!found || written_after_packaging(gbk_path)) return std::nullopt;
+  return *found;
 }
 
 std::optional<std::string> read_bundled_file(std::string_view gbk_path) {

@@ -2,6 +2,9 @@
 // --single-file). Once mounted they are found before the game folder, under
 // the names the game uses for files in its folder, with the path function's
 // rules: "\" as "/", and ASCII case ignored when no name matches exactly.
+// Only a file of the same name that was written in the folder after the
+// executable (settings or a save the game wrote) is read from the folder
+// instead, so what the game writes is what it reads back.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -59,6 +59,8 @@ def test_single_file_bundle_runs_from_an_empty_folder(tmp_path, display):
         "main.lua": (
             'print(文件是否存在("Data\\\\Hero.PNG"), 文件是否存在("nothing.txt"))\n'
             'print(读配置项("设置.ini", "玩家", "名字", "无"))\n'
+            '写配置项("设置.ini", "玩家", "名字", "小红")\n'  # written to the folder, read back from there
+            'print(读配置项("设置.ini", "玩家", "名字", "无"))\n'
             'C_引擎_创建("一个文件", 60, 32, 32, true, true, true, "", false)\n'
             'print("texture", loadimg("DATA/hero.png", 0) > 0)\n'
             'os.exit(0)\n'),
@@ -75,8 +77,8 @@ def test_single_file_bundle_runs_from_an_empty_folder(tmp_path, display):
     shutil.copy(exe, empty / "game")
     run = run_in(empty / "game", {"VX_OUTPUT_ENCODING": "gbk"}, cwd="/")
     assert run.returncode == 0, run.stderr
-    assert run.stdout.decode("gbk").splitlines() == ["true\tfalse", "小明", "texture\ttrue"]
-    assert sorted(p.name for p in empty.iterdir()) == ["game"]
+    assert run.stdout.decode("gbk").splitlines() == ["true\tfalse", "小明", "小红", "texture\ttrue"]
+    assert sorted(p.name for p in empty.iterdir()) == ["game", "设置.ini"]  # only what the game wrote
 
 
 def png_2x2():

@@ -1,9 +1,11 @@
 // A packaged game's own files carried behind its bundle, and the engine copy
 // without debug information that bundles are appended to.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -64,6 +66,11 @@ TEST(BundledFiles, FoundBeforeTheFolderWithThePathRules) {
   EXPECT_EQ(vx::read_file("empty.txt"), "");
   EXPECT_EQ(vx::read_file("only-here.txt"), "on disk");
   EXPECT_FALSE(vx::find_bundled_file("/elsewhere/data/hero.png"));
+
+  // A file the game writes after it was packaged is read back from the folder.
+  timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 60, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "data/hero.png", later, 0), 0);
+  EXPECT_EQ(vx::read_file("data/Hero.PNG"), "the folder's copy");
 
   vx::FileHandle handle;
   ASSERT_TRUE(handle.open(gbk("音乐/主题.OGG"), vx::FileHandle::Access::read));
