@@ -71,6 +71,10 @@ def test_single_file_bundle_runs_from_an_empty_folder(tmp_path, display):
     report = vxtool("bundle", game, "-o", exe, "--single-file").stdout.decode()
     assert "files inside it: 2" in report
     assert sorted(p.name for p in exe.parent.iterdir()) == ["game"]  # nothing beside it
+    assert "files: 2 entries" in vxtool("list", exe).stdout.decode()
+    vxtool("extract", exe, "-o", tmp_path / "out")
+    assert (tmp_path / "out" / "files" / "设置.ini").read_bytes() == (game / "设置.ini").read_bytes()
+    assert (tmp_path / "out" / "files" / "data" / "hero.png").read_bytes() == png_2x2()
 
     empty = tmp_path / "empty"
     empty.mkdir()
