@@ -65,9 +65,9 @@ bool is_text_entry(const std::string& name) { return name == "Libname_"; }
 int list_command(int argc, char** argv) {
   if (wants_help(argc, argv,
                  "usage: vxtool list FILE\n\nShows the pieces and entries (name and length) of a packaged game (and the\n"
-                 "files inside a --single-file game), a\n"
-                 "library file, an animation pack (images and values), a map (materials and layers)\n"
-                 "or a pack file (entries, packed ones marked).\n"))
+                 "files inside a --single-file game), a library file, an animation pack (images\n"
+                 "and values), a map (materials and layers) or a pack file (entries, packed ones\n"
+                 "marked).\n"))
     return 0;
   Args args = parse_args(argc, argv);
   const std::string bytes = read_bytes(args.need_positional(0, "FILE"));
