@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the project with Ninja.
 # Usage: scripts/build.sh [BUILD_DIR] [extra cmake options...]
+# VX_BUILD_TARGETS="a b" builds only those targets (and what they need).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -8,4 +9,6 @@ shift || true
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 fi
-cmake --build "$build" -- -j2
+targets=()
+for t in ${VX_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" "${targets[@]}" -- -j2

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and plays the demo game from its folder
+# Installs what is missing, builds what the demo needs (the engine, vxtool
+# and the demo's scripts and assets; no tests or benchmarks), and plays the
+# demo game from its folder
 # in debug mode (its debug output on this terminal). The game needs a
 # display: on a desktop it opens the game window; without one, run it in a
 # virtual X display with `xvfb-run -a scripts/demo.sh`.
@@ -13,13 +15,14 @@ Play the demo on a desktop, or run it in a virtual X display:
 
     xvfb-run -a scripts/demo.sh
 
-(The game is built; xvfb-run came with the packages just installed.)
+(The game is built; xvfb-run comes with the package xvfb, which
+scripts/install-deps.sh installs.)
 MESSAGE
   exit 1
 }
 
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
+VX_BUILD_TARGETS="vxengine vxtool example_demo" "$root/scripts/build.sh" "$root/build"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   no_display "there is no display (DISPLAY is not set)"

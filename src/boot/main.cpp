@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
   } else {
     vx::packaged_start();
   }
-  return 0;
+  return vx::exit_status();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "boot/bundle.h"
+#include "boot/bundled_files.h"
 #include "boot/compressed_block.h"
 #include "boot/keys.h"
 #include "boot/store_functions.h"
@@ -64,7 +65,7 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
 }
 
 void debug_start(const std::string& library_file) {
-  lua_State* L = script::create_state();
+  lua_State* L = script::create_state(/*convert_output=*/true);
   script::register_all_families(L);
   script::register_family(L, kDebugModeFunctions);
   script::define_class_helper(L, "");
@@ -100,9 +101,10 @@ void packaged_start() {
     std::exit(0);
   }
   std::string bundle = decompress(*block);
+  mount_bundled_files(exe, find_bundled_files(file->bytes()));
   file.reset();
 
-  lua_State* L = script::create_state();
+  lua_State* L = script::create_state(/*convert_output=*/true);
   script::register_all_families(L);
   script::define_class_helper(L, "class");
   script::define_empty_event_functions(L);
@@ -125,12 +127,14 @@ void packaged_start() {
   shut_down();
 }
 
+int exit_status() { return engine().script_error_reported ? 1 : 0; }
+
 void shut_down() {
   if (engine().window_created) {
     engine().close_requested = true;
     shut_down_window();
   }
-  std::exit(0);
+  std::exit(exit_status());
 }
 
 }  // namespace vx

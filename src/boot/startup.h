@@ -20,7 +20,11 @@ void packaged_start();
 script::ScriptFunctions debug_mode_functions();
 script::ScriptFunctions packaged_mode_functions();
 
-// Closes the window if there is one and exits the process with code 0.
+// The process's exit status: 1 once a script error has been reported, 0 for
+// a normal end.
+int exit_status();
+
+// Closes the window if there is one and exits the process with exit_status().
 [[noreturn]] void shut_down();
 
 // Loads one library piece: runs its Lib_Main_ chunk and files its class

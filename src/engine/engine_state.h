@@ -44,6 +44,7 @@ struct EngineState {
   // Error reporting.
   bool translate_errors = true;
   bool report_with_message_box = false;
+  bool script_error_reported = false;  // the process then exits with status 1
 
   // Text: bitmap-font text objects and texture-text objects of the scripts.
   HandleTable<text::BitmapFont> bitmap_fonts;

@@ -17,15 +17,28 @@ namespace {
 
 // The frame function: the game's logic, then its rendering, each under
 // xpcall; an error is raised again with its traceback's line feeds as CR LF.
+// The game's "子文本替换" does that replacement when the game defines it;
+// otherwise the chunk's own does the same, so the error is not hidden behind
+// a failed call of a function the engine never provided. A missing frame
+// function is named with what the game must define. The first line holds
+// the helpers, so the error calls stay on lines 4 and 8.
 constexpr const char* kFrameChunk =
+    "local 原文替换 = string.gsub "
+    "local function 换成回车换行(s) "
+    "if 子文本替换 ~= nil then return 子文本替换(s,\"\\n\",C_换行符()) end "
+    "if type(s) ~= \"string\" then return s end "
+    "return (原文替换(s, \"\\n\", \"\\r\\n\")) end "
+    "local function 必须定义(名字) "
+    "error(\"游戏没有定义函数 \" .. 名字 .. \"：请在脚本中定义 function \" .. 名字 .. "
+    "\"() ... end，引擎每帧调用它\", 0) end "
     "function vx_xpcall() \r\n"
-    "\tlocal state,errorstr = xpcall(屏幕逻辑,debug.traceback)\r\n"
+    "\tlocal state,errorstr = xpcall(屏幕逻辑 or 必须定义(\"屏幕逻辑\"),debug.traceback)\r\n"
     "\tif(not state)then\r\n"
-    "\t\terror(子文本替换(errorstr,\"\\n\",C_换行符())) \r\n"
+    "\t\terror(换成回车换行(errorstr)) \r\n"
     "\tend\r\n"
-    "\tstate,errorstr = xpcall(屏幕渲染,debug.traceback)\r\n"
+    "\tstate,errorstr = xpcall(屏幕渲染 or 必须定义(\"屏幕渲染\"),debug.traceback)\r\n"
     "\tif(not state)then\r\n"
-    "\t\terror(子文本替换(errorstr,\"\\n\",C_换行符()))\r\n"
+    "\t\terror(换成回车换行(errorstr))\r\n"
     "\tend\r\n"
     "end";
 

@@ -7,6 +7,7 @@
 #include "boot/rc4.h"
 #include "pack/text_pieces.h"
 #include "platform/directory.h"
+#include "platform/bundled_file_table.h"
 #include "platform/files.h"
 
 namespace vx {
@@ -85,7 +86,7 @@ OpenedAnimationPack check_animation_pack(const ByteStore& pack, std::string_view
 
 OpenedAnimationPack open_animation_pack(std::string_view gbk_path, std::string_view password) {
   OpenedAnimationPack result;
-  if (!path_exists(native_path(gbk_path))) {
+  if (!find_bundled_file(gbk_path) && !path_exists(native_path(gbk_path))) {
     result.status = AnimationPackStatus::missing;
     return result;
   }

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include <map>
+#include <memory>
+
 namespace vx {
 namespace {
 
@@ -19,6 +22,28 @@ class Converter {
 
   // Converts `in`; each input sequence iconv rejects is skipped by
   // `skip(remaining)` bytes and replaced by `bad` in the output.
+  // Converts `in` completely, or returns nothing with `bad_offset` at the
+  // first input sequence iconv rejects.
+  std::optional<std::string> run_exact(std::string_view in, size_t* bad_offset) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out;
+    out.reserve(in.size() + 8);
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size();
+    char buffer[4096];
+    while (src_left > 0) {
+      char* dst = buffer;
+      size_t dst_left = sizeof buffer;
+      size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
+      out.append(buffer, dst - buffer);
+      if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+      if (bad_offset) *bad_offset = static_cast<size_t>(src - in.data());
+      return std::nullopt;
+    }
+    return out;
+  }
+
   template <typename Skip>
   std::string run(std::string_view in, std::string_view bad, Skip skip) {
     std::string out;
@@ -72,6 +97,62 @@ std::string gbk_to_utf8(std::string_view gbk) {
 
 std::string utf8_to_gbk(std::string_view utf8) {
   return utf8_gbk().run(utf8, "?", utf8_sequence_length);
+}
+
+size_t valid_utf8_prefix(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t n = bytes.size();
+  for (size_t i = 0; i < n;) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;       // overlong
+      else if (c == 0xED) hi = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;       // overlong
+      else if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return i;
+    for (size_t k = 2; k < len; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return i;
+    i += len;
+  }
+  return n;
+}
+
+std::optional<std::string> utf8_to_gbk_exact(std::string_view utf8, size_t* bad_offset) {
+  return utf8_gbk().run_exact(utf8, bad_offset);
+}
+
+char32_t first_code_point(std::string_view utf8) {
+  if (utf8.empty()) return U'\uFFFD';
+  size_t n = utf8_sequence_length(utf8);
+  std::string_view seq = utf8.substr(0, n);
+  if (!is_valid_utf8(seq)) return U'\uFFFD';
+  unsigned char c = static_cast<unsigned char>(seq[0]);
+  char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(seq[k]) & 0x3F);
+  return cp;
+}
+
+std::string gbk_to_charset(std::string_view gbk, const std::string& charset) {
+  // Kept until the process ends: converting streams still write while
+  // stdio flushes them at exit, after static objects are destroyed.
+  static auto* const converters = new std::map<std::string, std::unique_ptr<Converter>>();
+  std::unique_ptr<Converter>& c = (*converters)[charset];
+  if (!c) c = std::make_unique<Converter>(charset.c_str(), "CP936");
+  return c->run(gbk, "?", skip_one_byte);
 }
 
 std::u32string gbk_to_utf32(std::string_view gbk) {

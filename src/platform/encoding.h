@@ -2,6 +2,7 @@
 // GBK (code page 936) byte string; the system speaks UTF-8 and fonts want
 // UTF-32. All conversions go through these functions.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,24 @@ std::string gbk_to_utf8(std::string_view gbk);
 // UTF-8 to GBK. A character that GBK cannot represent (or invalid UTF-8)
 // becomes "?".
 std::string utf8_to_gbk(std::string_view utf8);
+
+// How many leading bytes of `bytes` are well-formed UTF-8 (no overlong
+// forms, surrogates or code points above U+10FFFF), and whether all are.
+size_t valid_utf8_prefix(std::string_view bytes);
+inline bool is_valid_utf8(std::string_view bytes) { return valid_utf8_prefix(bytes) == bytes.size(); }
+
+// UTF-8 to GBK without replacement: the converted text, or nothing when a
+// character has no GBK form or the input is not UTF-8; then `bad_offset`
+// (when given) receives the byte offset of the first such character.
+std::optional<std::string> utf8_to_gbk_exact(std::string_view utf8, size_t* bad_offset = nullptr);
+
+// The code point of the UTF-8 sequence at the start of `utf8` (U+FFFD when
+// it is not one).
+char32_t first_code_point(std::string_view utf8);
+
+// GBK text to the character set `charset` names (an iconv name such as
+// "UTF-8"); characters it lacks become "?".
+std::string gbk_to_charset(std::string_view gbk, const std::string& charset);
 
 // GBK bytes to UTF-32 code points, invalid sequences as U+003F.
 std::u32string gbk_to_utf32(std::string_view gbk);

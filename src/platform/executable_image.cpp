@@ -2,18 +2,57 @@
 
 #include <elf.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace vx {
+namespace {
+
+std::optional<Elf64_Ehdr> elf_header(std::string_view file) {
+  Elf64_Ehdr header;
+  if (file.size() < sizeof header) return std::nullopt;
+  std::memcpy(&header, file.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return std::nullopt;
+  return header;
+}
+
+// The end of the program header table and of every segment's file
+// contents; 0 when any lies outside the file.
+unsigned long long segments_end(std::string_view file, const Elf64_Ehdr& header) {
+  unsigned long long end = header.e_phoff + static_cast<unsigned long long>(header.e_phnum) * header.e_phentsize;
+  if (end > file.size() || (header.e_phnum > 0 && header.e_phentsize < sizeof(Elf64_Phdr))) return 0;
+  for (unsigned i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, file.data() + header.e_phoff + static_cast<size_t>(i) * header.e_phentsize, sizeof segment);
+    end = std::max<unsigned long long>(end, segment.p_offset + segment.p_filesz);
+  }
+  return end <= file.size() ? end : 0;
+}
+
+}  // namespace
 
 size_t executable_image_size(std::string_view file) {
-  Elf64_Ehdr header;
-  if (file.size() < sizeof header) return 0;
-  std::memcpy(&header, file.data(), sizeof header);
-  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return 0;
-  const unsigned long long end =
-      static_cast<unsigned long long>(header.e_shoff) + static_cast<unsigned long long>(header.e_shnum) * header.e_shentsize;
-  return end <= file.size() ? static_cast<size_t>(end) : 0;
+  std::optional<Elf64_Ehdr> header = elf_header(file);
+  if (!header) return 0;
+  const unsigned long long sections =
+      static_cast<unsigned long long>(header->e_shoff) + static_cast<unsigned long long>(header->e_shnum) * header->e_shentsize;
+  const unsigned long long segments = segments_end(file, *header);
+  if (sections > file.size() || segments == 0) return 0;
+  return static_cast<size_t>(std::max(sections, segments));
+}
+
+std::string strip_executable(std::string_view file) {
+  std::optional<Elf64_Ehdr> header = elf_header(file);
+  const unsigned long long end = header ? segments_end(file, *header) : 0;
+  if (end == 0) return std::string(file);
+  std::string stripped(file.substr(0, static_cast<size_t>(end)));
+  Elf64_Ehdr cleared = *header;
+  cleared.e_shoff = 0;
+  cleared.e_shnum = 0;
+  cleared.e_shstrndx = SHN_UNDEF;
+  std::memcpy(stripped.data(), &cleared, sizeof cleared);
+  return stripped;
 }
 
 }  // namespace vx

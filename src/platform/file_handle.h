@@ -1,6 +1,8 @@
 // A file kept open for positioned reads and appends: what animation packs,
 // pack files and map files hold between calls. Paths are GBK and go through
-// native_path. Reads never reach past the end of the file.
+// native_path. Reads never reach past the end of the file. A file carried
+// inside a packaged game (bundled_file_table.h) opens for reading as that
+// part of the executable.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,7 +16,9 @@ class FileHandle {
 
   FileHandle() = default;
   ~FileHandle() { close(); }
-  FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileHandle(FileHandle&& other) noexcept : fd_(other.fd_), base_(other.base_), limit_(other.limit_) {
+    other.fd_ = -1;
+  }
   FileHandle& operator=(FileHandle&& other) noexcept;
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
@@ -38,6 +42,8 @@ class FileHandle {
 
  private:
   int fd_ = -1;
+  int64_t base_ = 0;    // where the file starts in fd_ (a bundled file)
+  int64_t limit_ = -1;  // its length when it is a part of fd_, else -1
 };
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/bundled_file_table.h"
 #include "platform/encoding.h"
 
 namespace vx {
@@ -138,6 +139,7 @@ MappedFile::~MappedFile() {
 }
 
 std::optional<std::string> read_file(std::string_view gbk_path) {
+  if (std::optional<std::string> bundled = read_bundled_file(gbk_path)) return bundled;
   return read_native_file(native_path(gbk_path));
 }
 

@@ -14,7 +14,8 @@ namespace vx {
 // nothing are kept as given, so the result also names files to be created.
 std::string native_path(std::string_view gbk_path);
 
-// Whole-file reads and writes by GBK name. A write creates or replaces.
+// Whole-file reads and writes by GBK name. A write creates or replaces. A
+// read finds a file carried inside a packaged game first.
 std::optional<std::string> read_file(std::string_view gbk_path);
 bool write_file(std::string_view gbk_path, std::string_view bytes);
 bool delete_file(std::string_view gbk_path);

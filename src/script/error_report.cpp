@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "script/args.h"
 #include "script/error_screen.h"
+#include "script/script_source.h"
 
 namespace vx::script {
 namespace {
@@ -74,8 +75,11 @@ bool error_check(lua_State* L) {
   std::string text = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER ? arg_text(L, -1) : "";
   bool found = !text.empty();
   if (found) {
+    state.script_error_reported = true;
+    std::string hint = mis_decoded_name_hint(text);
     if (state.translate_errors) text = translate_error(std::move(text));
     text += "\r\n";
+    if (!hint.empty()) text += hint + "\r\n";
     if (state.debug) state.editor.append(text);
     write_native_file("error.txt", text);
     // Without a window the error screen can be neither seen nor dismissed,

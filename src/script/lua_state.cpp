@@ -4,14 +4,20 @@
 #include <cstring>
 
 #include "engine/engine_state.h"
+#include "platform/console_output.h"
 #include "platform/files.h"
 #include "script/lua_file_paths.h"
+#include "script/script_source.h"
 
 namespace vx::script {
 
-lua_State* create_state() {
+lua_State* create_state(bool convert_output) {
   lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
+  std::string charset = convert_output ? console_charset() : "";
+  if (charset.empty())
+    luaL_openlibs(L);
+  else
+    convert_script_output(charset, [L] { luaL_openlibs(L); });
   route_lua_files_through_native_paths(L);
   engine().L = L;
   return L;
@@ -30,15 +36,21 @@ bool run_text(lua_State* L, std::string_view text) {
 }
 
 // Loaded from memory so that the chunk name is the path as the game wrote
-// it (GBK), as error messages show it.
+// it (GBK), as error messages show it. A UTF-8 script is converted to GBK
+// first (script_source.h).
 bool load_file(lua_State* L, std::string_view gbk_path, const char* mode) {
   std::string path(gbk_path);
-  std::optional<std::string> source = read_file(gbk_path);
-  if (!source) {
+  std::optional<std::string> bytes = read_file(gbk_path);
+  if (!bytes) {
     lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  return luaL_loadbufferx(L, source->data(), source->size(), ("@" + path).c_str(), mode) == 0;
+  SourceText source = script_source_as_gbk(*bytes, path, source_encoding_setting());
+  if (!source.ok()) {
+    lua_pushlstring(L, source.error.data(), source.error.size());
+    return false;
+  }
+  return luaL_loadbufferx(L, source.text.data(), source.text.size(), ("@" + path).c_str(), mode) == 0;
 }
 
 bool run_file(lua_State* L, std::string_view gbk_path) {

@@ -10,8 +10,10 @@
 namespace vx::script {
 
 // Creates the process's Lua state with the standard libraries and keeps it
-// in the engine state.
-lua_State* create_state();
+// in the engine state. With `convert_output` (the engine's run modes) what
+// scripts write to standard output and error reaches them in the locale's
+// encoding (console_output.h).
+lua_State* create_state(bool convert_output = false);
 
 // Loads source or LuaJIT bytecode under a chunk name ("Game" when empty) and
 // calls it with no arguments and no results.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/bundled_file_table.h"
 #include "platform/files.h"
 #include "platform/sound_decoder.h"
 #include "sound/effects.h"
@@ -38,6 +39,7 @@ uint32_t Mixer::create_stream_memory(std::string bytes) {
 }
 
 uint32_t Mixer::create_stream_file(std::string_view gbk_path) {
+  if (std::optional<std::string> bundled = read_bundled_file(gbk_path)) return create_stream_memory(std::move(*bundled));
   return create_stream(SoundDecoder::from_file(native_path(gbk_path)));
 }
 

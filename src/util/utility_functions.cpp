@@ -9,6 +9,7 @@
 #include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
+#include "platform/bundled_file_table.h"
 #include "platform/files.h"
 #include "script/args.h"
 #include "script/families.h"
@@ -120,7 +121,7 @@ int write_out_text(lua_State* L) {
 
 int file_exists(lua_State* L) {
   std::string path = arg_text(L, 1);
-  push_bool(L, !path.empty() && path_exists(native_path(path)));
+  push_bool(L, !path.empty() && (find_bundled_file(path) || path_exists(native_path(path))));
   return 1;
 }
 

@@ -15,7 +15,7 @@ def test_print_formats_and_end_text(tmp_path):
 def test_error_in_main_is_reported_once_then_end_text(tmp_path):
     write_game(tmp_path, {"main.lua": "local x = nil\nx.y = 1\n"})
     run = run_debug(tmp_path)
-    assert run.returncode == 0
+    assert run.returncode == 1
     assert run.editor.count("main.lua:2:") == 1
     assert run.editor.endswith(END)
     error_txt = (tmp_path / "error.txt").read_bytes().decode("gbk")
@@ -26,13 +26,14 @@ def test_error_in_main_is_reported_once_then_end_text(tmp_path):
 
 def test_missing_main_and_error_value_that_is_a_table(tmp_path):
     run = run_debug(tmp_path)
-    assert run.returncode == 0
+    assert run.returncode == 1
     assert "main.lua" in run.editor and run.editor.endswith(END)
 
     write_game(tmp_path, {"main.lua": "error({})"})
     (tmp_path / "error.txt").unlink()
     run = run_debug(tmp_path)
     assert run.editor == END
+    assert run.returncode == 0  # nothing was reported
     assert not (tmp_path / "error.txt").exists()
 
 

@@ -165,7 +165,7 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
         xdo.focus(window)
         xdo.key_tap("F9")
         run = game.finish()
-    assert run.returncode == 0
+    assert run.returncode == 1  # ended by a script error
     error = (demo / "error.txt").read_bytes().decode("gbk")
     assert re.search(r'\[string "main"\]:\d+: attempt to index local \'不存在的表\' \(为空值\)', error), error
     assert ini(demo / "设置.ini")["启动次数"] == "2"
@@ -179,7 +179,7 @@ def test_demo_runs_from_its_folder_through_vxtool_run(tmp_path, display):
         game.wait_for(r"\* +演示开始: 地图 1280x960, 3 层, \d+ 颗星星, 窗口 (\d+)")
         xdo.key_tap("F9")
         run = game.finish()
-    assert run.returncode == 0, run.stderr
+    assert run.returncode == 1, run.stderr  # ended by a script error
     # debug output and the error report go to the editor (here the terminal)
     assert "F9: 脚本错误" in run.editor and "main.lua:" in run.editor and "被调试VX程序运行完毕" in run.editor
     assert "不存在的表" in (folder / "error.txt").read_bytes().decode("gbk")

@@ -208,11 +208,12 @@ function 屏幕渲染() end
 NEWLINE = 'if not C_换行符 then function C_换行符() return "\\r\\n" end end\n'
 
 
-@pytest.mark.parametrize("helpers, expected", [
-    (NEWLINE + 'function 子文本替换(s, a, b) return (string.gsub(s, a, b)) end\n', "boom"),
-    (NEWLINE, "子文本替换"),
+# Without the game's 子文本替换 the engine replaces the line feeds itself.
+@pytest.mark.parametrize("helpers", [
+    NEWLINE + 'function 子文本替换(s, a, b) return (string.gsub(s, a, b)) end\n',
+    NEWLINE,
 ], ids=["reported", "without-replace-helper"])
-def test_frame_error_is_reported_and_ends_the_run(tmp_path, display, helpers, expected):
+def test_frame_error_is_reported_and_ends_the_run(tmp_path, display, helpers):
     write_game(tmp_path, {"main.lua": helpers + """
 C_引擎_创建("错误", 30, 64, 64, true, true, true, "", false)
 local n = 0
@@ -223,12 +224,11 @@ end
 function 屏幕渲染() end
 """})
     run = run_debug(tmp_path)
-    assert run.returncode == 0
+    assert run.returncode == 1
     report = (tmp_path / "error.txt").read_bytes().decode("gbk")
-    assert expected in report and report.endswith("\r\n")
+    assert "boom" in report and "子文本替换" not in report and report.endswith("\r\n")
     assert run.editor == report + END
-    if expected == "boom":
-        assert "stack traceback:\r\n" in report and "\n" not in report.replace("\r\n", "")
+    assert "stack traceback:\r\n" in report and "\n" not in report.replace("\r\n", "")
 
 
 def test_creation_failure_skips_the_loop(tmp_path, display):

@@ -55,7 +55,8 @@ print("after clear", alive, 取地图纹理(1), select("#", 读入层数据(1)))
 C_清理地图数据()
 """})
     run = run_debug(tmp_path)
-    assert run.returncode == 0
+    # The game defines no frame functions: the first frame reports that and ends it.
+    assert run.returncode == 1 and "游戏没有定义函数 屏幕逻辑" in run.editor
     lines = [line.split()[1:] for line in run.editor.split("\r\n")]
     assert lines[0] == ["layers", "3"]
     assert lines[1:7] == [["texture", str(i), f"{i}x2"] for i in range(1, 6)] + [["texture", "6", "0"]]
@@ -63,9 +64,9 @@ C_清理地图数据()
     assert lines[8] == ["layer", "1", "2", "10/20/true/false/1", "-5.5/0/false/false/2"]
     assert lines[9] == ["layer", "2", "0"]
     assert lines[10] == ["layer", "3", "2", "1/2/true/true/5", "3/4/false/true/4"]
-    # The missing layer goes to the editor (no line break), then nil to the script.
-    assert run.editor.split("\r\n")[11] == "加载地图层错误！  层号->4*  missing 0"
-    assert run.editor.split("\r\n")[12].split() == ["加载地图层错误！", "层号->1*", "after", "clear", "0", "0", "0"]
+    # The missing layer is reported on a line of its own, then nil goes to the script.
+    assert run.editor.split("\r\n")[11:15] == [
+        "加载地图层错误！  层号->4", "*  missing 0", "加载地图层错误！  层号->1", "*  after clear 0 0 0"]
     assert run.editor.endswith(END)
 
 

@@ -1,6 +1,7 @@
 """Packaged mode: games written by `vxtool bundle` and run from the copy of
 the engine they are appended to."""
 import os
+import struct
 import subprocess
 from pathlib import Path
 
@@ -30,6 +31,19 @@ GAME = {
     "sub/inner.lua": '内部 = "yes"\n',
     "data.txt": "asset",
 }
+
+
+def engine_image_size(data: bytes) -> int:
+    """Where the engine's code ends in a packaged game: the end of the last
+    segment of the (stripped) ELF image that vxtool copied."""
+    phoff, = struct.unpack_from("<Q", data, 0x20)
+    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
+    ends = [phoff + phentsize * phnum]
+    for i in range(phnum):
+        offset, = struct.unpack_from("<Q", data, phoff + i * phentsize + 8)
+        filesz, = struct.unpack_from("<Q", data, phoff + i * phentsize + 32)
+        ends.append(offset + filesz)
+    return max(ends)
 
 
 def bundle(tmp_path, game_files, libs=(), name="game"):
@@ -69,7 +83,7 @@ def test_error_in_lib_main_is_reported_after_main(tmp_path):
     lib = {"Lib_Main_.lua": 'error("库坏了")\n'}
     exe = bundle(tmp_path, {"main.lua": 'print("main ran")'}, libs=(lib,))
     run = run_packaged(exe)
-    assert run.returncode == 0
+    assert run.returncode == 1
     assert run.stdout == "main ran\n"
     report = (exe.parent / "error.txt").read_bytes().decode("gbk")
     assert report == '[string "支持库名称 :[1库]  类文件:Lib_Main_"]:1: 库坏了\r\n'
@@ -79,7 +93,7 @@ def test_error_in_lib_main_is_reported_after_main(tmp_path):
 def test_error_in_main_writes_error_txt_once(tmp_path):
     exe = bundle(tmp_path, {"main.lua": 'print("before")\nlocal t = nil\nprint(t.x)\nprint("after")\n'})
     run = run_packaged(exe)
-    assert run.returncode == 0
+    assert run.returncode == 1
     assert run.stdout == "before\n"
     assert (exe.parent / "error.txt").read_bytes().decode("gbk") == \
         '[string "main"]:3: attempt to index local \'t\' (为空值)\r\n'
@@ -104,7 +118,7 @@ def test_no_bundle_and_damaged_bundles(tmp_path):
 
     exe = bundle(tmp_path, {"main.lua": 'print("ok")'})
     data = exe.read_bytes()
-    engine_size = len(Path(VXENGINE).read_bytes())
+    engine_size = engine_image_size(data)
     for name, damaged in {
         "no end marker": data[:-4],
         "flipped stream byte": data[:engine_size + 20] + bytes([data[engine_size + 20] ^ 0xFF]) + data[engine_size + 21:],
@@ -121,11 +135,12 @@ def test_no_bundle_and_damaged_bundles(tmp_path):
 
 def test_engine_binary_does_not_hold_the_encrypted_start_marker(tmp_path):
     exe = bundle(tmp_path, {"main.lua": ""})
-    engine = Path(VXENGINE).read_bytes()
-    tail = exe.read_bytes()[len(engine):]
-    marker = tail[:4]
+    data = exe.read_bytes()
+    engine = data[:engine_image_size(data)]
+    marker = data[len(engine):len(engine) + 4]
     assert marker not in engine
-    assert exe.read_bytes().find(marker) == len(engine)
+    assert marker not in Path(VXENGINE).read_bytes()  # nor in the engine as built
+    assert data.find(marker) == len(engine)
 
 
 def test_list_and_extract_round_trip(tmp_path):
@@ -178,9 +193,10 @@ def test_bundle_starts_where_the_engine_image_ends(tmp_path):
     # The engine looks for the bundle from the end of its own ELF image on;
     # a game appended behind extra bytes is found as well.
     exe = bundle(tmp_path, {"main.lua": 'print("found")'})
-    engine = Path(VXENGINE).read_bytes()
+    data = exe.read_bytes()
+    engine = data[:engine_image_size(data)]
     shifted = tmp_path / "shifted"
-    shifted.write_bytes(engine + b"\0padding\0" * 100 + exe.read_bytes()[len(engine):])
+    shifted.write_bytes(engine + b"\0padding\0" * 100 + data[len(engine):])
     shifted.chmod(0o755)
     assert run_packaged(shifted).stdout == "found\n"
     assert run_packaged(exe).stdout == "found\n"

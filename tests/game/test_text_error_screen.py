@@ -64,6 +64,6 @@ def test_error_screen_shows_the_last_frame_and_ends_on_ok(tmp_path, display):
         time.sleep(0.2)
         click(1)
         result = run.finish(timeout=20)
-    assert result.returncode == 0
+    assert result.returncode == 1  # a script error ended the game
     assert "boom in frame" in (game / "error.txt").read_bytes().decode("gbk")
     assert result.editor.endswith("被调试VX程序运行完毕")

@@ -157,15 +157,21 @@ def ready_game(folder: Path, main_lua: str, env=None):
         yield running
 
 
+# Packaged games' standard output as raw GBK, whatever the locale (the
+# conversion to the locale's encoding has tests of its own).
+RAW_GBK_OUTPUT = {"VX_OUTPUT_ENCODING": "gbk"}
+
+
 def start_packaged(executable: Path, env=None, timeout=60) -> RunningGame:
     """Starts a packaged game from its folder and returns at once; its
     standard output (GBK, as `print` writes it there) reads like the editor
     output of start_debug."""
-    return RunningGame(Path(executable).parent, env=env, timeout=timeout, command=[executable])
+    return RunningGame(Path(executable).parent, env={**RAW_GBK_OUTPUT, **(env or {})}, timeout=timeout,
+                       command=[executable])
 
 
 def run_packaged(executable: Path, args=(), timeout=60, env=None) -> Run:
-    full_env = {**os.environ, "VX_NONINTERACTIVE": "1", **(env or {})}
+    full_env = {**os.environ, "VX_NONINTERACTIVE": "1", **RAW_GBK_OUTPUT, **(env or {})}
     proc = subprocess.run([str(executable), *args], capture_output=True, timeout=timeout, env=full_env)
     return Run(proc.returncode, "", proc.stdout.decode("gbk", errors="replace"),
                proc.stderr.decode("utf-8", errors="replace"))

@@ -202,7 +202,7 @@ TEST_F(LuaTest, ReadLayerBuildsSpriteTablesAndReportsMissingLayers) {
   char buf[200];
   ssize_t n = read(fds[0], buf, sizeof buf);
   close(fds[0]);
-  EXPECT_EQ(std::string(buf, n > 0 ? n : 0), gbk("加载地图层错误！  层号->x9"));
+  EXPECT_EQ(std::string(buf, n > 0 ? n : 0), gbk("加载地图层错误！  层号->x9\r\n"));
 
   run("C_清理地图数据()");
   EXPECT_EQ(eval("select('#', 读入层数据(1))"), "0");

@@ -1,8 +1,10 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/encoding.h"
 #include "platform/files.h"
 
 namespace vxtool {
@@ -65,6 +67,46 @@ std::string read_bytes(const fs::path& path) {
 void write_bytes(const fs::path& path, const std::string& bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
   if (!vx::write_native_file(path.string(), bytes)) throw ToolError("cannot write " + path.string());
+}
+
+std::string size_text(uintmax_t bytes) {
+  char text[32];
+  if (bytes < 1024)
+    std::snprintf(text, sizeof text, "%ju bytes", bytes);
+  else if (bytes < 1024 * 1024)
+    std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024);
+  else
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024 * 1024));
+  return text;
+}
+
+namespace {
+
+bool is_wide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+         (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+}  // namespace
+
+size_t display_width(std::string_view utf8) {
+  size_t width = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    n = std::min(n, utf8.size() - i);
+    width += is_wide(vx::first_code_point(utf8.substr(i, n))) ? 2 : 1;
+    i += n;
+  }
+  return width;
+}
+
+std::string pad_to_width(const std::string& utf8, size_t width) {
+  size_t used = display_width(utf8);
+  return used >= width ? utf8 : utf8 + std::string(width - used, ' ');
 }
 
 fs::path find_engine(const Args& args) {

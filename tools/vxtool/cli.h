@@ -1,9 +1,11 @@
 // Shared pieces of vxtool's commands: argument parsing, errors, folders.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vxtool {
@@ -36,6 +38,16 @@ std::vector<fs::path> files_under(const fs::path& dir);
 
 std::string read_bytes(const fs::path& path);
 void write_bytes(const fs::path& path, const std::string& bytes);
+
+// A byte count for people: "512 bytes", "4.2 KB", "16.1 MB".
+std::string size_text(uintmax_t bytes);
+
+// Columns a UTF-8 text takes on a terminal: East Asian wide characters
+// (Chinese, full-width forms) take two, others one.
+size_t display_width(std::string_view utf8);
+
+// `utf8` followed by blanks up to `width` columns.
+std::string pad_to_width(const std::string& utf8, size_t width);
 
 // The engine binary: --engine, $VXENGINE, then next to vxtool or in the build tree.
 fs::path find_engine(const Args& args);

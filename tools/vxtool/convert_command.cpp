@@ -6,6 +6,7 @@
 
 #include "appended_game.h"
 #include "cli.h"
+#include "engine_copy.h"
 #include "commands.h"
 #include "help.h"
 #include "packaged_game.h"
@@ -102,7 +103,7 @@ int convert_command(int argc, char** argv) {
     std::fprintf(stderr, "vxtool convert: %s: no game is appended to this file\n", file.c_str());
     return 2;
   }
-  write_packaged_game(find_engine(args), output, *game);
+  write_packaged_game(engine_for_packaging(args), output, *game);
   std::printf("wrote %s\n", output.c_str());
 
   std::optional<fs::path> icon_path;

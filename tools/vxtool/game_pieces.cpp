@@ -31,6 +31,14 @@ struct Chunk {
 
 bool is_lua(const fs::path& p) { return p.extension() == ".lua"; }
 
+// A script file's bytes as the engine runs them: UTF-8 sources as GBK.
+std::string script_bytes(const fs::path& file, vx::script::SourceEncoding encoding) {
+  vx::script::SourceText source =
+      vx::script::script_source_as_gbk(read_bytes(file), vx::utf8_to_gbk(file.string()), encoding);
+  if (!source.ok()) throw ToolError(vx::gbk_to_utf8(source.error));
+  return source.text;
+}
+
 void check_name(const std::string& name, const fs::path& from) {
   if (name.find_first_of(std::string("|*\0", 3)) != std::string::npos)
     throw ToolError("entry name may not contain '|', '*' or a zero byte: " + from.string());
@@ -73,7 +81,7 @@ std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std
 
 }  // namespace
 
-std::string library_piece(const fs::path& folder) {
+std::string library_piece(const fs::path& folder, vx::script::SourceEncoding encoding) {
   std::string display = fs::absolute(folder).lexically_normal().filename().string();
   if (display.empty()) display = fs::absolute(folder).lexically_normal().parent_path().filename().string();
   std::vector<Chunk> chunks{{"Libname_", vx::utf8_to_gbk(display), false}};
@@ -81,7 +89,7 @@ std::string library_piece(const fs::path& folder) {
   bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
     if (!is_lua(rel) || rel.has_parent_path()) continue;
-    std::string bytes = read_bytes(folder / rel);
+    std::string bytes = script_bytes(folder / rel, encoding);
     if (rel.stem() == "Lib_Main_") {
       main_chunk = bytes;
       has_main = true;
@@ -95,13 +103,13 @@ std::string library_piece(const fs::path& folder) {
   return assemble(chunks, vx::keys::kLibrary, "library " + folder.string());
 }
 
-std::string library_file(const std::vector<fs::path>& folders) {
+std::string library_file(const std::vector<fs::path>& folders, vx::script::SourceEncoding encoding) {
   std::vector<std::string> pieces;
-  for (const fs::path& folder : folders) pieces.push_back(library_piece(folder));
+  for (const fs::path& folder : folders) pieces.push_back(library_piece(folder, encoding));
   return vx::compress(vx::join_pieces(pieces));
 }
 
-std::string game_archive(const fs::path& folder) {
+std::string game_archive(const fs::path& folder, vx::script::SourceEncoding encoding) {
   std::vector<Chunk> chunks;
   bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
@@ -111,10 +119,24 @@ std::string game_archive(const fs::path& folder) {
     std::replace(name.begin(), name.end(), '/', '.');
     check_name(name, folder / rel);
     has_main = has_main || name == "main";
-    chunks.push_back({vx::utf8_to_gbk(name), read_bytes(folder / rel)});
+    chunks.push_back({vx::utf8_to_gbk(name), script_bytes(folder / rel, encoding)});
   }
   if (!has_main) throw ToolError("the game folder has no main.lua: " + folder.string());
   return assemble(chunks, vx::keys::kGame, "game " + folder.string());
+}
+
+vx::script::SourceEncoding source_encoding(const Args& args) {
+  if (!args.has("--encoding")) return vx::script::source_encoding_setting();
+  std::optional<vx::script::SourceEncoding> encoding = vx::script::parse_source_encoding(args.get("--encoding"));
+  if (!encoding) throw ToolError("--encoding takes gbk, utf8 or auto, not '" + args.get("--encoding") + "'");
+  return *encoding;
+}
+
+std::vector<fs::path> asset_files(const fs::path& folder) {
+  std::vector<fs::path> assets;
+  for (const fs::path& rel : files_under(folder))
+    if (!is_lua(rel)) assets.push_back(rel);
+  return assets;
 }
 
 std::vector<fs::path> library_folders(const Args& args) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "script/script_source.h"
 
 namespace vxtool {
 
@@ -14,15 +15,23 @@ namespace vxtool {
 // they are bytecode. Pieces never contain the separator "|_|": source chunks
 // get leading blanks until their encryption is free of it, and a piece that
 // cannot be mended that way (a name or bytecode holding it) is an error.
-std::string library_piece(const fs::path& folder);
+// Sources saved as UTF-8 are stored as GBK (script_source.h), as the
+// engine runs them.
+std::string library_piece(const fs::path& folder, vx::script::SourceEncoding encoding);
 
 // The library file of debug mode: the pieces of `folders` as one compressed block.
-std::string library_file(const std::vector<fs::path>& folders);
+std::string library_file(const std::vector<fs::path>& folders, vx::script::SourceEncoding encoding);
 
 // Every .lua file of a game folder, named by its relative path without
 // ".lua" and with "/" as "." (so main.lua is "main" and require("ui.menu")
 // finds ui/menu.lua), encrypted with the game key unless bytecode.
-std::string game_archive(const fs::path& folder);
+std::string game_archive(const fs::path& folder, vx::script::SourceEncoding encoding);
+
+// The scripts' encoding: --encoding gbk|utf8|auto, else VX_SCRIPT_ENCODING, else auto.
+vx::script::SourceEncoding source_encoding(const Args& args);
+
+// The game folder's files that are not scripts, by relative path.
+std::vector<fs::path> asset_files(const fs::path& folder);
 
 // The library folders named by --lib (in order) and --libs (every subfolder,
 // sorted by name).

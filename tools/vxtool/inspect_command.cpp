@@ -3,6 +3,7 @@
 
 #include "boot/archive.h"
 #include "boot/bundle.h"
+#include "boot/bundled_files.h"
 #include "boot/compressed_block.h"
 #include "boot/keys.h"
 #include "cli.h"
@@ -63,9 +64,10 @@ bool is_text_entry(const std::string& name) { return name == "Libname_"; }
 
 int list_command(int argc, char** argv) {
   if (wants_help(argc, argv,
-                 "usage: vxtool list FILE\n\nShows the pieces and entries (name and length) of a packaged game, a\n"
-                 "library file, an animation pack (images and values), a map (materials and layers)\n"
-                 "or a pack file (entries, packed ones marked).\n"))
+                 "usage: vxtool list FILE\n\nShows the pieces and entries (name and length) of a packaged game (and the\n"
+                 "files inside a --single-file game), a library file, an animation pack (images\n"
+                 "and values), a map (materials and layers) or a pack file (entries, packed ones\n"
+                 "marked).\n"))
     return 0;
   Args args = parse_args(argc, argv);
   const std::string bytes = read_bytes(args.need_positional(0, "FILE"));
@@ -76,9 +78,13 @@ int list_command(int argc, char** argv) {
   for (const Piece& p : pieces_of(bytes)) {
     std::printf("%s: %lld entries\n", p.label.c_str(), static_cast<long long>(p.archive.count()));
     for (int64_t i = 1; i <= p.archive.count(); ++i)
-      std::printf("  %-32s %10lld\n", vx::gbk_to_utf8(p.archive.name_at(i)).c_str(),
+      std::printf("  %s %10lld\n", pad_to_width(vx::gbk_to_utf8(p.archive.name_at(i)), 32).c_str(),
                   static_cast<long long>(p.archive.length(p.archive.name_at(i))));
   }
+  std::vector<vx::BundledFile> files = vx::find_bundled_files(bytes);
+  if (!files.empty()) std::printf("files: %zu entries\n", files.size());
+  for (const vx::BundledFile& f : files)
+    std::printf("  %s %10llu\n", pad_to_width(f.name, 32).c_str(), static_cast<unsigned long long>(f.size));
   return 0;
 }
 
@@ -89,7 +95,8 @@ int extract_command(int argc, char** argv) {
                  "folder per piece (game/, lib1-NAME/, ...); an animation pack as numbered images\n"
                  "plus values.txt; a map as materials/ plus layers.txt (the inputs of vxtool vxpak\n"
                  "and vxtool map); a pack file one file per entry, packed entries unpacked and\n"
-                 "entries named by --password decrypted with its text.\n"))
+                 "entries named by --password decrypted with its text. The files inside a\n"
+                 "--single-file game go to files/.\n"))
     return 0;
   Args args = parse_args(argc, argv);
   fs::path out = args.need_option("-o", "DIR");
@@ -110,6 +117,12 @@ int extract_command(int argc, char** argv) {
         write_bytes(out / p.folder / (name + ".lua"), vx::decode_chunk(data, p.key));
       }
     }
+  }
+  for (const vx::BundledFile& f : vx::find_bundled_files(bytes)) {
+    fs::path rel = fs::path(f.name).lexically_normal();
+    if (rel.empty() || rel.is_absolute() || *rel.begin() == "..")
+      throw ToolError("refusing to write a file named '" + f.name + "'");
+    write_bytes(out / "files" / rel, bytes.substr(f.offset, f.size));
   }
   return 0;
 }

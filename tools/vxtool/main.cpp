@@ -31,7 +31,7 @@ const Command kCommands[] = {
 };
 
 void usage(FILE* out) {
-  std::fprintf(out, "usage: vxtool COMMAND [ARGS]   (vxtool COMMAND --help for details)\n\ncommands:\n");
+  std::fprintf(out, "usage: vxtool COMMAND [ARGS]   (vxtool COMMAND --help for details; vxtool --version)\n\ncommands:\n");
   for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
 }
 
@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
     usage(argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
+  }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("vxtool %s\n", VX_VERSION);
+    return 0;
   }
   for (const Command& c : kCommands) {
     if (std::strcmp(argv[1], c.name) != 0) continue;

@@ -96,14 +96,15 @@ void list_pack_format(PackFormat format, const std::string& bytes) {
     std::printf("map: %lld materials, layer count %lld\n", static_cast<long long>(materials.count()),
                 static_cast<long long>(layers.layer_count < 0 ? layers.layers.size() : layers.layer_count));
     for (int64_t i = 1; i <= materials.count(); ++i)
-      std::printf("  material %-4lld %-32s %10lld\n", static_cast<long long>(i), vx::gbk_to_utf8(materials.name_at(i)).c_str(),
+      std::printf("  material %-4lld %s %10lld\n", static_cast<long long>(i),
+                  pad_to_width(vx::gbk_to_utf8(materials.name_at(i)), 32).c_str(),
                   static_cast<long long>(materials.length(materials.name_at(i))));
     for (size_t i = 0; i < layers.layers.size(); ++i) std::printf("  layer %-4zu %zu sprites\n", i + 1, layers.layers[i].size());
   } else {
     vx::PackFile pack = open_pack(bytes);
     std::printf("pack file: %lld entries\n", static_cast<long long>(pack.EntryCount()));
     for (int64_t i = 1; i <= pack.EntryCount(); ++i)
-      std::printf("  %-32s %10lld%s\n", vx::gbk_to_utf8(pack.EntryName(i)).c_str(),
+      std::printf("  %s %10lld%s\n", pad_to_width(vx::gbk_to_utf8(pack.EntryName(i)), 32).c_str(),
                   static_cast<long long>(pack.EntryLength(pack.EntryName(i))), is_packed(pack.ReadBytesAt(i)) ? "  packed" : "");
   }
 }

@@ -4,15 +4,10 @@
 
 #include <algorithm>
 
-#include "boot/bundle.h"
-
 namespace vxtool {
 
-void write_packaged_game(const fs::path& engine, const fs::path& output, std::string_view bundle_tail) {
-  std::string executable = read_bytes(engine);
-  if (executable.find(vx::encrypted_start_marker()) != std::string::npos)
-    throw ToolError("the engine binary already carries a game; give a plain vxengine with --engine");
-  write_bytes(output, executable + std::string(bundle_tail));
+void write_packaged_game(std::string_view engine, const fs::path& output, std::string_view bundle_tail) {
+  write_bytes(output, std::string(engine) + std::string(bundle_tail));
   chmod(output.c_str(), 0755);
 }
 

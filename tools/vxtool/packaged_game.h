@@ -7,10 +7,10 @@
 
 namespace vxtool {
 
-// Writes `output` (executable): the engine binary followed by `bundle_tail`
-// (start marker, compressed block, end marker). Refuses an engine binary
-// that already carries a game.
-void write_packaged_game(const fs::path& engine, const fs::path& output, std::string_view bundle_tail);
+// Writes `output` (executable): the engine (see engine_copy.h) followed by
+// `bundle_tail` (start marker, compressed block, end marker, and for a
+// single-file game the files block).
+void write_packaged_game(std::string_view engine, const fs::path& output, std::string_view bundle_tail);
 
 // Copies the files under `folder` that `wanted` accepts (given their path
 // relative to `folder`) to the same relative paths under `out_dir`, where a

@@ -69,16 +69,19 @@ void forward_close_signals(pid_t pid) {
 
 int run_command(int argc, char** argv) {
   if (wants_help(argc, argv,
-                 "usage: vxtool run GAME_DIR [--lib DIR]... [--libs DIR] [--engine PATH]\n"
+                 "usage: vxtool run GAME_DIR [--lib DIR]... [--libs DIR] [--engine PATH] [--encoding gbk|utf8|auto]\n"
                  "\n"
                  "Runs GAME_DIR in debug mode, as the editor does: main.lua from that folder, the\n"
                  "given libraries through a temporary library file, and the debug output (print,\n"
-                 "调试输出, error reports) shown here. Exits with the engine's exit code.\n"))
+                 "调试输出, error reports) shown here. Exits with the engine's exit code: 0 after a\n"
+                 "normal end, 1 after a script error.\n"
+                 VXTOOL_ENCODING_HELP))
     return 0;
   Args args = parse_args(argc, argv);
   fs::path game = fs::absolute(args.need_positional(0, "GAME_DIR"));
   if (!fs::is_directory(game)) throw ToolError("not a folder: " + game.string());
   fs::path engine = find_engine(args);
+  vx::script::SourceEncoding encoding = source_encoding(args);
 
   std::string library_path;
   std::vector<fs::path> folders = library_folders(args);
@@ -88,7 +91,7 @@ int run_command(int argc, char** argv) {
     if (fd < 0) throw ToolError("cannot create a temporary library file");
     close(fd);
     library_path = name;
-    write_bytes(library_path, library_file(folders));
+    write_bytes(library_path, library_file(folders, encoding));
   } else {
     library_path = (game / ".vxtool-no-library").string();
   }
@@ -99,6 +102,8 @@ int run_command(int argc, char** argv) {
   std::string lib_item = vx::base64_encode(vx::utf8_to_gbk(library_path));
   std::string dir_item = vx::base64_encode(vx::utf8_to_gbk(game.string()));
 
+  // The engine reads main.lua itself, with the same setting.
+  if (args.has("--encoding")) setenv("VX_SCRIPT_ENCODING", args.get("--encoding").c_str(), 1);
   pid_t pid = fork();
   if (pid < 0) throw ToolError("cannot start the engine");
   if (pid == 0) {

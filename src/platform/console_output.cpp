@@ -1,0 +1,102 @@
+#include "platform/console_output.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/encoding.h"
+
+namespace vx {
+namespace {
+
+std::string upper_ascii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// A stream that converts GBK written to it into `charset` on `target`. It
+// buffers as the target would (line by line on a terminal, in blocks into a
+// pipe or file, not at all for standard error) and passes each flush on to
+// the target, so io.flush() still reaches the reader; a lead byte at the end
+// of a flush waits for its second byte.
+struct ConvertingStream {
+  FILE* target;
+  std::string charset;
+  std::string pending;
+};
+
+// Bytes of `gbk` that form whole characters.
+size_t whole_characters(const std::string& gbk) {
+  size_t i = 0;
+  while (i < gbk.size()) {
+    size_t n = static_cast<unsigned char>(gbk[i]) >= 0x81 ? 2 : 1;
+    if (i + n > gbk.size()) break;
+    i += n;
+  }
+  return i;
+}
+
+ssize_t write_converted(void* cookie, const char* data, size_t size) {
+  auto* stream = static_cast<ConvertingStream*>(cookie);
+  stream->pending.append(data, size);
+  size_t whole = whole_characters(stream->pending);
+  std::string text = gbk_to_charset(std::string_view(stream->pending).substr(0, whole), stream->charset);
+  stream->pending.erase(0, whole);
+  if (std::fwrite(text.data(), 1, text.size(), stream->target) != text.size()) return -1;
+  std::fflush(stream->target);
+  return static_cast<ssize_t>(size);
+}
+
+int close_converted(void* cookie) {
+  auto* stream = static_cast<ConvertingStream*>(cookie);
+  std::fwrite(stream->pending.data(), 1, stream->pending.size(), stream->target);
+  std::fflush(stream->target);
+  delete stream;
+  return 0;
+}
+
+FILE* open_converting_stream(FILE* target, const std::string& charset, int buffering) {
+  cookie_io_functions_t functions{};
+  functions.write = write_converted;
+  functions.close = close_converted;
+  auto* stream = new ConvertingStream{target, charset, {}};
+  FILE* file = fopencookie(stream, "w", functions);
+  if (!file) {
+    delete stream;
+    return nullptr;
+  }
+  setvbuf(file, nullptr, buffering, buffering == _IONBF ? 0 : BUFSIZ);
+  return file;
+}
+
+}  // namespace
+
+std::string console_charset() {
+  const char* setting = std::getenv("VX_OUTPUT_ENCODING");
+  if (setting && upper_ascii(setting) == "GBK") return "";
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (!locale) return "";
+  std::string charset = upper_ascii(nl_langinfo_l(CODESET, locale));
+  freelocale(locale);
+  for (const char* raw : {"ANSI_X3.4-1968", "ASCII", "US-ASCII", "GBK", "CP936", "GB2312", "EUC-CN", "GB18030"})
+    if (charset == raw) return "";
+  return charset;
+}
+
+void convert_script_output(const std::string& charset, const std::function<void()>& open_libraries) {
+  // glibc documents stdin, stdout and stderr as ordinary variables that a
+  // program may set. The streams are made once per process.
+  static FILE* const real_err = stderr;
+  static FILE* const out = open_converting_stream(stdout, charset, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF);
+  static FILE* const err = open_converting_stream(stderr, charset, _IONBF);
+  if (out) stdout = out;
+  if (err) stderr = err;
+  open_libraries();
+  stderr = real_err;
+}
+
+}  // namespace vx

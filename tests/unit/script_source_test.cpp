@@ -1,0 +1,89 @@
+// Scripts saved as UTF-8: detection, conversion to GBK with places named
+// for characters GBK lacks, and the hint for names read in the wrong
+// encoding.
+#include <gtest/gtest.h>
+
+#include "platform/encoding.h"
+#include "script/script_source.h"
+
+using vx::gbk;
+using vx::script::SourceEncoding;
+
+namespace {
+
+TEST(ScriptSource, Utf8ValidityFollowsTheStandard) {
+  struct Case {
+    const char* bytes;
+    size_t valid_prefix;
+  } cases[] = {
+      {"", 0},
+      {"plain ascii", 11},
+      {"\xE5\xBC\x95\xE6\x93\x8E", 6},   // 引擎
+      {"\xF0\x9F\x98\x80", 4},           // U+1F600
+      {"a\xC0\xAF", 1},                  // overlong "/"
+      {"a\xE0\x80\xAF", 1},              // overlong, three bytes
+      {"ab\xED\xA0\x80", 2},             // a surrogate
+      {"\xF4\x90\x80\x80", 0},           // above U+10FFFF
+      {"\xE5\xBC", 0},                   // cut short
+      {"x\x80", 1},                      // a lone continuation byte
+      {"\xD6\xD0\xCE\xC4", 0},           // GBK 中文
+  };
+  for (const Case& c : cases) EXPECT_EQ(vx::valid_utf8_prefix(c.bytes), c.valid_prefix) << c.bytes;
+}
+
+TEST(ScriptSource, Utf8ScriptsBecomeGbkAndOthersPassUnchanged) {
+  const std::string utf8 = "C_引擎_创建(\"标题\")\n";
+  const std::string gbk_text = gbk(utf8);
+  const std::string bytecode("\x1b\x4c\x4a\x02\xE5\xBC\x95", 7);
+  struct Case {
+    std::string bytes;
+    SourceEncoding encoding;
+    std::string expected;
+  } cases[] = {
+      {utf8, SourceEncoding::kAuto, gbk_text},
+      {"\xEF\xBB\xBF" + utf8, SourceEncoding::kAuto, gbk_text},  // the byte-order mark goes
+      {gbk_text, SourceEncoding::kAuto, gbk_text},
+      {"print(1)\n", SourceEncoding::kAuto, "print(1)\n"},
+      {bytecode, SourceEncoding::kAuto, bytecode},
+      {bytecode, SourceEncoding::kUtf8, bytecode},
+      {utf8, SourceEncoding::kGbk, utf8},  // forced GBK reads the bytes as they are
+      {utf8, SourceEncoding::kUtf8, gbk_text},
+  };
+  for (const auto& c : cases) {
+    vx::script::SourceText source = vx::script::script_source_as_gbk(c.bytes, "main.lua", c.encoding);
+    EXPECT_TRUE(source.ok()) << source.error;
+    EXPECT_EQ(source.text, c.expected) << c.bytes;
+  }
+}
+
+TEST(ScriptSource, CharactersGbkLacksAndBadUtf8NameFileAndLine) {
+  vx::script::SourceText emoji =
+      vx::script::script_source_as_gbk("-- 第一行\nprint(\"笑\xF0\x9F\x98\x80\")\n", gbk("脚本/主.lua"), SourceEncoding::kAuto);
+  EXPECT_FALSE(emoji.ok());
+  EXPECT_EQ(vx::gbk_to_utf8(emoji.error), "脚本/主.lua:2: UTF-8 脚本中的字符 U+1F600 在 GBK 中没有, 无法转为 GBK");
+
+  vx::script::SourceText bad = vx::script::script_source_as_gbk(gbk("a = 1\nb = 2\nc = \"中\"\n"), "x.lua", SourceEncoding::kUtf8);
+  EXPECT_FALSE(bad.ok());
+  EXPECT_EQ(vx::gbk_to_utf8(bad.error), "x.lua:3: 脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)");
+}
+
+TEST(ScriptSource, SettingNames) {
+  EXPECT_EQ(vx::script::parse_source_encoding("GBK"), SourceEncoding::kGbk);
+  EXPECT_EQ(vx::script::parse_source_encoding("utf-8"), SourceEncoding::kUtf8);
+  EXPECT_EQ(vx::script::parse_source_encoding("Utf8"), SourceEncoding::kUtf8);
+  EXPECT_EQ(vx::script::parse_source_encoding("auto"), SourceEncoding::kAuto);
+  EXPECT_EQ(vx::script::parse_source_encoding("latin1"), std::nullopt);
+}
+
+TEST(ScriptSource, HintForANameReadInTheWrongEncoding) {
+  // "C_引擎_创建" in UTF-8, as a GBK script would carry it.
+  const std::string misread = "main.lua:1: attempt to call global 'C_\xE5\xBC\x95\xE6\x93\x8E_\xE5\x88\x9B\xE5\xBB\xBA' (a nil value)";
+  EXPECT_EQ(vx::gbk_to_utf8(vx::script::mis_decoded_name_hint(misread)),
+            "提示: 名字 'C_引擎_创建' 像是 UTF-8 文本被当作 GBK 读入: 把脚本存为 GBK, 或设 VX_SCRIPT_ENCODING=utf8 按 UTF-8 读");
+  for (std::string ordinary : {gbk("main.lua:1: attempt to call global '未定义' (a nil value)"),
+                               std::string("main.lua:1: attempt to index global 'foo' (a nil value)"),
+                               std::string("main.lua:1: attempt to call a nil value")})
+    EXPECT_EQ(vx::script::mis_decoded_name_hint(ordinary), "") << ordinary;
+}
+
+}  // namespace
