@@ -101,7 +101,7 @@ void packaged_start() {
     std::exit(0);
   }
   std::string bundle = decompress(*block);
-  mount_bundled_files(exe, find_bundled_files(file->bytes()));
+  mount_bundled_files(game_file, find_bundled_files(file->bytes()));
   file.reset();
 
   lua_State* L = script::create_state(/*convert_output=*/true);
