@@ -2,9 +2,11 @@
 #pragma once
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "script/registry.h"
 
 namespace vx {
@@ -12,8 +14,17 @@ namespace vx {
 // Debug mode: libraries from the library file (GBK path), then main.lua.
 void debug_start(const std::string& library_file);
 
+// The compressed block of the game bundle appended to our own executable
+// (it points into the mapped file), when there is one.
+struct OwnBundle {
+  MappedFile file;
+  std::string_view block;
+};
+std::optional<OwnBundle> find_own_bundle();
+
 // Packaged mode: the bundle appended to our own executable, then "main".
-void packaged_start();
+// Without one the player is told that there is no game to run.
+void packaged_start(std::optional<OwnBundle> own);
 
 // The script host's own functions each mode registers after the families
 // (print, 调试输出 and Libdofile; requireL and Libdofile).

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/directory.h"
 #include "platform/encoding.h"
 
 namespace vx {
@@ -38,7 +39,7 @@ std::string find_entry_ignoring_case(const std::string& dir, const std::string& 
 }  // namespace
 
 std::string native_path(std::string_view gbk_path) {
-  std::string path = gbk_to_utf8(gbk_path);
+  std::string path = gbk_to_native_name(gbk_path);
   for (char& c : path)
     if (c == '\\') c = '/';
   if (path.empty() || exists(path)) return path;
@@ -64,11 +65,14 @@ std::string native_path(std::string_view gbk_path) {
   return result;
 }
 
-std::optional<std::string> read_native_file(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> read_native_file(const std::string& path, uint64_t max_bytes) {
+  // Only regular files: a named pipe would block the open (and the read),
+  // a device such as /dev/zero would never end. O_NONBLOCK keeps the open
+  // of a pipe from waiting for a writer; for regular files it changes nothing.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > max_bytes) {
     close(fd);
     return std::nullopt;
   }
@@ -81,7 +85,7 @@ std::optional<std::string> read_native_file(const std::string& path) {
     // end there, and growing the string would copy the whole file again.
     bool full = got == data.size();
     ssize_t n = full ? read(fd, extra, sizeof extra) : read(fd, data.data() + got, data.size() - got);
-    if (n < 0) {
+    if (n < 0 || (full && got + static_cast<uint64_t>(n) > max_bytes)) {  // a file that grows past the limit
       close(fd);
       return std::nullopt;
     }
@@ -133,12 +137,12 @@ MappedFile::~MappedFile() {
   if (data_) munmap(data_, size_);
 }
 
-std::optional<std::string> read_file(std::string_view gbk_path) {
-  return read_native_file(native_path(gbk_path));
+std::optional<std::string> read_file(std::string_view gbk_path, uint64_t max_bytes) {
+  return read_native_file(native_path(gbk_path), max_bytes);
 }
 
 bool write_file(std::string_view gbk_path, std::string_view bytes) {
-  return write_native_file(native_path(gbk_path), bytes);
+  return replace_native_file(native_path(gbk_path), bytes);
 }
 
 bool delete_file(std::string_view gbk_path) {
