@@ -1,6 +1,7 @@
 #include "boot/archive.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "boot/number_text.h"
 
@@ -23,11 +24,19 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
   }
 }
 
+// Offsets and lengths come from outside data and may lie anywhere in the
+// 64-bit range: sums saturate instead of overflowing.
+int64_t saturating_add(int64_t a, int64_t b) {
+  int64_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
 // The part of [offset, offset + length) that lies inside a buffer of `size`.
 std::string_view clip(std::string_view buffer, int64_t offset, int64_t length) {
   if (offset < 0 || length <= 0 || offset >= static_cast<int64_t>(buffer.size())) return {};
-  int64_t end = std::min<int64_t>(offset + length, static_cast<int64_t>(buffer.size()));
-  return buffer.substr(static_cast<size_t>(offset), static_cast<size_t>(end - offset));
+  int64_t rest = static_cast<int64_t>(buffer.size()) - offset;
+  return buffer.substr(static_cast<size_t>(offset), static_cast<size_t>(std::min(length, rest)));
 }
 
 const char* boolean_text(bool v) { return v ? "true" : "false"; }
@@ -58,7 +67,7 @@ bool Archive::load_owned(std::string&& bytes) {
     }
   }
   if (!entries_.empty()) {
-    int64_t end = entries_.back().offset + entries_.back().length;
+    int64_t end = saturating_add(entries_.back().offset, entries_.back().length);
     buffer_ = std::move(bytes);
     buffer_.resize(static_cast<size_t>(std::clamp<int64_t>(end, 0, static_cast<int64_t>(buffer_.size()))));
   }
@@ -108,7 +117,7 @@ void Archive::replace(std::string_view name, std::string_view bytes) {
   e->length = static_cast<int64_t>(bytes.size());
   if (delta == 0) return;
   for (Entry& other : entries_)
-    if (&other != e && other.offset >= old_end) other.offset += delta;
+    if (&other != e && other.offset >= old_end) other.offset = saturating_add(other.offset, delta);
 }
 
 void Archive::replace_text(std::string_view name, std::string_view text) { replace(name, text_of(text)); }

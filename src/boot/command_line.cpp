@@ -5,6 +5,31 @@ namespace {
 
 bool is_separator(unsigned char c) { return c <= ' ' || c == 0x7F; }
 
+// Quotes one argument the way Windows programs build a command line for
+// CreateProcess: inside quotes, a quote is escaped with a backslash and the
+// backslashes right before a quote (or the closing quote) are doubled.
+void append_quoted(std::string& text, std::string_view arg) {
+  bool quote = arg.empty();
+  for (unsigned char c : arg) quote = quote || is_separator(c) || c == '"';
+  if (!quote) {
+    text += arg;
+    return;
+  }
+  text += '"';
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    text.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    text += c;
+  }
+  text.append(backslashes * 2, '\\');
+  text += '"';
+}
+
 }  // namespace
 
 std::vector<std::string> split_command_line(std::string_view text) {
@@ -42,13 +67,8 @@ std::vector<std::string> split_command_line(std::string_view text) {
 std::string join_arguments(int argc, char** argv) {
   std::string text;
   for (int i = 1; i < argc; ++i) {
-    std::string_view arg(argv[i]);
-    bool quote = arg.empty();
-    for (unsigned char c : arg) quote = quote || is_separator(c);
     if (i > 1) text += ' ';
-    if (quote) text += '"';
-    text += arg;
-    if (quote) text += '"';
+    append_quoted(text, argv[i]);
   }
   return text;
 }

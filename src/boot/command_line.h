@@ -12,8 +12,9 @@ namespace vx {
 std::vector<std::string> split_command_line(std::string_view text);
 
 // The command-line text a Windows program would have been given for these
-// arguments: items joined by blanks, items with blanks or control characters
-// in double quotes.
+// arguments: items joined by blanks; empty items and items with blanks,
+// control characters or quotes in double quotes, with inner quotes escaped
+// as Windows programs escape them (\" and doubled backslashes before it).
 std::string join_arguments(int argc, char** argv);
 
 }  // namespace vx

@@ -11,24 +11,28 @@
 #include "platform/files.h"
 
 int main(int argc, char** argv) {
-  // An editor that stops reading must not kill the game.
+  // An editor that stops reading must not kill the game, and a file-size
+  // limit makes a write fail instead of ending the process.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   vx::install_close_signal_handlers();
   vx::create_engine_state();
   std::atexit(vx::destroy_engine_state);
 
-  // A game file named by `vxtool play` always runs its game, whatever its
-  // command line holds.
+  // An executable that carries a game always runs it, and so does a game
+  // file named by `vxtool play`: debug mode, which deletes the file its
+  // second item names, is for the bare engine only.
   const bool playing_a_file = vx::game_file_given();
+  std::optional<vx::OwnBundle> own = vx::find_own_bundle();
   std::vector<std::string> items = vx::split_command_line(vx::join_arguments(argc, argv));
-  if (items.size() == 3 && !playing_a_file) {
+  if (!own && !playing_a_file && items.size() == 3) {
     vx::EngineState& state = vx::engine();
     state.editor.open(vx::EditorChannel::parse_handle(items[0]));
     state.debug = true;
     state.project_directory = vx::base64_decode(items[2]);
     vx::debug_start(vx::base64_decode(items[1]));
   } else {
-    vx::packaged_start();
+    vx::packaged_start(std::move(own));
   }
   return vx::exit_status();
 }

@@ -83,26 +83,29 @@ void debug_start(const std::string& library_file) {
   shut_down();
 }
 
-void packaged_start() {
+std::optional<OwnBundle> find_own_bundle() {
+  std::optional<MappedFile> file = MappedFile::open(game_file_path());
+  if (!file) return std::nullopt;
+  // The engine's own image never holds the start marker, so the first
+  // marker lies behind it; searching from there skips megabytes of code.
+  // Other files (a Windows .exe) are searched from their first byte.
+  std::string_view bytes = file->bytes();
+  std::optional<std::string_view> block = find_bundle_block(bytes.substr(executable_image_size(bytes)));
+  if (!block) block = find_bundle_block(bytes);
+  if (!block) return std::nullopt;
+  return OwnBundle{std::move(*file), *block};
+}
+
+void packaged_start(std::optional<OwnBundle> own) {
   std::string game_file = game_file_path();
   change_directory(game_file.substr(0, game_file.rfind('/') + 1));
-  std::optional<MappedFile> file = MappedFile::open(game_file);
-  std::optional<std::string_view> block;
-  if (file) {
-    // The engine's own image never holds the start marker, so the first
-    // marker lies behind it; searching from there skips megabytes of code.
-    // Other files (a Windows .exe) are searched from their first byte.
-    std::string_view bytes = file->bytes();
-    block = find_bundle_block(bytes.substr(executable_image_size(bytes)));
-    if (!block) block = find_bundle_block(bytes);
-  }
-  if (!block) {
+  if (!own) {
     error_box(gbk("未发现可执行代码!"), gbk("错误"));
     std::exit(0);
   }
-  std::string bundle = decompress(*block);
-  mount_bundled_files(game_file, find_bundled_files(file->bytes()));
-  file.reset();
+  std::string bundle = decompress(own->block);
+  mount_bundled_files(game_file, find_bundled_files(own->file.bytes()));
+  own.reset();
 
   lua_State* L = script::create_state(/*convert_output=*/true);
   script::register_all_families(L);
@@ -121,8 +124,9 @@ void packaged_start() {
   ScriptStore& scripts = engine().game_store;
   scripts.load_owned(std::move(bundle));
 
+  // The store stays filled for the whole run, so a require from a frame
+  // function loads its module as one from the main script does.
   script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), keys::kGame), "main");
-  scripts.clear();
   run_game(L);
   shut_down();
 }

@@ -2,9 +2,11 @@
 #pragma once
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "script/registry.h"
 
 namespace vx {
@@ -12,8 +14,18 @@ namespace vx {
 // Debug mode: libraries from the library file (GBK path), then main.lua.
 void debug_start(const std::string& library_file);
 
-// Packaged mode: the bundle appended to our own executable, then "main".
-void packaged_start();
+// The compressed block of the game bundle appended to the game file (our
+// own executable, or the file `vxtool play` names; it points into the
+// mapped file), when there is one.
+struct OwnBundle {
+  MappedFile file;
+  std::string_view block;
+};
+std::optional<OwnBundle> find_own_bundle();
+
+// Packaged mode: the bundle appended to the game file, then "main".
+// Without one the player is told that there is no game to run.
+void packaged_start(std::optional<OwnBundle> own);
 
 // The script host's own functions each mode registers after the families
 // (print, 调试输出 and Libdofile; requireL and Libdofile).

@@ -5,6 +5,7 @@
 #include "engine/texture.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/image_codec.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "script/args.h"
@@ -27,7 +28,7 @@ void report_missing_image(const std::string& path) {
 int load_image(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const uint32_t key = static_cast<uint32_t>(arg_int(L, 2));
-  std::optional<std::string> bytes = read_file(path);
+  std::optional<std::string> bytes = read_file(path, kMaxImageFileBytes);
   if (!bytes) {
     report_missing_image(path);
     push_int(L, 0);

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/image_codec.h"
 #include "platform/icon_file.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
@@ -56,7 +57,7 @@ void deliver_opening_messages() {
 void create_engine_window(const WindowRequest& request) {
   EngineState& state = engine();
   std::optional<IconImage> icon;
-  if (std::optional<std::string> bytes = read_file(request.icon_path)) icon = decode_icon(*bytes);
+  if (std::optional<std::string> bytes = read_file(request.icon_path, kMaxImageFileBytes)) icon = decode_icon(*bytes);
   const int style_flags = (request.caption ? 0 : kNoCaption) | (request.resizable ? kResizable : 0);
   open_window(request.title, request.width, request.height, icon ? &*icon : nullptr, style_flags);
   state.requested_rate = request.frame_rate;

@@ -22,7 +22,7 @@ int create_from_file(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const bool effect = arg_bool(L, 2);
   const int32_t handle = engine().images.create();
-  engine().images.find(handle)->load(read_file(path).value_or(""), effect);
+  engine().images.find(handle)->load(read_file(path, kMaxImageFileBytes).value_or(""), effect);
   push_int(L, handle);
   return 1;
 }

@@ -1,9 +1,13 @@
 #include "pack/pack_file.h"
 
+#include <algorithm>
+
 #include "boot/archive.h"
 #include "boot/compressed_block.h"
 #include "boot/number_text.h"
 #include "pack/text_pieces.h"
+#include "platform/directory.h"
+#include "platform/files.h"
 
 namespace vx {
 namespace {
@@ -19,6 +23,8 @@ bool is_valid_name(std::string_view name) { return name.find_first_of(std::strin
 PackFile PackFile::Copy() const {
   PackFile copy;
   if (store_) copy.store_ = store_->duplicate();
+  copy.pending_ = pending_;
+  copy.path_ = path_;
   copy.entries_ = entries_;
   return copy;
 }
@@ -26,8 +32,11 @@ PackFile PackFile::Copy() const {
 bool PackFile::Create(std::string_view gbk_path) {
   Close();
   FileHandle file;
-  if (!file.create(gbk_path)) return false;
-  store_ = std::make_unique<FileStore>(std::move(file));
+  const bool usable = path_exists(native_path(gbk_path)) ? file.open(gbk_path, FileHandle::Access::read)
+                                                         : file.create(gbk_path);
+  if (!usable) return false;
+  store_ = std::make_unique<MemoryStore>();
+  path_ = std::string(gbk_path);
   return true;
 }
 
@@ -36,6 +45,7 @@ bool PackFile::Open(std::string_view gbk_path, FileHandle::Access access) {
   FileHandle file;
   if (!file.open(gbk_path, access)) return false;
   store_ = std::make_unique<FileStore>(std::move(file));
+  path_ = std::string(gbk_path);
   return read_index();
 }
 
@@ -71,9 +81,8 @@ void PackFile::RenameEntry(std::string_view old_name, std::string_view new_name)
 
 bool PackFile::AddBytes(std::string_view name, std::string_view bytes) {
   if (!store_ || !is_valid_name(name) || Contains(name)) return false;
-  const int64_t offset = store_->size();
-  store_->append(bytes);  // a failed write records the file's actual growth
-  entries_.push_back({std::string(name), offset, store_->size() - offset});
+  entries_.push_back({std::string(name), size(), static_cast<int64_t>(bytes.size())});
+  pending_.append(bytes);
   return true;
 }
 
@@ -113,20 +122,32 @@ std::string PackFile::EntryName(int64_t position) const {
 
 void PackFile::Save() {
   if (!store_) return;
-  const int64_t index_offset = store_->size();
+  const int64_t index_offset = size();
   std::string index;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (i > 0) index += '*';
     index += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
   }
-  store_->append(index);
-  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(store_->size() - index_offset) + '|';
+  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(index.size()) + '|';
   trailer.resize(kTrailerSize, '\0');
-  store_->append(trailer);
+  std::string tail = pending_ + index + trailer;
+
+  if (path_.empty()) {  // a pack in memory
+    if (store_->append(tail)) pending_.clear();
+    return;
+  }
+  std::string pack = store_->read(0, store_->size()) + tail;
+  if (!replace_native_file(native_path(path_), pack)) return;
+  FileHandle saved;
+  if (saved.open(path_, FileHandle::Access::read)) store_ = std::make_unique<FileStore>(std::move(saved));
+  else store_ = std::make_unique<MemoryStore>(std::move(pack));
+  pending_.clear();
 }
 
 void PackFile::Close() {
   store_.reset();
+  pending_.clear();
+  path_.clear();
   entries_.clear();
 }
 
@@ -142,8 +163,19 @@ const PackFile::Entry* PackFile::at(int64_t position) const {
 }
 
 std::string PackFile::read(const Entry* entry) const {
-  if (!entry || !store_) return {};
-  return store_->read(entry->offset, entry->length);
+  if (!entry || !store_ || entry->offset < 0 || entry->length <= 0) return {};
+  const int64_t saved = store_->size();
+  std::string bytes;
+  if (entry->offset < saved) bytes = store_->read(entry->offset, std::min(entry->length, saved - entry->offset));
+  const int64_t at = entry->offset + static_cast<int64_t>(bytes.size());  // where the pending part starts
+  const int64_t wanted = entry->length - static_cast<int64_t>(bytes.size());
+  if (at >= saved && wanted > 0 && at - saved < static_cast<int64_t>(pending_.size()))
+    bytes.append(std::string_view(pending_).substr(static_cast<size_t>(at - saved), static_cast<size_t>(wanted)));
+  return bytes;
+}
+
+int64_t PackFile::size() const {
+  return store_ ? store_->size() + static_cast<int64_t>(pending_.size()) : 0;
 }
 
 }  // namespace vx

@@ -2,6 +2,11 @@
 // (entries' data, then "name|offset|length" records joined by "*", then a
 // 30-byte trailer). Entries are appended as they are added; every Save
 // appends a fresh index and trailer, and readers use the last trailer.
+//
+// The file on disk only ever holds a saved pack: entries added since the
+// last Save wait in memory behind the saved bytes, and Save writes the whole
+// new pack beside the file and renames it over it. A game that dies between
+// a write and Save (exit, kill, full disk) leaves the last saved pack whole.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -29,8 +34,9 @@ class PackFile {
   // Duplicates the file handle and the entry list.
   PackFile Copy() const;
 
-  // Creates the file empty (replacing an existing one) and keeps it open for
-  // reading and writing. A file held before is closed first.
+  // Starts an empty pack for the file. A file that does not exist is created
+  // empty; an existing one is replaced by the first Save. False when the path
+  // cannot hold a file. A file held before is closed first.
   bool Create(std::string_view gbk_path);
   // Opens an existing pack file and reads its index. A file held before is
   // closed first. False when the file cannot be opened with `access`, is
@@ -76,9 +82,12 @@ class PackFile {
   std::string EntryName(int64_t position) const;
   int64_t EntryCount() const { return static_cast<int64_t>(entries_.size()); }
 
-  // Appends the index of the entry list and a trailer that locates it.
+  // Appends the index of the entry list and a trailer that locates it. A
+  // file is replaced as a whole; when that fails it keeps its last saved
+  // pack and the entries added since stay waiting for the next Save.
   void Save();
-  // Closes the file and empties the entry list.
+  // Closes the file and empties the entry list; entries added since the last
+  // Save are dropped.
   void Close();
 
   bool is_open() const { return store_ != nullptr; }
@@ -89,8 +98,12 @@ class PackFile {
   const Entry* at(int64_t position) const;
   std::string read(const Entry* entry) const;
   bool read_index();
+  // Length of the pack with what waits for Save.
+  int64_t size() const;
 
-  std::unique_ptr<ByteStore> store_;
+  std::unique_ptr<ByteStore> store_;  // the saved pack
+  std::string pending_;               // bytes added since, logically behind store_
+  std::string path_;                  // GBK path of the file Save replaces; empty for stores in memory
   std::vector<Entry> entries_;
 };
 

@@ -2,6 +2,7 @@
 // encoded as 8-bit RGB or RGBA.
 #include <spng.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -18,13 +19,48 @@ struct ContextDeleter {
 };
 using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
+// Deflate turns one byte into at most 1032 (a 258-byte match in two bits).
+constexpr uint64_t kMostInflatedPerByte = 1032;
+
+uint64_t big_endian_u32(std::string_view b, size_t at) {
+  return u8(b, at) << 24 | u8(b, at + 1) << 16 | u8(b, at + 2) << 8 | u8(b, at + 3);
+}
+
+// The compressed image data the file holds: the bytes of its IDAT chunks.
+uint64_t compressed_image_bytes(std::string_view b) {
+  uint64_t total = 0;
+  for (uint64_t at = 8; has_bytes(b, at, 8);) {
+    const uint64_t length = std::min<uint64_t>(big_endian_u32(b, at), b.size() - at - 8);
+    const std::string_view type = b.substr(static_cast<size_t>(at) + 4, 4);
+    if (type == "IDAT") total += length;
+    if (type == "IEND") break;
+    at += 12 + length;
+  }
+  return total;
+}
+
+// Whether the compressed data can inflate to the rows the header promises.
+// A small file that claims a huge image is refused before its pixels are
+// allocated; a file that really holds that much data decodes.
+bool holds_enough_data(std::string_view b, const spng_ihdr& ihdr) {
+  int channels = 1;
+  switch (ihdr.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
+    default: break;
+  }
+  const uint64_t row_bytes = (static_cast<uint64_t>(ihdr.width) * channels * ihdr.bit_depth + 7) / 8;
+  return compressed_image_bytes(b) * kMostInflatedPerByte >= row_bytes * ihdr.height;
+}
+
 Context open_decoder(std::string_view b, spng_ihdr& ihdr) {
   Context ctx(spng_ctx_new(0));
   if (!ctx) return nullptr;
   spng_set_image_limits(ctx.get(), kMaxImageSide, kMaxImageSide);
   spng_set_chunk_limits(ctx.get(), kChunkLimit, kChunkLimit);
   if (spng_set_png_buffer(ctx.get(), b.data(), b.size()) || spng_get_ihdr(ctx.get(), &ihdr)) return nullptr;
-  if (!image_size_allowed(ihdr.width, ihdr.height)) return nullptr;
+  if (!image_size_allowed(ihdr.width, ihdr.height) || !holds_enough_data(b, ihdr)) return nullptr;
   return ctx;
 }
 
@@ -69,8 +105,24 @@ bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
   const int w = info.width, h = info.height;
   const size_t row_bytes = static_cast<size_t>(w) * 4;
 
+  if (ihdr.interlace_method != SPNG_INTERLACE_NONE && to.bytes_per_pixel == 4 && to.stride == row_bytes) {
+    // Interlaced rows arrive pass by pass: the whole image decodes top row
+    // first into the destination itself, which then turns its rows around
+    // (bottom-up) and its bytes (ARGB) in place. One copy of the pixels.
+    if (spng_decode_image(ctx.get(), to.data, to.stride * h, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return false;
+    std::vector<uint8_t> spare(to.bottom_up ? row_bytes : 0);
+    for (int y = 0; to.bottom_up && y < h / 2; ++y) {
+      uint8_t* top = to.data + to.stride * y;
+      uint8_t* bottom = to.data + to.stride * (h - 1 - y);
+      std::memcpy(spare.data(), top, row_bytes);
+      std::memcpy(top, bottom, row_bytes);
+      std::memcpy(bottom, spare.data(), row_bytes);
+    }
+    for (int y = 0; !to.rgba && y < h; ++y) rgba_to_argb(to.data + to.stride * y, w);
+    return true;
+  }
   if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
-    // Interlaced rows arrive pass by pass: decode the whole image first.
+    // Other layouts: decode the whole image first.
     std::vector<uint8_t> image(row_bytes * h);
     if (spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return false;
     for (int y = 0; y < h; ++y) {

@@ -48,9 +48,12 @@ std::optional<Tga> read_tga(std::string_view b) {
   t.map_at = 18 + id_length;
   t.data_at = t.map_at + (map_type ? static_cast<size_t>(t.map_length) * bytes_of(t.map_bits) : 0);
   if (t.data_at > b.size()) return std::nullopt;
-  if (t.type < 8 &&
-      !has_bytes(b, t.data_at, static_cast<uint64_t>(t.width) * t.height * bytes_of(t.bits)))
-    return std::nullopt;
+  const uint64_t pixels = static_cast<uint64_t>(t.width) * t.height;
+  if (t.type < 8 && !has_bytes(b, t.data_at, pixels * bytes_of(t.bits))) return std::nullopt;
+  // A run-length packet (a header byte and at least one pixel) gives at most
+  // 128 pixels: data too short for the image fails here, before the pixels
+  // are allocated.
+  if (t.type >= 8 && (b.size() - t.data_at) / (1 + bytes_of(t.bits)) * 128 < pixels) return std::nullopt;
   return t;
 }
 

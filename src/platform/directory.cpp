@@ -41,7 +41,9 @@ bool replace_through(const std::string& path, std::optional<mode_t> mode,
   std::string temp;
   int fd = create_temporary_beside(path, temp);
   if (fd < 0) return false;
-  bool ok = (!mode || fchmod(fd, *mode) == 0) && fill(fd);
+  // The data reaches the disk before the rename makes it the file, so even a
+  // crash of the system leaves the old or the new content.
+  bool ok = (!mode || fchmod(fd, *mode) == 0) && fill(fd) && fdatasync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
@@ -73,7 +75,7 @@ bool path_exists(const std::string& native) {
 }
 
 bool copy_native_file(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);  // a pipe must not block
   if (in < 0) return false;
   struct stat src, dst;
   bool ok = fstat(in, &src) == 0 && S_ISREG(src.st_mode);

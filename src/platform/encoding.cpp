@@ -155,6 +155,85 @@ std::string gbk_to_charset(std::string_view gbk, const std::string& charset) {
   return c->run(gbk, "?", skip_one_byte);
 }
 
+namespace {
+
+// The escape of a byte 0x80..0xFF that has no GBK form in a name: lead F8 or
+// F9, trail A1..E0 (64 bytes each), a part of GBK that no font draws.
+constexpr unsigned char kEscapeLead = 0xF8;
+constexpr unsigned char kEscapeTrail = 0xA1;
+
+bool is_escape(unsigned char lead, unsigned char trail) {
+  return (lead == kEscapeLead || lead == kEscapeLead + 1) && trail >= kEscapeTrail && trail < kEscapeTrail + 64;
+}
+
+void append_escape(std::string& out, unsigned char byte) {
+  const unsigned v = byte - 0x80u;
+  out += static_cast<char>(kEscapeLead + (v >> 6));
+  out += static_cast<char>(kEscapeTrail + (v & 63));
+}
+
+bool is_gbk_pair(unsigned char lead, unsigned char trail) {
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// One character through a converter; empty when it does not convert whole.
+std::string convert_exactly(Converter& converter, std::string_view in) {
+  std::string out = converter.run(in, std::string_view("\0", 1), skip_one_byte);
+  return out.find('\0') == std::string::npos ? out : std::string();
+}
+
+}  // namespace
+
+std::string gbk_to_native_name(std::string_view gbk) {
+  std::string out;
+  out.reserve(gbk.size() * 3 / 2);
+  for (size_t i = 0; i < gbk.size();) {
+    const unsigned char c = static_cast<unsigned char>(gbk[i]);
+    const unsigned char t = i + 1 < gbk.size() ? static_cast<unsigned char>(gbk[i + 1]) : 0;
+    if (c >= 0x80 && is_escape(c, t)) {
+      out += static_cast<char>(0x80 + (c - kEscapeLead) * 64 + (t - kEscapeTrail));
+      i += 2;
+      continue;
+    }
+    if (is_gbk_pair(c, t)) {
+      std::string utf8 = convert_exactly(gbk_utf8(), gbk.substr(i, 2));
+      if (!utf8.empty()) {
+        out += utf8;
+        i += 2;
+        continue;
+      }
+    }
+    out += static_cast<char>(c);  // ASCII, or a byte that is no GBK character
+    ++i;
+  }
+  return out;
+}
+
+std::string native_name_to_gbk(std::string_view native) {
+  std::string out;
+  out.reserve(native.size());
+  for (size_t i = 0; i < native.size();) {
+    const unsigned char c = static_cast<unsigned char>(native[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const size_t n = utf8_sequence_length(native.substr(i));
+    const std::string_view sequence = native.substr(i, n);
+    std::string gbk = n > 1 ? convert_exactly(utf8_gbk(), sequence) : std::string();
+    const bool round_trips = gbk.size() == 2 && !is_escape(static_cast<unsigned char>(gbk[0]), static_cast<unsigned char>(gbk[1])) &&
+                             convert_exactly(gbk_utf8(), gbk) == sequence;
+    if (round_trips) {
+      out += gbk;
+    } else {
+      for (char byte : sequence) append_escape(out, static_cast<unsigned char>(byte));
+    }
+    i += n;
+  }
+  return out;
+}
+
 std::u32string gbk_to_utf32(std::string_view gbk) {
   std::string utf8 = gbk_to_utf8(gbk);
   std::u32string out;

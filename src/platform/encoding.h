@@ -33,6 +33,18 @@ char32_t first_code_point(std::string_view utf8);
 // "UTF-8"); characters it lacks become "?".
 std::string gbk_to_charset(std::string_view gbk, const std::string& charset);
 
+// File names, reversibly. Unlike text, a name must name the same file after
+// any round trip, so bytes that do not convert are never replaced:
+// - GBK to native: valid GBK characters become UTF-8; every other byte
+//   passes unchanged (so "\x81.lua" and "\xFF.lua" stay two names).
+// - native to GBK: characters that GBK holds (and that convert back to the
+//   same bytes) become GBK; every other byte of the name (invalid UTF-8 such
+//   as a Latin-1 name, or a character GBK lacks) becomes a two-byte escape
+//   from GBK's user-defined area (F8A1..F9E0), which the first direction
+//   turns back into that byte.
+std::string gbk_to_native_name(std::string_view gbk);
+std::string native_name_to_gbk(std::string_view native);
+
 // GBK bytes to UTF-32 code points, invalid sequences as U+003F.
 std::u32string gbk_to_utf32(std::string_view gbk);
 

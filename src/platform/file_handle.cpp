@@ -32,7 +32,9 @@ bool FileHandle::open(std::string_view gbk_path, Access access) {
       return fd_ >= 0;
     }
   }
-  int flags = (access == Access::read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  // O_NONBLOCK: opening a named pipe must not wait for a writer; the check
+  // below refuses it (and devices) anyway, and regular files ignore the flag.
+  int flags = (access == Access::read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = ::open(native_path(gbk_path).c_str(), flags);
   if (fd < 0) return false;
   struct stat st;

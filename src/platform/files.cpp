@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/bundled_file_table.h"
+#include "platform/directory.h"
 #include "platform/encoding.h"
 
 namespace vx {
@@ -41,7 +42,7 @@ std::string find_entry_ignoring_case(const std::string& dir, const std::string& 
 }  // namespace
 
 std::string native_path(std::string_view gbk_path) {
-  std::string path = gbk_to_utf8(gbk_path);
+  std::string path = gbk_to_native_name(gbk_path);
   for (char& c : path)
     if (c == '\\') c = '/';
   if (path.empty() || exists(path)) return path;
@@ -67,14 +68,19 @@ std::string native_path(std::string_view gbk_path) {
   return result;
 }
 
-std::optional<std::string> read_native_file(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> read_native_file(const std::string& path, uint64_t max_bytes) {
+  // Only regular files: a named pipe would block the open (and the read),
+  // a device such as /dev/zero would never end. O_NONBLOCK keeps the open
+  // of a pipe from waiting for a writer; for regular files it changes nothing.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st;
   const bool known = fstat(fd, &st) == 0;
-  if (!known || S_ISDIR(st.st_mode)) {
+  if (!known || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > max_bytes) {
     close(fd);
-    if (known) errno = EISDIR;  // callers report errno
+    // Callers report errno: a folder, something that is no regular file
+    // (read as missing), or a file over the caller's limit.
+    if (known) errno = S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? ENOENT : EFBIG;
     return std::nullopt;
   }
   std::string data;
@@ -86,7 +92,7 @@ std::optional<std::string> read_native_file(const std::string& path) {
     // end there, and growing the string would copy the whole file again.
     bool full = got == data.size();
     ssize_t n = full ? read(fd, extra, sizeof extra) : read(fd, data.data() + got, data.size() - got);
-    if (n < 0) {
+    if (n < 0 || (full && got + static_cast<uint64_t>(n) > max_bytes)) {  // a file that grows past the limit
       close(fd);
       return std::nullopt;
     }
@@ -138,13 +144,17 @@ MappedFile::~MappedFile() {
   if (data_) munmap(data_, size_);
 }
 
-std::optional<std::string> read_file(std::string_view gbk_path) {
-  if (std::optional<std::string> bundled = read_bundled_file(gbk_path)) return bundled;
-  return read_native_file(native_path(gbk_path));
+std::optional<std::string> read_file(std::string_view gbk_path, uint64_t max_bytes) {
+  if (std::optional<std::string> bundled = read_bundled_file(gbk_path)) {
+    if (bundled->size() <= max_bytes) return bundled;
+    errno = EFBIG;
+    return std::nullopt;
+  }
+  return read_native_file(native_path(gbk_path), max_bytes);
 }
 
 bool write_file(std::string_view gbk_path, std::string_view bytes) {
-  return write_native_file(native_path(gbk_path), bytes);
+  return replace_native_file(native_path(gbk_path), bytes);
 }
 
 bool delete_file(std::string_view gbk_path) {

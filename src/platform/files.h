@@ -3,6 +3,7 @@
 // path function turns such a name into the native (UTF-8) path of the file
 // that Windows would have opened.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,20 @@ namespace vx {
 // nothing are kept as given, so the result also names files to be created.
 std::string native_path(std::string_view gbk_path);
 
-// Whole-file reads and writes by GBK name. A write creates or replaces. A
-// read finds a file carried inside a packaged game first.
-std::optional<std::string> read_file(std::string_view gbk_path);
+// Whole-file reads and writes by GBK name. A read finds a file carried
+// inside a packaged game first. A write creates or replaces the
+// file through a temporary file beside it (replace_native_file), so a failed
+// or interrupted write leaves the old content whole.
+// Reads only regular files (a pipe or a device gives nullopt at once) of at
+// most `max_bytes`, so a caller that knows its format's limit refuses a huge
+// file before reading it.
+inline constexpr uint64_t kAnySize = UINT64_MAX;
+std::optional<std::string> read_file(std::string_view gbk_path, uint64_t max_bytes = kAnySize);
 bool write_file(std::string_view gbk_path, std::string_view bytes);
 bool delete_file(std::string_view gbk_path);
 
 // The same on native paths, for the engine's own files.
-std::optional<std::string> read_native_file(const std::string& path);
+std::optional<std::string> read_native_file(const std::string& path, uint64_t max_bytes = kAnySize);
 bool write_native_file(const std::string& path, std::string_view bytes);
 
 // A file mapped into memory read-only: big files are read without copying

@@ -21,6 +21,9 @@ enum class ImageFormat : uint8_t { none, bmp, tga, ico, png, jpeg, gif };
 
 inline constexpr int kMaxImageSide = 32768;
 inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;  // 256 MiB as ARGB
+// The largest image file read: the largest image stored uncompressed at 32
+// bits, with room for headers, palettes and ancillary data.
+inline constexpr int64_t kMaxImageFileBytes = kMaxImagePixels * 4 + (int64_t{16} << 20);
 
 // Whether a width and height are within the limits (both at least 1).
 bool image_size_allowed(int64_t width, int64_t height);

@@ -1,6 +1,9 @@
 #include "platform/sound_decoder.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -89,8 +92,15 @@ std::unique_ptr<SoundDecoder> SoundDecoder::from_memory(std::string bytes) {
 }
 
 std::unique_ptr<SoundDecoder> SoundDecoder::from_file(const std::string& native_path) {
-  FILE* file = std::fopen(native_path.c_str(), "rbe");
-  if (!file) return nullptr;
+  // Regular files only: a named pipe would block, a device never end.
+  int fd = ::open(native_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  FILE* file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (!file) {
+    ::close(fd);
+    return nullptr;
+  }
   return open(std::make_unique<FileSource>(file));
 }
 

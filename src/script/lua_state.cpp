@@ -1,7 +1,10 @@
 #include "script/lua_state.h"
 
+#include <luajit.h>
+
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "engine/engine_state.h"
 #include "platform/console_output.h"
@@ -11,6 +14,24 @@
 
 namespace vx::script {
 
+namespace {
+
+// Every C function a script calls runs through this wrapper. A script
+// function whose allocation fails (a huge image, text or table) would
+// otherwise end in LuaJIT's "C++ exception"; it raises the out-of-memory
+// error that Lua's own allocator raises instead. Lua errors pass through:
+// only allocation failures are caught.
+int call_guarding_allocation(lua_State* L, lua_CFunction function) {
+  try {
+    return function(L);
+  } catch (const std::bad_alloc&) {
+  }
+  lua_pushliteral(L, "not enough memory");  // raised outside the handler
+  return lua_error(L);
+}
+
+}  // namespace
+
 lua_State* create_state(bool convert_output) {
   lua_State* L = luaL_newstate();
   std::string charset = convert_output ? console_charset() : "";
@@ -19,6 +40,9 @@ lua_State* create_state(bool convert_output) {
   else
     convert_script_output(charset, [L] { luaL_openlibs(L); });
   route_lua_files_through_native_paths(L);
+  lua_pushlightuserdata(L, reinterpret_cast<void*>(&call_guarding_allocation));
+  luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
+  lua_pop(L, 1);
   engine().L = L;
   return L;
 }

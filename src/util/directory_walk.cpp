@@ -86,7 +86,7 @@ std::vector<std::string> walk_directory(std::string_view gbk_argument) {
   std::sort(entries->begin(), entries->end(), natural_order);
   for (const DirectoryEntry& entry : *entries) {
     if (entry.is_directory) continue;
-    std::string name = utf8_to_gbk(entry.name);
+    std::string name = native_name_to_gbk(entry.name);
     if (pattern_matches(name_pattern, name)) names.push_back(std::move(name));
   }
   return names;

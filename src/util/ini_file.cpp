@@ -7,6 +7,10 @@
 namespace vx::ini {
 namespace {
 
+// Configuration files are small; a bigger file (a wrong path, a device) is
+// refused before it is read, and never rewritten.
+constexpr uint64_t kMaxFileBytes = 16u << 20;
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view trim(std::string_view s) {
@@ -139,7 +143,7 @@ std::string set_value(std::string_view text, std::string_view section, std::stri
 
 std::string read_string(std::string_view gbk_file, std::string_view section, std::string_view key,
                         std::string_view fallback) {
-  std::optional<std::string> text = gbk_file.empty() ? std::nullopt : read_file(gbk_file);
+  std::optional<std::string> text = gbk_file.empty() ? std::nullopt : read_file(gbk_file, kMaxFileBytes);
   if (text) {
     if (std::optional<std::string> value = find_value(*text, section, key)) return *value;
   }
@@ -151,7 +155,7 @@ bool write_string(std::string_view gbk_file, std::string_view section, std::stri
                   std::string_view value) {
   if (gbk_file.empty() || trim(key).empty()) return false;
   const std::string path = native_path(gbk_file);
-  std::optional<std::string> old = read_native_file(path);
+  std::optional<std::string> old = read_native_file(path, kMaxFileBytes);
   if (!old && path_exists(path)) return false;  // unreadable: never replace what we could not read
   std::string updated = set_value(old.value_or(std::string()), section, key, value);
   if (old && updated == *old) return true;

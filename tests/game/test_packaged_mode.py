@@ -5,7 +5,7 @@ import struct
 import subprocess
 from pathlib import Path
 
-from vxgame import VXENGINE, run_packaged, vxtool, write_game
+from vxgame import VXENGINE, b64, run_packaged, vxtool, write_game
 
 LIB1 = {
     "Lib_Main_.lua": 'Libdofile("形状")\n库一 = "L1:" .. 形状名\n',
@@ -200,3 +200,34 @@ def test_bundle_starts_where_the_engine_image_ends(tmp_path):
     shifted.chmod(0o755)
     assert run_packaged(shifted).stdout == "found\n"
     assert run_packaged(exe).stdout == "found\n"
+
+
+def test_a_packaged_game_runs_its_game_whatever_its_arguments(tmp_path):
+    # Three items would select debug mode in the bare engine, which deletes
+    # the library file its second item names; a game must never do that.
+    exe = bundle(tmp_path, {"main.lua": 'print("game", 是否为调试版())'})
+    victim = tmp_path / "victim"
+    victim.write_text("x")
+    for args in (["1", b64(str(victim)), "x"], ['a" "b" "c']):
+        run = run_packaged(exe, args)
+        assert run.returncode == 0, args
+        assert run.stdout == "game\tfalse\n", args
+        assert victim.read_text() == "x", args
+
+
+def test_require_from_a_frame_function_loads_the_module(tmp_path, display):
+    exe = bundle(tmp_path, {
+        "main.lua": (
+            'C_引擎_创建("帧", 30, 64, 64, true, true, true, "", false)\n'
+            'function 屏幕逻辑()\n'
+            '  require("帧模块")\n'
+            '  print("frame", 帧模块值)\n'
+            '  os.exit(0)\n'
+            'end\n'
+            'function 屏幕渲染() end\n'
+        ),
+        "帧模块.lua": '帧模块值 = "loaded"\n',
+    })
+    run = run_packaged(exe)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "frame\tloaded\n"

@@ -91,6 +91,59 @@ def test_utility_functions_in_debug_mode(tmp_path):
     assert sorted(os.listdir(game / "存档")) == sorted(["一号.sav", "二号.sav", "Readme", "子目录", "新.ini"])
 
 
+def test_file_names_that_are_not_gbk_round_trip(tmp_path):
+    # Bytes that are no GBK character pass through unchanged: "\x81.lua" and
+    # "\xFF.lua" are two files; a Latin-1 name listed by 遍历目录 opens again,
+    # and so does a UTF-8 name with a character GBK lacks.
+    game = write_game(tmp_path / "game", {"main.lua": r"""
+执行脚本文件("\129.lua")
+执行脚本文件("\255.lua")
+for _, name in ipairs(遍历目录("名/")) do
+  执行脚本文件("名/" .. name)
+  local copy = "副本" .. name
+  print(复制文件("名/" .. name, copy), 文件是否存在(copy))
+end
+"""})
+    (game / "名").mkdir()
+    for name, tag in ((b"\x81.lua", "81"), (b"\xff.lua", "FF"), (b"caf\xe9.lua", "latin1"),
+                      ("한.lua".encode(), "hangul")):
+        folder = game / "名" if tag in ("latin1", "hangul") else game
+        with open(os.path.join(os.fsencode(folder), name), "w") as f:
+            f.write(f'print("{tag}")\n')
+    run = run_debug(game)
+    assert run.returncode == 0, run.stderr
+    lines = run.editor.split("\r\n")
+    assert lines[:2] == ["*  81", "*  FF"]
+    assert sorted(lines[2:6:2]) == ["*  hangul", "*  latin1"]
+    assert lines[3] == lines[5] == "*  true  true "
+    copies = sorted(n for n in os.listdir(os.fsencode(game)) if n.startswith("副本".encode()))
+    assert copies == sorted(["副本".encode() + b"caf\xe9.lua", "副本".encode() + "한.lua".encode()])
+
+
+def test_pipes_devices_and_huge_files_are_refused_before_reading(tmp_path):
+    # A named pipe nobody writes to used to hang the engine, /dev/zero to be
+    # read until memory ran out; a 1 GB file was read whole.
+    game = write_game(tmp_path / "game", {"main.lua": r"""
+print(读配置项("pipe", "s", "k", "d1"), 读配置项("/dev/zero", "s", "k", "d2"), 读配置项("huge.ini", "s", "k", "d3"))
+写配置项("huge.ini", "s", "k", "v")
+写配置项("pipe", "s", "k", "v")
+print(C_图取宽(C_图创建L("pipe")), C_图取宽(C_图创建L("/dev/zero")), C_图取宽(C_图创建L("huge.png")))
+执行脚本文件("pipe")
+执行脚本文件("/dev/zero")
+print(读入粒子文件("pipe"), 读入粒子文件("/dev/zero"), 复制文件("pipe", "copy"), 复制文件("/dev/zero", "copy"))
+print("done")
+"""})
+    os.mkfifo(game / "pipe")
+    for name in ("huge.ini", "huge.png"):
+        with open(game / name, "wb") as f:
+            f.truncate(1 << 30)
+    run = run_debug(game, timeout=30)
+    assert run.returncode == 0, run.stderr
+    assert run.editor == "*  d1 d2 d3\r\n*  0 0 0\r\n*  nil  nil  false  false \r\n*  done\r\n" + END
+    assert (game / "huge.ini").stat().st_size == 1 << 30
+    assert sorted(os.listdir(game)) == ["huge.ini", "huge.png", "main.lua", "pipe"]
+
+
 def test_vxtool_particle_round_trip(tmp_path):
     text = gbk("粒子\r\n") + bytes(range(256))
     (tmp_path / "in.txt").write_bytes(text)

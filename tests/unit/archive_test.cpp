@@ -68,6 +68,32 @@ TEST(Archive, EntriesPointingOutsideTheDataReadOnlyWhatIsThere) {
   EXPECT_LE(a.get_bytes("b").size(), bytes.size());
 }
 
+// Offsets and lengths near the ends of the 64-bit range (library files,
+// bundles and map files are outside data) read as out of range; nothing
+// wraps around.
+TEST(Archive, OffsetsAndLengthsNearTheLimitsReadNothing) {
+  const std::string max = "9223372036854775807", min = "-9223372036854775808";
+  const std::string index = "a|0|3*big|" + max + "|" + max + "*huge|1|" + max + "*low|" + min + "|" + max +
+                            "*last|" + max + "|1";
+  const std::string trailer = "3|" + std::to_string(index.size()) + "|";
+  const std::string bytes = "xyz" + index + trailer + std::string(30 - trailer.size(), '\0');
+  Archive a;
+  ASSERT_TRUE(a.load(bytes));
+  ASSERT_EQ(a.count(), 5);
+  EXPECT_EQ(a.get_bytes("a"), "xyz");
+  EXPECT_EQ(a.get_bytes("big"), "");
+  EXPECT_EQ(a.get_bytes("huge"), bytes.substr(1));  // runs to the end of the data kept
+  EXPECT_EQ(a.get_bytes("low"), "");
+  a.replace("a", "abcdef");  // later entries move up, those at the top stay there
+  EXPECT_EQ(a.get_text("a"), "abcdef");
+  EXPECT_EQ(a.get_bytes("big"), "");
+  EXPECT_EQ(a.get_bytes("last"), "");
+  a.replace("a", "");
+  EXPECT_EQ(a.get_bytes("last"), "");
+  EXPECT_EQ(a.remove("a"), 1);
+  EXPECT_EQ(a.get_bytes("big"), "");
+}
+
 TEST(Archive, ReplaceAndDeleteMoveLaterEntries) {
   Archive a;
   ASSERT_TRUE(a.load(example()));

@@ -42,6 +42,28 @@ TEST(CommandLine, SplitsLikeTheEditorExpects) {
   EXPECT_EQ(vx::split_command_line(vx::join_arguments(3, argv)), (V{"with blank", "plain"}));
 }
 
+TEST(CommandLine, JoinsArgumentsQuotedAsWindowsQuotesThem) {
+  struct Case {
+    const char* argument;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"", "\"\""},
+      {"a b", "\"a b\""},
+      {"a\"b", "\"a\\\"b\""},            // a quote is escaped
+      {"a\\\"b", "\"a\\\\\\\"b\""},  // and the backslashes before it doubled
+      {"dir\\ x\\", "\"dir\\ x\\\\\""},  // as are those before the closing quote
+      {"back\\slash", "back\\slash"},
+  };
+  for (const Case& c : cases) {
+    char prog[] = "vxengine";
+    std::string arg = c.argument;
+    char* argv[] = {prog, arg.data()};
+    EXPECT_EQ(vx::join_arguments(2, argv), c.joined) << c.argument;
+  }
+}
+
 TEST(CompressedBlock, RoundTripAndEveryRejection) {
   std::string data(100000, 'x');
   for (size_t i = 0; i < data.size(); i += 7) data[i] = static_cast<char>(i);

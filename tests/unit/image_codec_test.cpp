@@ -297,6 +297,48 @@ TEST(ImageCodec, RefusesHugeDeclaredSizes) {
   EXPECT_TRUE(image_size_allowed(kMaxImageSide, 1));
 }
 
+// Small files that claim huge images are refused from what they hold,
+// before any pixels are allocated; data that really inflates that far
+// decodes.
+TEST(ImageCodec, SmallFilesClaimingHugeImagesAreRefused) {
+  // 23 bytes: a run-length TGA of 8000 x 8000 with a single packet.
+  std::string tga = bytes({0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x1F, 0x40, 0x1F, 24, 0,
+                           0xFF, 1, 2, 3, 0});
+  ASSERT_EQ(tga.size(), 23u);
+  EXPECT_FALSE(read_image_info(tga));
+  tga[12] = tga[14] = 64, tga[13] = tga[15] = 0;  // 64 x 64 needs 32 packets: still too short
+  EXPECT_FALSE(read_image_info(tga));
+  tga[12] = 128, tga[14] = 1;  // 128 x 1: one packet holds it
+  EXPECT_TRUE(read_image_info(tga));
+
+  // A 1 x 1 PNG whose header (CRC fixed) claims 8000 x 8000.
+  const uint32_t one[] = {0xFF000000};
+  std::string png = encode_png({one, 1, 1}, false);
+  put32(png, 16, 0x401F0000);  // 8000, big-endian
+  put32(png, 20, 0x401F0000);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  EXPECT_FALSE(read_image_info(png));
+
+  // One colour over 2000 x 2000 compresses about a thousandfold and decodes.
+  std::vector<uint32_t> plain(2000 * 2000, 0xFF102030);
+  const std::string big = encode_png({plain.data(), 2000, 2000}, false);
+  auto image = decode_argb(big);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels, plain);
+}
+
+// Interlaced PNGs decode in place into a bottom-up 4-byte layout too.
+TEST(ImageCodec, InterlacedPngIntoBottomUpFourBytePixels) {
+  const std::string png = fixture("png_interlaced.png");
+  auto info = read_image_info(png);
+  ASSERT_TRUE(info);
+  std::vector<uint32_t> out(4 * 3, 0xEEEEEEEE);
+  ASSERT_TRUE(decode_image(png, *info, {reinterpret_cast<uint8_t*>(out.data()), 16, 4, true}));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(out[(2 - y) * 4 + x], kOpaque[y * 4 + x]) << x << "," << y;
+}
+
 TEST(ImageCodec, TruncatedFilesFailOrDecodeWithinBounds) {
   // Every prefix of every fixture: no crash, no read past the prefix (the
   // sanitizer build checks that). Prefixes shorter than half the file fail

@@ -42,10 +42,58 @@ TEST(PackFile, WritesTheDocumentedExamplesToFiles) {
   EXPECT_TRUE(pack.Open(dir.file("empty.pack")));
   EXPECT_EQ(pack.EntryCount(), 0);
 
-  // Create replaces an existing file.
+  // Create replaces an existing file when the new pack is saved, not before.
   ASSERT_TRUE(pack.Create(dir.file("two.pack")));
   pack.Close();
-  EXPECT_EQ(dir.read("two.pack"), "");
+  EXPECT_EQ(dir.read("two.pack"), kExample);
+  ASSERT_TRUE(pack.Create(dir.file("two.pack")));
+  pack.Save();
+  pack.Close();
+  EXPECT_EQ(dir.read("two.pack"), trailer("0|0|"));
+  // A new file exists as soon as it is created; a folder cannot become one.
+  ASSERT_TRUE(pack.Create(dir.file("new.pack")));
+  EXPECT_EQ(dir.read("new.pack"), "");
+  EXPECT_FALSE(pack.Create(dir.file("")));
+}
+
+// Between saves the file holds the last saved pack: what is added since waits
+// in memory (and reads back from there) until Save replaces the file whole.
+TEST(PackFile, TheFileHoldsTheLastSavedPackUntilTheNextSave) {
+  ScratchDir dir;
+  const std::string path = dir.write("p", kExample);
+  PackFile pack;
+  ASSERT_TRUE(pack.Open(path));
+  EXPECT_TRUE(pack.AddText("c", "new"));
+  EXPECT_EQ(pack.ReadText("c"), "new");
+  EXPECT_EQ(pack.ReadText("a"), "xy");
+  EXPECT_EQ(dir.read("p"), kExample);
+  PackFile other;
+  ASSERT_TRUE(other.Open(path));
+  EXPECT_EQ(other.EntryCount(), 2);
+
+  pack.Save();
+  const std::string saved = kExample + "new" + "a|0|2*b|2|1*c|44|3" + trailer("47|18|");
+  EXPECT_EQ(dir.read("p"), saved);
+  EXPECT_EQ(pack.ReadText("c"), "new");  // now read from the saved file
+  EXPECT_TRUE(pack.AddText("d", "more"));
+  pack.Close();  // not saved: dropped
+  EXPECT_EQ(dir.read("p"), saved);
+  EXPECT_EQ(other.ReadText("b"), "z");  // a reader keeps the pack it opened
+
+  // A save that cannot write keeps the saved pack and the waiting entries.
+  ASSERT_TRUE(pack.Open(path));
+  pack.AddText("e", "kept");
+  chmod(dir.file("").c_str(), 0555);
+  pack.Save();
+  chmod(dir.file("").c_str(), 0755);
+  if (geteuid() != 0) {
+    EXPECT_EQ(dir.read("p"), saved);
+  }
+  pack.Save();
+  pack.Close();
+  ASSERT_TRUE(pack.Open(path));
+  EXPECT_EQ(pack.ReadText("e"), "kept");
+  EXPECT_EQ(pack.ReadText("c"), "new");
 }
 
 TEST(PackFile, ReadsEntriesByNameAndPosition) {

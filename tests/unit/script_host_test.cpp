@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <new>
+
 #include "lua_fixture.h"
 #include "platform/files.h"
 #include "script/args.h"
@@ -46,6 +48,27 @@ TEST_F(LuaTest, RegisteringTwiceKeepsTheSecondHandler) {
   vx::script::register_function(L, "f", replaced);
   EXPECT_EQ(eval("f()"), "second");
   EXPECT_EQ(eval("__PROC_PTR_f == " + std::to_string(reinterpret_cast<intptr_t>(&replaced))), "true");
+}
+
+static int fails_to_allocate(lua_State* L) {
+  lua_pushinteger(L, 1);  // whatever it pushed before the failure is dropped
+  throw std::bad_alloc();
+}
+
+static int raises_lua_error(lua_State* L) { return luaL_error(L, "plain error"); }
+
+// An allocation failure inside a script function raises Lua's own
+// out-of-memory error (which the error check translates), not LuaJIT's
+// "C++ exception"; Lua errors raised by C functions pass unchanged.
+TEST_F(LuaTest, AllocationFailureInAScriptFunctionRaisesOutOfMemory) {
+  vx::script::register_function(L, "oom", fails_to_allocate);
+  vx::script::register_function(L, "raises", raises_lua_error);
+  EXPECT_EQ(eval("select(2, pcall(oom))"), "not enough memory");
+  EXPECT_EQ(eval("select(2, pcall(raises))"), "plain error");
+  EXPECT_EQ(eval("select(2, pcall(error, 'from error'))"), "from error");
+  EXPECT_EQ(eval("select(2, pcall(function() string.rep() end)):match(\"bad argument.*\")"),
+            "bad argument #1 to 'rep' (string expected, got no value)");
+  EXPECT_EQ(eval("tostring(pcall(oom)) .. select('#', pcall(oom))"), "false2");
 }
 
 TEST_F(LuaTest, EmptyChunkNameShowsAsGame) {

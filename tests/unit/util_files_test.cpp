@@ -2,12 +2,17 @@
 // library, on real files in a fresh folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "boot/keys.h"
 #include "boot/rc4.h"
 #include "lua_fixture.h"
 #include "platform/directory.h"
+#include "platform/encoding.h"
+#include "platform/file_handle.h"
+#include "platform/files.h"
 #include "util/directory_walk.h"
 #include "util/particle_file.h"
 #include "util_temp_folder.h"
@@ -172,6 +177,53 @@ TEST(UtilPlatformFiles, ReplaceAndCopyKeepWhatFails) {
   ASSERT_TRUE(entries);
   EXPECT_EQ(entries->size(), 3u);
   EXPECT_FALSE(vx::list_directory("a"));
+}
+
+// Only regular files are read, and only up to the size the caller allows.
+TEST(UtilPlatformFiles, ReadsOnlyRegularFilesWithinTheirLimit) {
+  TempFolder folder;
+  folder.write("small", "12345");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  EXPECT_FALSE(vx::read_native_file("pipe"));  // at once, though nobody writes
+  EXPECT_FALSE(vx::read_native_file("/dev/zero"));
+  EXPECT_FALSE(vx::read_native_file("."));
+  EXPECT_EQ(vx::read_native_file("small", 5), "12345");
+  EXPECT_FALSE(vx::read_native_file("small", 4));
+  EXPECT_EQ(vx::read_file("small"), "12345");
+  EXPECT_FALSE(vx::copy_native_file("pipe", "copy"));
+  vx::FileHandle handle;
+  EXPECT_FALSE(handle.open("pipe", vx::FileHandle::Access::read));
+}
+
+// Names go to the system and back unchanged: GBK characters as UTF-8, bytes
+// that are no GBK character as they are, and system names that GBK cannot
+// hold (invalid UTF-8, characters GBK lacks) as escapes that turn back into
+// the same bytes.
+TEST(UtilPlatformFiles, FileNamesRoundTripThroughTheSystem) {
+  struct Case {
+    std::string gbk;
+    std::string native;
+  };
+  const Case from_scripts[] = {
+      {"plain.lua", "plain.lua"},
+      {gbk("存档/一号.sav"), "存档/一号.sav"},
+      {"\x81.lua", "\x81.lua"},            // a lead byte without its second byte
+      {"\xFF.lua", "\xFF.lua"},            // never a GBK byte
+      {"\x80", "\x80"},
+      {"a\xB0", "a\xB0"},                  // a lead byte at the end
+      {"\xF8\xA1\xF9\xE0", "\x80\xFF"},  // the escapes of system bytes
+  };
+  for (const Case& c : from_scripts) EXPECT_EQ(vx::gbk_to_native_name(c.gbk), c.native) << c.native;
+
+  const std::string from_system[] = {"caf\xE9.lua", "\x81.lua", "\xFF", "한.lua", "\xF0\x9F\x98\x80", "€",
+                                     "中文\xC3", "\xE4\xB8", "plain", "\xEE\x80\x80"};
+  for (const std::string& native : from_system) {
+    const std::string name = vx::native_name_to_gbk(native);
+    EXPECT_EQ(vx::gbk_to_native_name(name), native) << native;
+  }
+  EXPECT_EQ(vx::native_name_to_gbk("中文.lua"), gbk("中文.lua"));
+  EXPECT_EQ(vx::native_name_to_gbk("caf\xE9"), "caf\xF9\xCA");
+  EXPECT_NE(vx::gbk_to_native_name("\x81.lua"), vx::gbk_to_native_name("\xFF.lua"));
 }
 
 }  // namespace

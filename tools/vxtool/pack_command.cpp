@@ -69,7 +69,7 @@ int pack_command(int argc, char** argv) {
   }
 
   vx::PackFile pack;
-  if (!pack.Create(vx::utf8_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
+  if (!pack.Create(vx::native_name_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
   for (const auto& [name, bytes] : entries) {
     bool added;
     if (auto pw = passwords.find(name); pw != passwords.end())
