@@ -1,5 +1,6 @@
 // winmm: the multimedia timer, PlaySoundA/sndPlaySoundA and the MCI command
 // strings games use for music, all on the engine's sound module.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -202,6 +203,8 @@ DWORD run_command(std::string_view command, std::string& answer) {
   std::vector<std::string> words = split_command(command);
   if (words.empty()) return kMciUnrecognizedCommand;
   const std::string verb = lower_ascii(words[0]);
+  static const char* const kVerbs[] = {"open", "close", "play", "pause", "resume", "stop", "seek", "status", "setaudio", "set"};
+  if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) return kMciUnrecognizedCommand;
   if (verb == "open") return open_device(words);
   if (words.size() < 2) return kMciMissingParameter;
   const std::string alias = lower_ascii(words[1]);
