@@ -93,7 +93,7 @@ def run(engine, folder, source, side, env_extra):
 def main():
     build = Path(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    engine = str(build / "src" / "vxengine")
+    engine = str((build / "src" / "vxengine").resolve())
     with tempfile.TemporaryDirectory() as tmp:
         folder = Path(tmp)
         layer, plain, on, off = [], [], [], []

@@ -1,156 +1,195 @@
 #include "compat/type_text.h"
 
 #include <array>
-#include <cctype>
-#include <vector>
 
 namespace vx::compat {
 namespace {
 
-// A piece of the text; rewriting points it at a replacement literal.
-struct Token {
-  std::string_view text;
-  bool identifier = false;
-};
+// Games declare hundreds of functions in one text, so this is a single pass
+// that copies everything it does not rewrite.
 
-bool identifier_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool is_word_char(char c) { return is_alpha(c) || (c >= '0' && c <= '9'); }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// Length of the piece that starts at `i` and is copied untouched: a comment,
-// a literal, a preprocessor line or a run of blanks. 0 when none starts there.
+// Length of the piece at `i` that is copied untouched: blanks, a comment, a
+// literal or (at the start of a line) a preprocessor line. 0 when none.
 size_t untouched_length(std::string_view s, size_t i, bool line_start) {
   const size_t n = s.size();
   auto until = [&](std::string_view end, size_t from) {
     size_t found = s.find(end, from);
     return (found == std::string_view::npos ? n : found + end.size()) - i;
   };
-  if (s.compare(i, 2, "/*") == 0) return until("*/", i + 2);
-  if (s.compare(i, 2, "//") == 0 || (line_start && s[i] == '#')) return until("\n", i);
-  if (s[i] == '"' || s[i] == '\'') {
+  const char c = s[i];
+  if (c == '/' && i + 1 < n && s[i + 1] == '*') return until("*/", i + 2);
+  if ((c == '/' && i + 1 < n && s[i + 1] == '/') || (line_start && c == '#')) return until("\n", i);
+  if (c == '"' || c == '\'') {
     size_t j = i + 1;
-    while (j < n && s[j] != s[i]) j += s[j] == '\\' ? 2 : 1;
+    while (j < n && s[j] != c) j += s[j] == '\\' ? 2 : 1;
     return std::min(j + 1, n) - i;
   }
   size_t j = i;
-  while (j < n && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+  while (j < n && is_space(s[j])) ++j;
   return j - i;
 }
 
-std::vector<Token> tokenize(std::string_view s) {
-  std::vector<Token> tokens;
-  bool line_start = true;
-  for (size_t i = 0; i < s.size();) {
-    size_t len = untouched_length(s, i, line_start);
-    bool identifier = false;
-    if (len == 0 && identifier_start(s[i])) {
-      while (i + len < s.size() && identifier_char(s[i + len])) ++len;
-      identifier = true;
-    } else if (len == 0) {
-      len = 1;
+// Blanks and block comments between the words of one type.
+size_t blank_length(std::string_view s, size_t i) {
+  size_t j = i;
+  while (j < s.size()) {
+    if (is_space(s[j])) {
+      ++j;
+    } else if (s.compare(j, 2, "/*") == 0) {
+      size_t end = s.find("*/", j + 2);
+      j = end == std::string_view::npos ? s.size() : end + 2;
+    } else {
+      break;
     }
-    std::string_view piece = s.substr(i, len);
-    if (piece.find('\n') != std::string_view::npos) {
-      line_start = true;
-    } else if (!std::isspace(static_cast<unsigned char>(piece[0]))) {
-      line_start = false;
-    }
-    tokens.push_back({piece, identifier});
-    i += len;
   }
-  return tokens;
+  return j - i;
 }
 
-bool is_blank(const Token& t) {
-  return !t.identifier && !t.text.empty() &&
-         (std::isspace(static_cast<unsigned char>(t.text[0])) || t.text.starts_with("/*"));
+size_t word_length(std::string_view s, size_t i) {
+  size_t j = i;
+  while (j < s.size() && is_word_char(s[j])) ++j;
+  return j - i;
 }
 
 // Words that make up a basic type together with `long`.
-bool is_specifier(const Token& t) {
-  static constexpr std::array<std::string_view, 10> kWords = {
-      "signed", "unsigned", "short", "long", "int", "char", "double", "float", "const", "volatile"};
-  if (!t.identifier) return false;
-  for (std::string_view w : kWords) {
-    if (t.text == w) return true;
+bool is_specifier(std::string_view w) {
+  switch (w.size()) {
+    case 3: return w == "int";
+    case 4: return w == "long" || w == "char";
+    case 5: return w == "short" || w == "float" || w == "const";
+    case 6: return w == "signed" || w == "double";
+    case 8: return w == "unsigned" || w == "volatile";
+    default: return false;
   }
-  return false;
 }
 
 // Calling conventions and import markers: meaningless on this platform.
-bool is_dropped_word(const Token& t) {
+bool is_dropped_word(std::string_view w) {
   static constexpr std::array<std::string_view, 23> kWords = {
       "__stdcall", "_stdcall", "__cdecl",   "_cdecl",     "__fastcall", "_fastcall",  "__thiscall",
       "__clrcall", "__vectorcall", "WINAPI", "WINAPIV",   "APIENTRY",   "CALLBACK",   "PASCAL",
       "NTAPI",     "STDMETHODCALLTYPE", "WINGDIAPI", "WINUSERAPI", "WINBASEAPI", "WINADVAPI",
       "WINMMAPI",  "DECLSPEC_IMPORT", "__w64"};
-  if (!t.identifier) return false;
-  for (std::string_view w : kWords) {
-    if (t.text == w) return true;
+  const char c = w[0];
+  if (c != '_' && c != 'W' && c != 'A' && c != 'C' && c != 'P' && c != 'N' && c != 'S' && c != 'D') return false;
+  for (std::string_view k : kWords) {
+    if (w == k) return true;
   }
   return false;
 }
 
-// A run of specifier words (blanks between them) with exactly one `long`
-// and no `double` is a Windows `long`: the `long` becomes `int` and any
-// other `int` of the run goes.
-void rewrite_long_run(std::vector<Token>& tokens, size_t first, size_t end) {
+// Copies the run of specifier words from `i` to `end` (blanks between them):
+// with exactly one `long` and no `double` it is a Windows `long`, so the
+// `long` becomes `int` and any other `int` of the run goes.
+void copy_specifier_run(std::string_view s, size_t i, size_t end, std::string& out) {
   int longs = 0;
   bool has_double = false;
-  for (size_t i = first; i < end; ++i) {
-    if (!tokens[i].identifier) continue;
-    longs += tokens[i].text == "long";
-    has_double |= tokens[i].text == "double";
+  for (size_t j = i; j < end;) {
+    size_t len = word_length(s, j);
+    if (len == 0) {
+      j += std::max<size_t>(blank_length(s, j), 1);
+      continue;
+    }
+    std::string_view w = s.substr(j, len);
+    longs += w == "long";
+    has_double |= w == "double";
+    j += len;
   }
-  if (longs != 1 || has_double) return;
-  for (size_t i = first; i < end; ++i) {
-    if (tokens[i].text == "int") tokens[i].text = {};
+  if (longs != 1 || has_double) {
+    out.append(s.substr(i, end - i));
+    return;
   }
-  for (size_t i = first; i < end; ++i) {
-    if (tokens[i].text == "long") tokens[i].text = "int";
+  for (size_t j = i; j < end;) {
+    size_t len = word_length(s, j);
+    if (len == 0) {
+      size_t blank = std::max<size_t>(blank_length(s, j), 1);
+      out.append(s.substr(j, blank));
+      j += blank;
+      continue;
+    }
+    std::string_view w = s.substr(j, len);
+    if (w == "long") {
+      out.append("int");
+    } else if (w != "int") {
+      out.append(w);
+    }
+    j += len;
   }
 }
 
-// Removes `__declspec ( ... )` starting at token i (the `__declspec` word).
-void drop_declspec(std::vector<Token>& tokens, size_t i) {
-  size_t j = i + 1;
-  while (j < tokens.size() && is_blank(tokens[j])) ++j;
-  if (j >= tokens.size() || tokens[j].text != "(") return;
+// Skips `( ... )` after `__declspec` (from `i`); returns where it ends.
+size_t skip_declspec_arguments(std::string_view s, size_t i) {
+  size_t j = i + blank_length(s, i);
+  if (j >= s.size() || s[j] != '(') return i;
   int depth = 0;
-  for (size_t k = j; k < tokens.size(); ++k) {
-    if (tokens[k].text == "(") ++depth;
-    if (tokens[k].text == ")") --depth;
-    tokens[k].text = {};
-    if (depth == 0) break;
+  for (; j < s.size(); ++j) {
+    if (s[j] == '(') ++depth;
+    if (s[j] == ')' && --depth == 0) return j + 1;
   }
-  tokens[i].text = {};
+  return s.size();
 }
 
 }  // namespace
 
-std::string windows_type_text(std::string_view text) {
-  std::vector<Token> tokens = tokenize(text);
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    Token& t = tokens[i];
-    if (!t.identifier) continue;
-    if (t.text == "wchar_t") {
-      t.text = "uint16_t";
-    } else if (is_dropped_word(t)) {
-      t.text = " ";
-    } else if (t.text == "__declspec") {
-      drop_declspec(tokens, i);
-    } else if (is_specifier(t)) {
-      size_t end = i, last = i;
-      while (end < tokens.size() && (is_specifier(tokens[end]) || is_blank(tokens[end]))) {
-        if (is_specifier(tokens[end])) last = end;
-        ++end;
-      }
-      rewrite_long_run(tokens, i, last + 1);
-      i = last;
-    }
-  }
+std::string windows_type_text(std::string_view s) {
   std::string out;
-  out.reserve(text.size() + 16);
-  for (const Token& t : tokens) out += t.text;
+  out.reserve(s.size() + 16);
+  bool line_start = true;
+  for (size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (!is_alpha(c)) {
+      size_t len = untouched_length(s, i, line_start);
+      if (len == 0) {
+        // Punctuation and numbers up to the next word, blank or comment.
+        size_t j = i + 1;
+        while (j < s.size() && !is_alpha(s[j]) && !is_space(s[j]) && s[j] != '/' && s[j] != '"' && s[j] != '\'') ++j;
+        out.append(s.substr(i, j - i));
+        line_start = false;
+        i = j;
+        continue;
+      }
+      std::string_view piece = s.substr(i, len);
+      out.append(piece);
+      if (piece.find('\n') != std::string_view::npos) {
+        line_start = true;
+      } else if (!is_space(c)) {
+        line_start = false;
+      }
+      i += len;
+      continue;
+    }
+    line_start = false;
+    const size_t len = word_length(s, i);
+    const std::string_view w = s.substr(i, len);
+    if (is_specifier(w)) {
+      // The run ends after its last specifier word; blanks after it stay.
+      size_t end = i + len;
+      for (size_t j = end;;) {
+        size_t after_blank = j + blank_length(s, j);
+        size_t next = word_length(s, after_blank);
+        if (next == 0 || !is_specifier(s.substr(after_blank, next))) break;
+        j = end = after_blank + next;
+      }
+      copy_specifier_run(s, i, end, out);
+      i = end;
+      continue;
+    }
+    if (w == "wchar_t") {
+      out.append("uint16_t");
+    } else if (is_dropped_word(w)) {
+      out.push_back(' ');
+    } else if (w == "__declspec") {
+      i = skip_declspec_arguments(s, i + len);
+      continue;
+    } else {
+      out.append(w);
+    }
+    i += len;
+  }
   return out;
 }
 
