@@ -22,6 +22,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 CLOCK = """
@@ -32,24 +33,26 @@ local function now() ffi.C.clock_gettime(1, ts) return tonumber(ts.s) * 1e9 + to
 """
 
 CALLS = CLOCK + """
-local N = 20000000
-local function per_call(f)
+local function per_call(f, n)
   f(1000)
   local t = now()
-  f(N)
-  return (now() - t) / N
+  f(n)
+  return (now() - t) / n
 end
+local FAST, SLOW = 20000000, 1000000
 if SIDE == "layer" then
   ffi.cdef[[ unsigned long __stdcall GetTickCount(void); short __stdcall GetAsyncKeyState(int); ]]
   local k, u = ffi.load("kernel32"), ffi.load("user32")
-  local tick = per_call(function(n) local s = 0 for i = 1, n do s = s + k.GetTickCount() end return s end)
-  local key = per_call(function(n) local s = 0 for i = 1, n do s = s + u.GetAsyncKeyState(65) end return s end)
-  print("result", tick, key)
+  local tick = per_call(function(n) local s = 0 for i = 1, n do s = s + k.GetTickCount() end return s end, FAST)
+  local key = per_call(function(n) local s = 0 for i = 1, n do s = s + u.GetAsyncKeyState(65) end return s end, SLOW)
+  print("result", tick, key, 0, 0)
 else
   local C = ffi.C
-  local tick = per_call(function(n) local s = 0 for i = 1, n do C.clock_gettime(1, ts) s = s + ts.ns end return s end)
-  local key = per_call(function(n) local s = 0 for i = 1, n do s = s + C.abs(65) end return s end)
-  print("result", tick, key)
+  local tick = per_call(function(n) local s = 0 for i = 1, n do C.clock_gettime(1, ts) s = s + ts.ns end return s end, FAST)
+  local key = per_call(function(n) local s = 0 for i = 1, n do s = s + C.abs(65) end return s end, FAST)
+  local query = C_取按键事件
+  local engine_key = per_call(function(n) local s = 0 for i = 1, n do if query(65) then s = s + 1 end end return s end, SLOW)
+  print("result", tick, key, engine_key, 0)
 end
 """
 
@@ -63,27 +66,24 @@ def declarations(prefix):
     return "\\n".join(out)
 
 CDEF = CLOCK + """
+local text = %s
+local t = now()
 ffi.cdef[[ typedef unsigned long DWORD; typedef long LONG; typedef int BOOL; typedef unsigned int UINT;
            typedef unsigned short WORD; typedef void* HANDLE; ]]
-local texts = {}
-for b = 1, 20 do texts[b] = (%s):gsub("@", "B" .. b) end
-local times = {}
-for b = 1, 20 do
-  local t = now()
-  ffi.cdef(texts[b])
-  times[b] = (now() - t) / 1e6
-end
-table.sort(times)
-print("result", times[10])
-""" % ('"' + declarations("@") + '"')
+ffi.cdef(text)
+print("result", (now() - t) / 1e6)
+""" % ('"' + declarations("") + '"')
 
 
-def run(engine, folder, source, side, env_extra):
-    (folder / "main.lua").write_text(f'SIDE = "{side}"\n' + source)
+def run(engine, folder, source, side, env_extra, wall=None):
+    (folder / "main.lua").write_bytes((f'SIDE = "{side}"\n' + source).encode("gbk"))
     items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
     env = {**os.environ, "VX_NONINTERACTIVE": "1", **env_extra}
+    start = time.perf_counter()
     out = subprocess.run(["taskset", "-c", "0", engine, *items], cwd=folder, env=env,
                          capture_output=True, text=True, errors="replace", timeout=600)
+    if wall is not None:
+        wall.append((time.perf_counter() - start) * 1000)
     for line in out.stdout.splitlines():
         if "result" in line:
             return [float(v) for v in line.split()[line.split().index("result") + 1:]]
@@ -96,21 +96,27 @@ def main():
     engine = str((build / "src" / "vxengine").resolve())
     with tempfile.TemporaryDirectory() as tmp:
         folder = Path(tmp)
-        layer, plain, on, off = [], [], [], []
+        layer, plain, on, off, on_wall, off_wall = [], [], [], [], [], []
         for _ in range(runs):
             layer.append(run(engine, folder, CALLS, "layer", {}))
             plain.append(run(engine, folder, CALLS, "plain", {"VX_WINDOWS_FFI": "0"}))
-            on.append(run(engine, folder, CDEF, "on", {})[0])
-            off.append(run(engine, folder, CDEF, "off", {"VX_WINDOWS_FFI": "0"})[0])
+            for _ in range(3):
+                on.append(run(engine, folder, CDEF, "on", {}, on_wall)[0])
+                off.append(run(engine, folder, CDEF, "off", {"VX_WINDOWS_FFI": "0"}, off_wall)[0])
     med = lambda rows, i: statistics.median(r[i] for r in rows)
     print(f"medians of {runs} alternating runs, each pinned to core 0")
     print(f"GetTickCount through the layer      {med(layer, 0):7.2f} ns/call")
     print(f"clock_gettime through plain ffi     {med(plain, 0):7.2f} ns/call  (layer adds {med(layer, 0) - med(plain, 0):+.2f} ns)")
     print(f"GetAsyncKeyState through the layer  {med(layer, 1):7.2f} ns/call")
     print(f"abs through plain ffi               {med(plain, 1):7.2f} ns/call  (layer adds {med(layer, 1) - med(plain, 1):+.2f} ns)")
+    print(f"the engine's own key query          {med(plain, 2):7.2f} ns/call  (C_取按键事件, the same key-state work;"
+          f" layer adds {med(layer, 1) - med(plain, 2):+.2f} ns)")
     m_on, m_off = statistics.median(on), statistics.median(off)
-    print(f"500 Windows declarations, rewrite on  {m_on:7.3f} ms")
-    print(f"500 Windows declarations, layer off   {m_off:7.3f} ms  (rewrite adds {100 * (m_on / m_off - 1):+.1f} %)")
+    w_on, w_off = statistics.median(on_wall), statistics.median(off_wall)
+    print(f"ffi.cdef of 500 Windows declarations, layer on   {m_on:7.3f} ms")
+    print(f"ffi.cdef of 500 Windows declarations, layer off  {m_off:7.3f} ms  (layer adds {100 * (m_on / m_off - 1):+.1f} %)")
+    print(f"the whole script (engine start to exit), on      {w_on:7.1f} ms")
+    print(f"the whole script (engine start to exit), off     {w_off:7.1f} ms  (layer adds {100 * (w_on / w_off - 1):+.1f} %)")
 
 
 if __name__ == "__main__":

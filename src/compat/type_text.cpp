@@ -1,6 +1,8 @@
 #include "compat/type_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace vx::compat {
 namespace {
@@ -133,64 +135,113 @@ size_t skip_declspec_arguments(std::string_view s, size_t i) {
   return s.size();
 }
 
+// Character classes for the scan.
+enum : uint8_t { kOther = 0, kWord = 1, kSpace = 2, kSpecial = 3 };
+constexpr std::array<uint8_t, 256> make_classes() {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') t[c] = kWord;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') t[c] = kSpace;
+    if (c == '/' || c == '"' || c == '\'' || c == '#') t[c] = kSpecial;
+  }
+  return t;
+}
+constexpr std::array<uint8_t, 256> kClass = make_classes();
+
+uint8_t class_of(char c) { return kClass[static_cast<unsigned char>(c)]; }
+
+// First letters of the words the rewrite looks at.
+bool may_be_keyword(char c) {
+  switch (c) {
+    case 's': case 'u': case 'l': case 'i': case 'c': case 'd': case 'f': case 'v': case 'w':
+    case '_': case 'W': case 'A': case 'C': case 'P': case 'N': case 'S': case 'D':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
+// One pass over the text, word by word. Text between rewrites is copied in
+// one piece: `copied` marks how far the output has caught up with the input.
 std::string windows_type_text(std::string_view s) {
   std::string out;
-  out.reserve(s.size() + 16);
+  out.reserve(s.size() + s.size() / 7 + 16);
+  size_t copied = 0;
+  auto replace = [&](size_t from, size_t to, std::string_view with) {
+    out.append(s.substr(copied, from - copied));
+    out.append(with);
+    copied = to;
+  };
   bool line_start = true;
-  for (size_t i = 0; i < s.size();) {
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
     const char c = s[i];
-    if (!is_alpha(c)) {
+    const uint8_t cls = class_of(c);
+    if (cls == kSpace) {
+      line_start |= c == '\n';
+      ++i;
+      continue;
+    }
+    if (cls == kSpecial) {
       size_t len = untouched_length(s, i, line_start);
-      if (len == 0) {
-        // Punctuation and numbers up to the next word, blank or comment.
-        size_t j = i + 1;
-        while (j < s.size() && !is_alpha(s[j]) && !is_space(s[j]) && s[j] != '/' && s[j] != '"' && s[j] != '\'') ++j;
-        out.append(s.substr(i, j - i));
-        line_start = false;
-        i = j;
-        continue;
-      }
-      std::string_view piece = s.substr(i, len);
-      out.append(piece);
-      if (piece.find('\n') != std::string_view::npos) {
+      if (len == 0) len = 1;
+      if (s.substr(i, len).find('\n') != std::string_view::npos) {
         line_start = true;
-      } else if (!is_space(c)) {
+      } else if (s[i + len - 1] != '/') {  // a block comment keeps the line's state
         line_start = false;
       }
       i += len;
       continue;
     }
     line_start = false;
+    if (cls != kWord) {
+      ++i;
+      continue;
+    }
     const size_t len = word_length(s, i);
+    if (!may_be_keyword(c)) {
+      i += len;
+      continue;
+    }
     const std::string_view w = s.substr(i, len);
     if (is_specifier(w)) {
       // The run ends after its last specifier word; blanks after it stay.
       size_t end = i + len;
+      bool has_long = w == "long";
       for (size_t j = end;;) {
         size_t after_blank = j + blank_length(s, j);
         size_t next = word_length(s, after_blank);
-        if (next == 0 || !is_specifier(s.substr(after_blank, next))) break;
+        if (next == 0) break;
+        std::string_view word = s.substr(after_blank, next);
+        if (!is_specifier(word)) break;
+        has_long |= word == "long";
         j = end = after_blank + next;
       }
-      copy_specifier_run(s, i, end, out);
+      if (has_long) {
+        std::string run;
+        copy_specifier_run(s, i, end, run);
+        replace(i, end, run);
+      }
       i = end;
       continue;
     }
     if (w == "wchar_t") {
-      out.append("uint16_t");
+      replace(i, i + len, "uint16_t");
     } else if (is_dropped_word(w)) {
-      out.push_back(' ');
+      replace(i, i + len, " ");
     } else if (w == "__declspec") {
-      i = skip_declspec_arguments(s, i + len);
+      size_t end = skip_declspec_arguments(s, i + len);
+      replace(i, end, "");
+      i = end;
       continue;
-    } else {
-      out.append(w);
     }
     i += len;
   }
+  out.append(s.substr(copied));
   return out;
 }
+
 
 }  // namespace vx::compat
