@@ -5,7 +5,6 @@
 
 #include "compat/win32/common.h"
 #include "compat/win32/handles.h"
-#include "compat/win32/library_names.h"
 
 using namespace vx::win32;
 
@@ -72,10 +71,10 @@ VXWIN_API void* GetModuleHandleA(const char* name) {
   if (!text) return fail(error::kInvalidParameter, nullptr);
   std::optional<std::string> native = native_library_name(*text);
   if (!native) return fail(error::kModNotFound, nullptr);
+  // The system libraries are loaded on first ask and stay, so the handle
+  // stays valid as a module handle does.
   void* library = host()->load_library(native->c_str());
-  if (!library) return fail(error::kModNotFound, nullptr);
-  host()->free_library(library);  // GetModuleHandle takes no reference
-  return library;
+  return library ? library : fail(error::kModNotFound, nullptr);
 }
 
 VXWIN_API void* LoadLibraryA(const char* name) {
