@@ -194,10 +194,18 @@ local rect = ffi.new("RECT")
 u.GetClientRect(hwnd, rect)
 show("client", rect.right, rect.bottom, g.GetDeviceCaps(hwnd, 88), tostring(gl.wglGetCurrentContext() ~= nil),
      tostring(gl.wglGetProcAddress("glGenBuffers") ~= nil), u.GetClientRect(ffi.cast("HWND", 99), rect))
+-- the clipboard: CF_TEXT in GBK, through a global memory block
+local k = win.kernel32
+local block = k.GlobalAlloc(2, 16)
+ffi.copy(k.GlobalLock(block), "剪贴板", 7)
+show("clip set", u.OpenClipboard(hwnd), u.EmptyClipboard(), tostring(u.SetClipboardData(1, block) ~= nil),
+     u.CloseClipboard(), tostring(u.GetClipboardData(1) == nil), k.GetLastError())
+u.OpenClipboard(hwnd)
+show("clip get", ffi.string(k.GlobalLock(u.GetClipboardData(1))), u.CloseClipboard())
 u.SetWindowTextA(hwnd, "新标题")
 local title = ffi.new("char[32]")
 show("title", u.GetWindowTextA(hwnd, title, 32), ffi.string(title))
-local n, last = 0, ""
+local n, last, posted = 0, "", false
 function 屏幕逻辑() n = n + 1 end
 function 屏幕渲染()
   gl.glClearColor(0, 0, 1, 1)
@@ -214,8 +222,11 @@ function 屏幕渲染()
     u.ScreenToClient(hwnd, p)
     local line = string.format("input %d %d %s", p.x, p.y, tostring(u.GetAsyncKeyState(0x41) ~= 0))
     if line ~= last then show(line) last = line end
+    -- Q closes the window the Windows way: WM_CLOSE through the window procedures
+    if u.GetAsyncKeyState(0x51) ~= 0 and not posted then posted = true show("post", u.PostMessageA(hwnd, 0x10, 0, 0)) end
   end
 end
+function 屏幕关闭() show("close asked") return true end
 '''
 
 
@@ -225,10 +236,15 @@ def test_window_drawing_cursor_and_keys_through_user32_and_opengl32(tmp_path, di
         window = running.wait_for(r"ready (\d+)").group(1)
         printed = lines(running.editor)
         assert printed[0] == "client 64 48 96 true true 0"
-        assert printed[1] == "title 6 新标题"
-        assert printed[2] == "pixels 255,0,0 255,0,0 0,0,255 0,0,255"
+        # GetClipboardData with the clipboard closed: NULL, ERROR_CLIPBOARD_NOT_OPEN
+        assert printed[1] == "clip set 1 1 true 1 true 1418"
+        assert printed[2] == "clip get 剪贴板 1"
+        assert printed[3] == "title 6 新标题"
+        assert printed[4] == "pixels 255,0,0 255,0,0 0,0,255 0,0,255"
         name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True, check=True)
         assert name.stdout.strip() == "新标题"
+        clip = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
+        assert clip.stdout.decode("utf-8") == "剪贴板"  # the desktop's clipboard, in UTF-8
         xdo.focus(window)
         xdo.move_mouse(window, 30, 20)
         running.wait_for(r"input 30 20 false")
@@ -237,9 +253,10 @@ def test_window_drawing_cursor_and_keys_through_user32_and_opengl32(tmp_path, di
         xdo.key_up("a")
         xdo.move_mouse(window, 5, 40)
         running.wait_for(r"input 5 40 false")
-        running.signal()
+        xdo.key_tap("q")
         run = running.finish()
     assert run.returncode == 0 and run.editor.endswith(END)
+    assert lines(run.editor)[-2:] == ["close asked", "post 1"]
 
 
 SOUND = r'''

@@ -77,6 +77,11 @@ BOOL __stdcall ScreenToClient(HWND hWnd, POINT* lpPoint);
 BOOL __stdcall GetClientRect(HWND hWnd, RECT* lpRect);
 int __stdcall GetSystemMetrics(int nIndex);
 BOOL __stdcall PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+BOOL __stdcall OpenClipboard(HWND hWndNewOwner);
+BOOL __stdcall CloseClipboard(void);
+BOOL __stdcall EmptyClipboard(void);
+HANDLE __stdcall GetClipboardData(UINT uFormat);
+HANDLE __stdcall SetClipboardData(UINT uFormat, HANDLE hMem);
 
 BOOL __stdcall SwapBuffers(HDC hdc);
 int __stdcall GetDeviceCaps(HDC hdc, int index);
