@@ -100,6 +100,18 @@ show("profile", k.GetPrivateProfileStringA("游戏", "名字", "无", value, 8, 
      k.GetPrivateProfileStringA("游戏", "无键", "默认", value, 8, ".\\设置.ini"), ffi.string(value),
      k.GetPrivateProfileIntA("游戏", "等级", 5, ".\\设置.ini"), k.GetPrivateProfileIntA("游戏", "无", 5, ".\\设置.ini"))
 
+-- folders, debug output, Windows' own formatting
+local path = ffi.new("char[260]")
+local appdata = win.shell32.SHGetFolderPathA(nil, 0x1A, nil, 0, path) == 0 and ffi.string(path)
+local temp = k.GetTempPathA(260, path) > 0 and ffi.string(path)
+local opened = tonumber(ffi.cast("intptr_t", win.shell32.ShellExecuteA(nil, "open", "无此文件.txt", nil, nil, 1)))
+show("folders", appdata, temp, opened)
+k.OutputDebugStringA("调试信息\r\n")
+local formatted = ffi.new("char[64]")
+local length = u.wsprintfA(formatted, "%d-%s-%05X-%c-%u", ffi.new("int", -5), "文", ffi.new("int", 255),
+                           ffi.new("int", 65), ffi.new("unsigned int", 7))
+show("wsprintf", length, ffi.string(formatted))
+
 -- the message box answers as if confirmed when nobody can click
 show("box", u.MessageBoxA(nil, "确定退出吗?", "提示", 4), u.MessageBoxA(nil, "知道了", "提示", 0))
 
@@ -131,9 +143,13 @@ def test_kernel32_user32_files_and_text_without_a_window(tmp_path):
     assert printed[8] == "find 18 1 存档.DAT:8"
     assert printed[9] == "ini 1 1 小明"
     assert printed[10] == "profile 4 小明 4 默认 12 5"
-    assert printed[11] == "box 6 1"
-    assert printed[12].startswith("gap false main.lua:")
-    assert printed[12].endswith("CreateWindowExA (user32.dll) is not provided by vxengine's Windows compatibility layer")
+    data = tmp_path / "user-data" / "vxengine" / "windows"
+    assert printed[11] == f"folders {data}/appdata {data}/temp/ 2"  # ShellExecuteA: SE_ERR_FNF
+    assert "调试信息\r\n" in run.editor
+    assert printed[12] == "wsprintf 15 -5-文-000FF-A-7"
+    assert printed[13] == "box 6 1"
+    assert printed[14].startswith("gap false main.lua:")
+    assert printed[14].endswith("CreateWindowExA (user32.dll) is not provided by vxengine's Windows compatibility layer")
     assert "[提示] 确定退出吗?" in run.stderr
     assert (game / "设置.ini").read_bytes().decode("gbk") == "[游戏]\r\n名字=小明\r\n等级=12\r\n"
 

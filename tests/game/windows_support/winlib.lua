@@ -68,6 +68,12 @@ HANDLE __stdcall GlobalAlloc(UINT uFlags, DWORD dwBytes);
 void* __stdcall GlobalLock(HANDLE hMem);
 HANDLE __stdcall GlobalFree(HANDLE hMem);
 
+DWORD __stdcall GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
+void __stdcall OutputDebugStringA(LPCSTR lpOutputString);
+int __cdecl wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
+int __stdcall SHGetFolderPathA(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
+HANDLE __stdcall ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
+                               LPCSTR lpDirectory, int nShowCmd);
 int __stdcall MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 BOOL __stdcall SetWindowTextA(HWND hWnd, LPCSTR lpString);
 int __stdcall GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
@@ -113,6 +119,7 @@ local win = {
   opengl32 = ffi.load("opengl32"),
   winmm = ffi.load("winmm.dll"),
   advapi32 = ffi.load("Advapi32"),
+  shell32 = ffi.load("shell32.DLL"),
 }
 
 function win.hwnd() return ffi.cast("HWND", C_取窗口句柄()) end
