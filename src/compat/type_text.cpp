@@ -10,9 +10,21 @@ namespace {
 // Games declare hundreds of functions in one text, so this is a single pass
 // that copies everything it does not rewrite.
 
-bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool is_word_char(char c) { return is_alpha(c) || (c >= '0' && c <= '9'); }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// Character classes for the scan.
+enum : uint8_t { kOther = 0, kWord = 1, kSpace = 2, kSpecial = 3 };
+constexpr std::array<uint8_t, 256> make_classes() {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') t[c] = kWord;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') t[c] = kSpace;
+    if (c == '/' || c == '"' || c == '\'' || c == '#') t[c] = kSpecial;
+  }
+  return t;
+}
+constexpr std::array<uint8_t, 256> kClass = make_classes();
+
+uint8_t class_of(char c) { return kClass[static_cast<unsigned char>(c)]; }
+bool is_space(char c) { return class_of(c) == kSpace; }
 
 // Length of the piece at `i` that is copied untouched: blanks, a comment, a
 // literal or (at the start of a line) a preprocessor line. 0 when none.
@@ -53,7 +65,7 @@ size_t blank_length(std::string_view s, size_t i) {
 
 size_t word_length(std::string_view s, size_t i) {
   size_t j = i;
-  while (j < s.size() && is_word_char(s[j])) ++j;
+  while (j < s.size() && class_of(s[j]) == kWord) ++j;
   return j - i;
 }
 
@@ -76,8 +88,20 @@ bool is_dropped_word(std::string_view w) {
       "__clrcall", "__vectorcall", "WINAPI", "WINAPIV",   "APIENTRY",   "CALLBACK",   "PASCAL",
       "NTAPI",     "STDMETHODCALLTYPE", "WINGDIAPI", "WINUSERAPI", "WINBASEAPI", "WINADVAPI",
       "WINMMAPI",  "DECLSPEC_IMPORT", "__w64"};
-  const char c = w[0];
-  if (c != '_' && c != 'W' && c != 'A' && c != 'C' && c != 'P' && c != 'N' && c != 'S' && c != 'D') return false;
+  // Their first two letters rule out nearly every other word (DWORD, WORD,
+  // HANDLE, ...) before any comparison.
+  if (w.size() < 5) return false;
+  switch (w[0]) {
+    case '_': break;
+    case 'W': if (w[1] != 'I') return false; break;
+    case 'A': if (w[1] != 'P') return false; break;
+    case 'C': if (w[1] != 'A') return false; break;
+    case 'P': if (w[1] != 'A') return false; break;
+    case 'N': if (w[1] != 'T') return false; break;
+    case 'S': if (w[1] != 'T') return false; break;
+    case 'D': if (w[1] != 'E') return false; break;
+    default: return false;
+  }
   for (std::string_view k : kWords) {
     if (w == k) return true;
   }
@@ -134,21 +158,6 @@ size_t skip_declspec_arguments(std::string_view s, size_t i) {
   }
   return s.size();
 }
-
-// Character classes for the scan.
-enum : uint8_t { kOther = 0, kWord = 1, kSpace = 2, kSpecial = 3 };
-constexpr std::array<uint8_t, 256> make_classes() {
-  std::array<uint8_t, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') t[c] = kWord;
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') t[c] = kSpace;
-    if (c == '/' || c == '"' || c == '\'' || c == '#') t[c] = kSpecial;
-  }
-  return t;
-}
-constexpr std::array<uint8_t, 256> kClass = make_classes();
-
-uint8_t class_of(char c) { return kClass[static_cast<unsigned char>(c)]; }
 
 // First letters of the words the rewrite looks at.
 bool may_be_keyword(char c) {
