@@ -36,7 +36,7 @@ FILES = ["big.png", "big.jpg"]
 LUA_COMMON = """
 local ffi = require("ffi")
 ffi.cdef[[
-typedef struct { long tv_sec; long tv_nsec; } bench_timespec;
+typedef struct { int64_t tv_sec; int64_t tv_nsec; } bench_timespec;
 int clock_gettime(int clock, bench_timespec* t);
 ]]
 local ts = ffi.new("bench_timespec")

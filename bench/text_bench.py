@@ -44,7 +44,7 @@ void glClear(unsigned int);
 int gettimeofday(void *, void *);
 ]]
 local gl = ffi.load("GL")
-local tv = ffi.new("long[2]")
+local tv = ffi.new("int64_t[2]")
 local function now() ffi.C.gettimeofday(tv, nil) return tonumber(tv[0]) + tonumber(tv[1]) / 1e6 end
 
 C_引擎_创建("text bench", 100000, 800, 600, true, true, true, "", false)

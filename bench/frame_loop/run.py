@@ -29,7 +29,7 @@ from xvfb_display import virtual_display  # noqa: E402
 VX_GAME = """
 local ffi = require("ffi")
 ffi.cdef[[
-struct vx_timespec { long tv_sec; long tv_nsec; };
+struct vx_timespec { int64_t tv_sec; int64_t tv_nsec; };
 int clock_gettime(int clock, struct vx_timespec* t);
 ]]
 local ts = ffi.new("struct vx_timespec")

@@ -59,7 +59,7 @@ for _, s in ipairs(世界:精灵(3)) do
 end
 
 local 状态 = { 得分 = 0, 星星总数 = #星星, 最高分 = 设定:读数("最高分", 0), 消息 = "", 消息时间 = 0 }
-local 开局时间 = C_取运行时间()
+local 开局时间 = 系统.毫秒()
 local 截图数 = 0
 local 上次打字中 = false
 
@@ -71,7 +71,6 @@ end
 -- Sound: the music loops; a short sound for each star.
 BASS_Init()
 local 音乐 = BASS_StreamCreateFile("data/music.wav")
-local 音效 = BASS_StreamCreateFile("data/coin.wav")
 BASS_ChannelFlags(音乐, 4)  -- BASS_SAMPLE_LOOP
 BASS_ChannelSetAttribute(音乐, 设定:读数("音乐音量", 0.6))
 local 音乐开 = 设定:读("音乐", "开") == "开"
@@ -150,15 +149,15 @@ function 屏幕逻辑()
     if not 星.拾取 and ex * ex + ey * ey < 24 * 24 then
       星.拾取 = true
       状态.得分 = 状态.得分 + 1
-      BASS_ChannelPlay(音效, true)
+      系统.音效("data/coin.wav")
       if 状态.得分 > 状态.最高分 then
         状态.最高分 = 状态.得分
         设定:写("最高分", 状态.最高分)
       end
       if 状态.得分 == 状态.星星总数 then
-        提示(string.format("全部收集！用时 %d 秒。星星又出现了。", math.floor((C_取运行时间() - 开局时间) / 1000)))
+        提示(string.format("全部收集！用时 %d 秒。星星又出现了。", math.floor((系统.毫秒() - 开局时间) / 1000)))
         for _, 另 in ipairs(星星) do 另.拾取 = false end
-        状态.得分, 开局时间 = 0, C_取运行时间()
+        状态.得分, 开局时间 = 0, 系统.毫秒()
       else
         提示(string.format("+1 ★  还剩 %d 颗", 状态.星星总数 - 状态.得分), 2)
       end
@@ -210,6 +209,7 @@ function 屏幕渲染()
 end
 
 function 屏幕关闭()
+  if not 系统.确认("要离开星星收集吗？", "星星收集") then return false end
   设定:写("位置", string.format("%d,%d", 主角.x, 主角.y))
   日志("再见")
   return true

@@ -1,6 +1,8 @@
--- demolib: the demo game's support library. Drawing through OpenGL (LuaJIT's
--- ffi), animations from VXPAK packs, maps, a spectrum bar and INI settings,
--- as classes made with the engine's `class` helper.
+-- demolib: the demo game's support library, written as on Windows. Drawing
+-- through opengl32 (LuaJIT's ffi), animations from VXPAK packs, maps, a
+-- spectrum bar, INI settings, and the Win32 calls the game makes (tick
+-- count, a confirmation box, sounds), as classes made with the engine's
+-- `class` helper.
 --
 -- `vxtool run GAME --lib demolib` and `vxtool bundle GAME --lib demolib`
 -- carry it; it runs before the game's main script. Lib_Main_ comes last in
@@ -31,3 +33,4 @@ Libdofile("动画")
 Libdofile("地图")
 Libdofile("频谱条")
 Libdofile("设置")
+Libdofile("系统")

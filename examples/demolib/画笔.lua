@@ -1,19 +1,24 @@
 -- 画笔 (painter): textured and plain rectangles in client pixels, through
--- the OpenGL 1.x entry points. The engine links libGL, so ffi.C finds them;
--- on Windows they live in opengl32.dll.
+-- the OpenGL 1.x entry points of opengl32.dll, declared as Windows' GL.h
+-- declares them.
 local ffi = require("ffi")
 ffi.cdef [[
-void glBindTexture(unsigned int target, unsigned int texture);
-void glBegin(unsigned int mode);
-void glEnd(void);
-void glTexCoord2f(float s, float t);
-void glVertex2f(float x, float y);
-void glColor4ub(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
-void glEnable(unsigned int cap);
-void glDisable(unsigned int cap);
-void glGetTexLevelParameteriv(unsigned int target, int level, unsigned int pname, int *params);
+typedef unsigned int GLenum;
+typedef unsigned int GLuint;
+typedef int GLint;
+typedef float GLfloat;
+typedef unsigned char GLubyte;
+void __stdcall glBindTexture(GLenum target, GLuint texture);
+void __stdcall glBegin(GLenum mode);
+void __stdcall glEnd(void);
+void __stdcall glTexCoord2f(GLfloat s, GLfloat t);
+void __stdcall glVertex2f(GLfloat x, GLfloat y);
+void __stdcall glColor4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha);
+void __stdcall glEnable(GLenum cap);
+void __stdcall glDisable(GLenum cap);
+void __stdcall glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *params);
 ]]
-local gl = ffi.os == "Windows" and ffi.load("opengl32") or ffi.C
+local gl = ffi.load("opengl32")
 
 local GL_TEXTURE_2D, GL_QUADS = 0x0DE1, 7
 local GL_TEXTURE_WIDTH, GL_TEXTURE_HEIGHT = 0x1000, 0x1001

@@ -7,6 +7,7 @@
 #include "boot/compressed_block.h"
 #include "boot/keys.h"
 #include "boot/store_functions.h"
+#include "compat/windows_layer.h"
 #include "engine/engine_state.h"
 #include "engine/frame_loop.h"
 #include "engine/window.h"
@@ -66,6 +67,7 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
 
 void debug_start(const std::string& library_file) {
   lua_State* L = script::create_state(/*convert_output=*/true);
+  compat::install_windows_layer(L);
   script::register_all_families(L);
   script::register_family(L, kDebugModeFunctions);
   script::define_class_helper(L, "");
@@ -108,6 +110,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   own.reset();
 
   lua_State* L = script::create_state(/*convert_output=*/true);
+  compat::install_windows_layer(L);
   script::register_all_families(L);
   script::define_class_helper(L, "class");
   script::define_empty_event_functions(L);

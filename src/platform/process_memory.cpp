@@ -17,4 +17,23 @@ std::optional<std::string> read_process_memory(uint64_t address, int64_t length)
   return bytes;
 }
 
+bool write_process_memory(uint64_t address, std::string_view bytes) {
+  if (bytes.empty()) return true;
+  if (static_cast<int64_t>(bytes.size()) > kMaxMemoryRead) return false;
+  // The kernel honours page protection: read-only or unmapped pages give
+  // EFAULT. Probing every page first keeps a failed write from being partial.
+  const uintptr_t start = static_cast<uintptr_t>(address);
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (uintptr_t at = start; at < start + bytes.size(); at = (at / page + 1) * page) {
+    std::optional<std::string> one = read_process_memory(at, 1);
+    if (!one) return false;
+    iovec local{one->data(), 1};
+    iovec remote{reinterpret_cast<void*>(at), 1};
+    if (process_vm_writev(getpid(), &local, 1, &remote, 1, 0) != 1) return false;
+  }
+  iovec local{const_cast<char*>(bytes.data()), bytes.size()};
+  iovec remote{reinterpret_cast<void*>(start), bytes.size()};
+  return process_vm_writev(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(bytes.size());
+}
+
 }  // namespace vx

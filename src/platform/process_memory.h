@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -14,5 +15,8 @@ inline constexpr int64_t kMaxMemoryRead = int64_t{1} << 28;
 // `length` bytes from `address`; nullopt when the length is negative or too
 // large, or when any of the bytes cannot be read.
 std::optional<std::string> read_process_memory(uint64_t address, int64_t length);
+// Writes the bytes at `address`; false, with nothing written, when any of
+// them lies in memory that is not mapped or not writable.
+bool write_process_memory(uint64_t address, std::string_view bytes);
 
 }  // namespace vx

@@ -13,7 +13,7 @@ END = "被调试VX程序运行完毕"
 # drops a file named "pause", so that input sent meanwhile lands in one frame.
 INPUT_GAME = """
 local ffi = require("ffi")
-ffi.cdef[[int poll(void* fds, unsigned long n, int timeout);]]
+ffi.cdef[[int poll(void* fds, uint64_t n, int timeout);]]
 C_引擎_创建("输入", 20, 320, 240, true, true, true, "", false)
 local n, cursor = 0, ""
 function 屏幕逻辑()

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""The Windows compatibility layer for scripts' ffi, measured in the real
+engine (debug mode, no window):
+
+1. A call through the layer against the same kind of call to a plain C
+   function through ffi: kernel32's GetTickCount (resolved through the
+   library table, into our library, through the engine's clock) against
+   libc's clock_gettime, and user32's GetAsyncKeyState (into the engine's
+   key state) against libc's abs. ns per call; the difference is what the
+   layer adds.
+2. Declaring 500 Windows-style functions (__stdcall, DWORD, LONG, ...) in
+   one ffi.cdef with the type-text rewrite on against the same text with
+   the layer off (VX_WINDOWS_FFI=0). ms per 500 declarations.
+
+Each side runs in its own process pinned to one core, the sides alternate
+run by run, and the figures are medians.
+
+usage: bench/windows_ffi_bench.py BUILD_DIR [RUNS]"""
+import base64
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+CLOCK = """
+local ffi = require("ffi")
+ffi.cdef[[ typedef struct { int64_t s, ns; } bench_ts; int clock_gettime(int, bench_ts*); int abs(int); ]]
+local ts = ffi.new("bench_ts")
+local function now() ffi.C.clock_gettime(1, ts) return tonumber(ts.s) * 1e9 + tonumber(ts.ns) end
+"""
+
+CALLS = CLOCK + """
+local function per_call(f, n)
+  f(1000)
+  local t = now()
+  f(n)
+  return (now() - t) / n
+end
+local FAST, SLOW = 20000000, 1000000
+if SIDE == "layer" then
+  ffi.cdef[[ unsigned long __stdcall GetTickCount(void); short __stdcall GetAsyncKeyState(int); ]]
+  local k, u = ffi.load("kernel32"), ffi.load("user32")
+  local tick = per_call(function(n) local s = 0 for i = 1, n do s = s + k.GetTickCount() end return s end, FAST)
+  local key = per_call(function(n) local s = 0 for i = 1, n do s = s + u.GetAsyncKeyState(65) end return s end, SLOW)
+  print("result", tick, key, 0, 0)
+else
+  local C = ffi.C
+  local tick = per_call(function(n) local s = 0 for i = 1, n do C.clock_gettime(1, ts) s = s + ts.ns end return s end, FAST)
+  local key = per_call(function(n) local s = 0 for i = 1, n do s = s + C.abs(65) end return s end, FAST)
+  local query = C_取按键事件
+  local engine_key = per_call(function(n) local s = 0 for i = 1, n do if query(65) then s = s + 1 end end return s end, SLOW)
+  print("result", tick, key, engine_key, 0)
+end
+"""
+
+TYPES = ["DWORD", "LONG", "BOOL", "UINT", "HANDLE", "const char*", "unsigned long", "WORD", "long"]
+
+def declarations(prefix):
+    out = []
+    for i in range(500):
+        args = ", ".join(f"{TYPES[(i + j) % len(TYPES)]} a{j}" for j in range(i % 5 + 1))
+        out.append(f"{TYPES[i % len(TYPES)]} __stdcall {prefix}Function{i}({args});")
+    return "\\n".join(out)
+
+CDEF = CLOCK + """
+local text = %s
+local t = now()
+ffi.cdef[[ typedef unsigned long DWORD; typedef long LONG; typedef int BOOL; typedef unsigned int UINT;
+           typedef unsigned short WORD; typedef void* HANDLE; ]]
+ffi.cdef(text)
+print("result", (now() - t) / 1e6)
+""" % ('"' + declarations("") + '"')
+
+
+def run(engine, folder, source, side, env_extra, wall=None):
+    (folder / "main.lua").write_bytes((f'SIDE = "{side}"\n' + source).encode("gbk"))
+    items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
+    env = {**os.environ, "VX_NONINTERACTIVE": "1", **env_extra}
+    start = time.perf_counter()
+    out = subprocess.run(["taskset", "-c", "0", engine, *items], cwd=folder, env=env,
+                         capture_output=True, text=True, errors="replace", timeout=600)
+    if wall is not None:
+        wall.append((time.perf_counter() - start) * 1000)
+    for line in out.stdout.splitlines():
+        if "result" in line:
+            return [float(v) for v in line.split()[line.split().index("result") + 1:]]
+    raise SystemExit(f"no result from {side}:\n{out.stdout}\n{out.stderr}")
+
+
+def main():
+    build = Path(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    engine = str((build / "src" / "vxengine").resolve())
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = Path(tmp)
+        layer, plain, on, off, on_wall, off_wall = [], [], [], [], [], []
+        for _ in range(runs):
+            layer.append(run(engine, folder, CALLS, "layer", {}))
+            plain.append(run(engine, folder, CALLS, "plain", {"VX_WINDOWS_FFI": "0"}))
+            for _ in range(3):
+                on.append(run(engine, folder, CDEF, "on", {}, on_wall)[0])
+                off.append(run(engine, folder, CDEF, "off", {"VX_WINDOWS_FFI": "0"}, off_wall)[0])
+    med = lambda rows, i: statistics.median(r[i] for r in rows)
+    print(f"medians of {runs} alternating runs, each pinned to core 0")
+    print(f"GetTickCount through the layer      {med(layer, 0):7.2f} ns/call")
+    print(f"clock_gettime through plain ffi     {med(plain, 0):7.2f} ns/call  (layer adds {med(layer, 0) - med(plain, 0):+.2f} ns)")
+    print(f"GetAsyncKeyState through the layer  {med(layer, 1):7.2f} ns/call")
+    print(f"abs through plain ffi               {med(plain, 1):7.2f} ns/call  (layer adds {med(layer, 1) - med(plain, 1):+.2f} ns)")
+    print(f"the engine's own key query          {med(plain, 2):7.2f} ns/call  (C_取按键事件, the same key-state work;"
+          f" layer adds {med(layer, 1) - med(plain, 2):+.2f} ns)")
+    m_on, m_off = statistics.median(on), statistics.median(off)
+    w_on, w_off = statistics.median(on_wall), statistics.median(off_wall)
+    print(f"ffi.cdef of 500 Windows declarations, layer on   {m_on:7.3f} ms")
+    print(f"ffi.cdef of 500 Windows declarations, layer off  {m_off:7.3f} ms  (layer adds {100 * (m_on / m_off - 1):+.1f} %)")
+    print(f"the whole script (engine start to exit), on      {w_on:7.1f} ms")
+    print(f"the whole script (engine start to exit), off     {w_off:7.1f} ms  (layer adds {100 * (w_on / w_off - 1):+.1f} %)")
+
+
+if __name__ == "__main__":
+    main()

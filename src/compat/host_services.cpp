@@ -1,0 +1,209 @@
+#include "compat/host_services.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/engine_state.h"
+#include "engine/input.h"
+#include "engine/window_procedure.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/desktop_opener.h"
+#include "platform/directory.h"
+#include "platform/encoding.h"
+#include "platform/files.h"
+#include "platform/game_window.h"
+#include "platform/message_box.h"
+#include "platform/process_memory.h"
+#include "platform/shared_library.h"
+#include "platform/text_input.h"
+#include "platform/window_queries.h"
+#include "sound/mixer.h"
+#include "sound/sound_system.h"
+#include "sound/sound_values.h"
+#include "util/ini_file.h"
+
+namespace vx::compat {
+namespace {
+
+std::string g_library_path;
+
+// Per-user folders standing in for Windows' system places:
+// $XDG_DATA_HOME/vxengine/windows/<kind>, else ~/.local/share/...
+std::string user_folder(std::string_view kind) {
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base = data_home && *data_home ? std::filesystem::path(data_home)
+                               : home && *home        ? std::filesystem::path(home) / ".local" / "share"
+                                                      : std::filesystem::temp_directory_path();
+  std::filesystem::path folder = base / "vxengine" / "windows" / std::string(kind);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder.string();
+}
+
+// The command line as Windows hands it over: the items joined by blanks,
+// items with blanks quoted.
+std::string command_line() {
+  std::string line;
+  std::string bytes = read_native_file("/proc/self/cmdline").value_or("");
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find('\0', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string item = bytes.substr(start, end - start);
+    if (!line.empty()) line += ' ';
+    line += item.find(' ') == std::string::npos && !item.empty() ? item : "\"" + item + "\"";
+    start = end + 1;
+  }
+  return utf8_to_gbk(line);
+}
+
+void debug_output(std::string_view gbk_text) {
+  if (engine().debug && engine().editor.is_open()) {
+    engine().editor.append(gbk_text);
+  } else {
+    std::string text = gbk_to_utf8(gbk_text);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+}
+
+bool window_rect(win32::HostRect& out, bool client) {
+  if (!engine().window.exists()) return false;
+  ScreenRect r = client ? engine().window.client_rect() : engine().window.outer_rect();
+  out = {r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+sound::Mixer* mixer() {
+  std::unique_ptr<sound::SoundSystem>& system = engine().sound;
+  if (!system) system = std::make_unique<sound::SoundSystem>();
+  if (!system->mixer()) system->init(-1, 44100);
+  return system->mixer();
+}
+
+// Milliseconds from the stream's byte positions.
+int64_t to_ms(uint32_t handle, int64_t bytes) {
+  if (bytes < 0) return 0;
+  return static_cast<int64_t>(mixer()->bytes_to_seconds(handle, bytes) * 1000.0 + 0.5);
+}
+
+win32::Host make_table() {
+  win32::Host h{};
+  h.read_memory = [](const void* p, size_t n) {
+    return read_process_memory(reinterpret_cast<uintptr_t>(p), static_cast<int64_t>(n));
+  };
+  h.write_memory = [](void* p, std::string_view bytes) {
+    return write_process_memory(reinterpret_cast<uintptr_t>(p), bytes);
+  };
+  h.gbk_to_utf8 = gbk_to_utf8;
+  h.utf8_to_gbk = utf8_to_gbk;
+  h.native_path = native_path;
+  h.user_folder = user_folder;
+  h.replace_file = replace_native_file;
+  h.executable_path = executable_path;
+  h.command_line = command_line;
+  h.compat_library_path = [] { return g_library_path; };
+  h.debug_output = debug_output;
+  h.tick_ms = tick_ms;
+  h.precise_ms = precise_ms;
+  h.sleep_ms = [](uint32_t ms) { sleep_ms(static_cast<int>(std::min<uint32_t>(ms, 0x7FFFFFFF))); };
+
+  h.window_handle = []() -> uint64_t { return engine().window.exists() ? engine().window.native_handle() : 0; };
+  h.client_rect = [](win32::HostRect& r) { return window_rect(r, true); };
+  h.window_rect = [](win32::HostRect& r) { return window_rect(r, false); };
+  h.window_title = current_window_title;
+  h.set_window_title = [](std::string_view t) { engine().window.set_title(t); };
+  h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine().window.move_outer(x, y, w, hh); };
+  h.set_window_position = [](int32_t x, int32_t y) { engine().window.set_outer_position(x, y); };
+  h.has_focus = [] { return engine().window.exists() && engine().has_focus; };
+  h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    return dispatch_window_message(WindowMessage{message, wparam, lparam});
+  };
+  h.quit = [](int32_t) { engine().close_requested = true; };
+  h.exit_process = [](uint32_t code) { std::exit(static_cast<int>(code)); };
+  h.screen_size = [](int32_t& w, int32_t& hh) { vx::screen_size(w, hh); };
+  h.caption_height = [] {
+    ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
+    int height = client.top - outer.top;
+    return height > 0 ? height : 23;
+  };
+  h.border_width = [] {
+    ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
+    int width = client.left - outer.left;
+    return width > 0 ? width : 3;
+  };
+
+  h.key_held = [](int32_t vk) { return key_held(vk); };
+  h.cursor_position = [](int32_t& x, int32_t& y) { return engine().window.cursor_screen_position(x, y); };
+  h.set_cursor_position = [](int32_t x, int32_t y) { warp_pointer(x, y); };
+  h.set_cursor_visible = [](bool visible) { set_cursor_visible(visible); };
+  h.set_text_input = set_text_input;
+  h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { set_text_input_caret(x, y, w, hh); };
+
+  h.message_box = [](std::string_view text, std::string_view title, bool question) {
+    if (!question) {
+      info_box(text, title);
+      return true;
+    }
+    return question_box(text, title, true);
+  };
+  h.clipboard_text = clipboard_text;
+  h.set_clipboard_text = set_clipboard_text;
+  h.open_with_desktop = [](std::string_view target) { return open_with_desktop(std::string(target)); };
+
+  h.ini_read = ini::read_string;
+  h.ini_write = ini::write_string;
+  h.ini_find = [](std::string_view file, std::string_view section, std::string_view key) -> std::optional<std::string> {
+    std::optional<std::string> text = read_file(file);
+    if (!text) return std::nullopt;
+    return ini::find_value(*text, section, key);
+  };
+
+  h.gl_function = [](const char* name) { return engine().window.gl_function(name); };
+  h.swap_buffers = [] {
+    if (engine().window.exists()) engine().window.swap_buffers();
+  };
+  h.set_swap_interval = [](int32_t interval) { return engine().window.set_swap_interval(interval); };
+
+  h.load_library = [](const char* name) { return open_shared_library(name); };
+  h.library_symbol = shared_library_symbol;
+  h.free_library = close_shared_library;
+
+  h.sound_open = [](std::string_view path) { return mixer()->create_stream_file(path); };
+  h.sound_play = [](uint32_t s, bool restart) { return mixer()->play(s, restart); };
+  h.sound_pause = [](uint32_t s) { return mixer()->pause(s); };
+  h.sound_stop = [](uint32_t s) { return mixer()->stop(s); };
+  h.sound_close = [](uint32_t s) { return mixer()->free_stream(s); };
+  h.sound_state = [](uint32_t s) -> int32_t {
+    switch (mixer()->state(s)) {
+      case sound::ChannelState::playing: case sound::ChannelState::stalled: return 1;
+      case sound::ChannelState::paused: return 2;
+      default: return 0;
+    }
+  };
+  h.sound_length_ms = [](uint32_t s) { return to_ms(s, mixer()->length(s)); };
+  h.sound_position_ms = [](uint32_t s) { return to_ms(s, mixer()->position(s)); };
+  h.sound_seek_ms = [](uint32_t s, int64_t ms) {
+    int64_t bytes = mixer()->seconds_to_bytes(s, static_cast<double>(ms) / 1000.0);
+    return bytes >= 0 && bytes <= mixer()->length(s) && mixer()->set_position(s, bytes);
+  };
+  h.sound_set_loop = [](uint32_t s, bool loop) {
+    return mixer()->flags(s, loop ? sound::kSampleLoop : 0, sound::kSampleLoop) >= 0;
+  };
+  h.sound_set_volume = [](uint32_t s, float volume) {
+    return mixer()->set_attribute(s, sound::kAttributeVolume, volume);
+  };
+  return h;
+}
+
+}  // namespace
+
+const win32::Host& host_services(const std::string& library_path) {
+  g_library_path = library_path;
+  static const win32::Host table = make_table();
+  return table;
+}
+
+}  // namespace vx::compat

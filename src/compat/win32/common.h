@@ -1,0 +1,123 @@
+// Shared by the Windows functions of the compatibility library: the host
+// table, the thread's last-error value, Windows' fixed-width types and error
+// codes, and safe access to the memory that scripts pass in. Every pointer a
+// script hands over is read and written through the host's checked copies,
+// so NULL or garbage gives a Windows failure result instead of a crash, and
+// memory the function only reads is never written.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compat/win32/host.h"
+
+#define VXWIN_API extern "C" __attribute__((visibility("default")))
+
+namespace vx::win32 {
+
+using BOOL = int32_t;
+using DWORD = uint32_t;
+using LONG = int32_t;
+using UINT = uint32_t;
+using WORD = uint16_t;
+using WCHAR = uint16_t;
+using HANDLE = void*;
+using HWND = void*;
+
+inline constexpr BOOL kTrue = 1;
+inline constexpr BOOL kFalse = 0;
+
+namespace error {
+inline constexpr DWORD kSuccess = 0;
+inline constexpr DWORD kFileNotFound = 2;
+inline constexpr DWORD kPathNotFound = 3;
+inline constexpr DWORD kAccessDenied = 5;
+inline constexpr DWORD kInvalidHandle = 6;
+inline constexpr DWORD kNotEnoughMemory = 8;
+inline constexpr DWORD kNoMoreFiles = 18;
+inline constexpr DWORD kNotSupported = 50;
+inline constexpr DWORD kFileExists = 80;
+inline constexpr DWORD kInvalidParameter = 87;
+inline constexpr DWORD kInsufficientBuffer = 122;
+inline constexpr DWORD kNegativeSeek = 131;
+inline constexpr DWORD kModNotFound = 126;
+inline constexpr DWORD kProcNotFound = 127;
+inline constexpr DWORD kAlreadyExists = 183;
+inline constexpr DWORD kEnvVarNotFound = 203;
+inline constexpr DWORD kMoreData = 234;
+inline constexpr DWORD kNoAccess = 998;
+inline constexpr DWORD kInvalidFlags = 1004;
+inline constexpr DWORD kNoUnicodeTranslation = 1113;
+inline constexpr DWORD kInvalidWindowHandle = 1400;
+inline constexpr DWORD kClipboardNotOpen = 1418;
+}  // namespace error
+
+// The table the engine handed over; null until it did.
+const Host* host();
+bool attached();
+
+void set_last_error(DWORD code);
+DWORD last_error();
+
+// Sets the last error and returns `result`, for one-line failure returns.
+template <class T>
+T fail(DWORD code, T result) {
+  set_last_error(code);
+  return result;
+}
+
+// The game window's handle as a script holds it (what the script function
+// that gives the window handle returns); null while there is no window.
+HWND game_window();
+// True for the game window and, where `desktop_ok`, for NULL (the desktop).
+bool is_game_window(HWND hwnd);
+
+// Reads of script memory. A text is read up to its NUL (at most `limit`
+// bytes); nullopt for NULL, unreadable memory or no NUL within the limit.
+inline constexpr size_t kTextLimit = size_t{1} << 24;
+std::optional<std::string> read_text(const char* p, size_t limit = kTextLimit);
+// UTF-16 text up to its NUL, or `count` units when count >= 0.
+std::optional<std::u16string> read_wide_text(const WCHAR* p, int64_t count);
+std::optional<std::string> read_bytes(const void* p, size_t size);
+template <class T>
+std::optional<T> read_value(const T* p) {
+  std::optional<std::string> bytes = read_bytes(p, sizeof(T));
+  if (!bytes) return std::nullopt;
+  T value;
+  std::memcpy(&value, bytes->data(), sizeof(T));
+  return value;
+}
+
+// Writes into script memory; false (nothing written) for NULL or memory
+// that cannot be written.
+bool write_bytes(void* p, const void* data, size_t size);
+template <class T>
+bool write_value(T* p, const T& value) {
+  return write_bytes(p, &value, sizeof(T));
+}
+// Copies `text` and a NUL into a buffer of `capacity` bytes when it fits.
+bool write_text(char* p, std::string_view text, size_t capacity);
+
+// Windows answers "buffer of N characters" functions like this: when the
+// text and its NUL fit, writes them and returns the length without the NUL;
+// otherwise returns the size needed including the NUL and writes nothing.
+DWORD copy_out_text(char* buffer, DWORD size, std::string_view text);
+
+// GBK <-> UTF-16 (through the host's GBK <-> UTF-8).
+std::u16string utf8_to_utf16(std::string_view utf8);
+std::string utf16_to_utf8(std::u16string_view utf16);
+
+// ASCII case-insensitive comparison, as the Windows "i" functions compare
+// Latin letters.
+int compare_ignoring_case(std::string_view a, std::string_view b);
+std::string lower_ascii(std::string_view s);
+
+}  // namespace vx::win32
+
+namespace vx::win32 {
+// The native library a Windows library name stands for (our own library
+// for the ones we implement); nullopt for other names.
+std::optional<std::string> native_library_name(std::string_view windows_name);
+}  // namespace vx::win32

@@ -1,0 +1,58 @@
+// imm32: the input-method context of the game window. Associating a
+// context turns the system's text input on, NULL turns it off, and the
+// composition window's position places the input method's candidate area,
+// as the engine's own input box does.
+#include "compat/win32/common.h"
+
+using namespace vx::win32;
+
+namespace {
+
+struct CompositionForm {
+  DWORD style;
+  int32_t x, y;
+  int32_t left, top, right, bottom;
+};
+
+char g_context;  // the one input context; its address is the HIMC
+void* const kContext = &g_context;
+void* g_associated = kContext;
+
+}  // namespace
+
+VXWIN_API void* ImmGetContext(HWND hwnd) {
+  return is_game_window(hwnd) ? g_associated : fail(error::kInvalidWindowHandle, nullptr);
+}
+
+VXWIN_API BOOL ImmReleaseContext(HWND hwnd, void* context) { return context == kContext ? kTrue : kFalse; }
+
+VXWIN_API void* ImmAssociateContext(HWND hwnd, void* context) {
+  if (!is_game_window(hwnd)) return nullptr;
+  void* previous = g_associated;
+  g_associated = context ? kContext : nullptr;
+  host()->set_text_input(g_associated != nullptr);
+  return previous;
+}
+
+// IACE_DEFAULT (0x10) restores the default context; otherwise as above.
+VXWIN_API BOOL ImmAssociateContextEx(HWND hwnd, void* context, DWORD flags) {
+  if (!is_game_window(hwnd)) return kFalse;
+  ImmAssociateContext(hwnd, (flags & 0x10) ? kContext : context);
+  return kTrue;
+}
+
+VXWIN_API BOOL ImmSetCompositionWindow(void* context, const CompositionForm* form) {
+  if (context != kContext) return kFalse;
+  std::optional<CompositionForm> f = read_value(form);
+  if (!f) return kFalse;
+  host()->set_text_input_caret(f->x, f->y, 1, 16);
+  return kTrue;
+}
+
+VXWIN_API BOOL ImmGetOpenStatus(void* context) { return context == kContext && g_associated ? kTrue : kFalse; }
+
+VXWIN_API BOOL ImmSetOpenStatus(void* context, BOOL open) {
+  if (context != kContext) return kFalse;
+  host()->set_text_input(open != 0);
+  return kTrue;
+}

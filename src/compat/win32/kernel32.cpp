@@ -1,0 +1,158 @@
+// kernel32: time, errors, debug output, modules and libraries, the process,
+// its environment and global memory.
+#include <cstdlib>
+#include <ctime>
+
+#include "compat/win32/common.h"
+#include "compat/win32/handles.h"
+
+using namespace vx::win32;
+
+namespace {
+
+struct SystemTime {
+  WORD year, month, day_of_week, day, hour, minute, second, milliseconds;
+};
+
+void fill_system_time(SystemTime* out, bool local) {
+  timespec now{};
+  std::timespec_get(&now, TIME_UTC);
+  std::tm parts = local ? *std::localtime(&now.tv_sec) : *std::gmtime(&now.tv_sec);
+  SystemTime t{static_cast<WORD>(parts.tm_year + 1900), static_cast<WORD>(parts.tm_mon + 1),
+               static_cast<WORD>(parts.tm_wday),        static_cast<WORD>(parts.tm_mday),
+               static_cast<WORD>(parts.tm_hour),        static_cast<WORD>(parts.tm_min),
+               static_cast<WORD>(parts.tm_sec),         static_cast<WORD>(now.tv_nsec / 1000000)};
+  write_value(out, t);
+}
+
+// The executable's own module handle (what GetModuleHandleA(NULL) gives).
+char g_executable_module;
+constexpr int64_t kCounterFrequency = 10000000;  // 100 ns ticks, as current Windows reports
+
+}  // namespace
+
+VXWIN_API DWORD GetTickCount() { return host()->tick_ms(); }
+VXWIN_API uint64_t GetTickCount64() { return static_cast<uint64_t>(host()->precise_ms()); }
+VXWIN_API void Sleep(DWORD ms) { host()->sleep_ms(ms); }
+
+VXWIN_API BOOL QueryPerformanceFrequency(int64_t* frequency) {
+  return write_value(frequency, kCounterFrequency) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+VXWIN_API BOOL QueryPerformanceCounter(int64_t* counter) {
+  int64_t ticks = static_cast<int64_t>(host()->precise_ms() * (kCounterFrequency / 1000));
+  return write_value(counter, ticks) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+VXWIN_API void GetLocalTime(SystemTime* out) { fill_system_time(out, true); }
+VXWIN_API void GetSystemTime(SystemTime* out) { fill_system_time(out, false); }
+
+VXWIN_API DWORD GetLastError() { return last_error(); }
+VXWIN_API void SetLastError(DWORD code) { set_last_error(code); }
+
+VXWIN_API void OutputDebugStringA(const char* text) {
+  if (std::optional<std::string> t = read_text(text)) host()->debug_output(*t);
+}
+
+VXWIN_API DWORD GetModuleFileNameA(void* module, char* buffer, DWORD size) {
+  if (module && module != &g_executable_module) return fail(error::kModNotFound, DWORD{0});
+  std::string path = host()->utf8_to_gbk(host()->executable_path());
+  if (size == 0 || !buffer) return fail(error::kInsufficientBuffer, DWORD{0});
+  // Too small: the text is cut to fit with its NUL and the size is returned.
+  std::string cut = path.substr(0, std::min<size_t>(path.size(), size - 1));
+  if (!write_text(buffer, cut, size)) return fail(error::kNoAccess, DWORD{0});
+  if (cut.size() < path.size()) return fail(error::kInsufficientBuffer, size);
+  return static_cast<DWORD>(cut.size());
+}
+
+VXWIN_API void* GetModuleHandleA(const char* name) {
+  if (!name) return &g_executable_module;
+  std::optional<std::string> text = read_text(name);
+  if (!text) return fail(error::kInvalidParameter, nullptr);
+  std::optional<std::string> native = native_library_name(*text);
+  if (!native) return fail(error::kModNotFound, nullptr);
+  // The system libraries are loaded on first ask and stay, so the handle
+  // stays valid as a module handle does.
+  void* library = host()->load_library(native->c_str());
+  return library ? library : fail(error::kModNotFound, nullptr);
+}
+
+VXWIN_API void* LoadLibraryA(const char* name) {
+  std::optional<std::string> text = read_text(name);
+  if (!text) return fail(error::kInvalidParameter, nullptr);
+  std::string native = native_library_name(*text).value_or(host()->native_path(*text));
+  void* library = host()->load_library(native.c_str());
+  return library ? library : fail(error::kModNotFound, nullptr);
+}
+
+VXWIN_API void* GetProcAddress(void* module, const char* name) {
+  // Names below 0x10000 are ordinals, which only Windows' own files have.
+  if (!module || reinterpret_cast<uintptr_t>(name) < 0x10000) return fail(error::kProcNotFound, nullptr);
+  std::optional<std::string> text = read_text(name);
+  if (!text) return fail(error::kInvalidParameter, nullptr);
+  void* library = module == &g_executable_module ? nullptr : module;
+  void* symbol = host()->library_symbol(library, text->c_str());
+  return symbol ? symbol : fail(error::kProcNotFound, nullptr);
+}
+
+VXWIN_API BOOL FreeLibrary(void* module) {
+  if (!module) return fail(error::kInvalidHandle, kFalse);
+  if (module != &g_executable_module) host()->free_library(module);
+  return kTrue;
+}
+
+VXWIN_API const char* GetCommandLineA() {
+  static const std::string line = host()->command_line();
+  return line.c_str();
+}
+
+VXWIN_API DWORD GetEnvironmentVariableA(const char* name, char* buffer, DWORD size) {
+  std::optional<std::string> text = read_text(name);
+  if (!text) return fail(error::kInvalidParameter, DWORD{0});
+  const char* value = std::getenv(text->c_str());
+  if (!value) return fail(error::kEnvVarNotFound, DWORD{0});
+  return copy_out_text(buffer, size, host()->utf8_to_gbk(value));
+}
+
+VXWIN_API void ExitProcess(UINT code) { host()->exit_process(code); }
+
+// Global memory. Fixed and moveable blocks are both plain blocks here; the
+// handle is the block's address, which is also what GlobalLock returns.
+namespace {
+constexpr UINT kGmemZeroInit = 0x40;
+constexpr uint64_t kMaxGlobalBlock = uint64_t{1} << 30;
+}  // namespace
+
+VXWIN_API HANDLE GlobalAlloc(UINT flags, uint32_t size) {
+  if (size > kMaxGlobalBlock) return fail(error::kNotEnoughMemory, HANDLE{nullptr});
+  HANDLE block = new_global_block(static_cast<size_t>(size), (flags & kGmemZeroInit) != 0);
+  return block ? block : fail(error::kNotEnoughMemory, HANDLE{nullptr});
+}
+
+VXWIN_API void* GlobalLock(HANDLE handle) {
+  GlobalBlock* block = find_global_block(handle);
+  if (!block) return fail(error::kInvalidHandle, nullptr);
+  ++block->locks;
+  return block->bytes.get();
+}
+
+VXWIN_API BOOL GlobalUnlock(HANDLE handle) {
+  GlobalBlock* block = find_global_block(handle);
+  if (!block) return fail(error::kInvalidHandle, kFalse);
+  if (block->locks > 0) --block->locks;
+  // FALSE with ERROR_SUCCESS: the block is unlocked now.
+  set_last_error(error::kSuccess);
+  return block->locks > 0 ? kTrue : kFalse;
+}
+
+VXWIN_API uint32_t GlobalSize(HANDLE handle) {
+  GlobalBlock* block = find_global_block(handle);
+  return block ? static_cast<uint32_t>(block->size) : fail(error::kInvalidHandle, uint32_t{0});
+}
+
+// NULL on success, the handle on failure.
+VXWIN_API HANDLE GlobalFree(HANDLE handle) {
+  if (!find_global_block(handle)) return fail(error::kInvalidHandle, handle);
+  close_handle(handle);
+  return nullptr;
+}

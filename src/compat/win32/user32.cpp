@@ -1,0 +1,395 @@
+// user32: message boxes, keyboard and mouse state, the game window, system
+// metrics, messages and the clipboard. The only window is the game window;
+// its HWND is the handle the script function for the window handle gives.
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+#include "compat/win32/common.h"
+#include "compat/win32/handles.h"
+
+using namespace vx::win32;
+
+namespace {
+
+struct Point {
+  LONG x, y;
+};
+struct Rect {
+  LONG left, top, right, bottom;
+};
+
+constexpr uint32_t kWmClose = 0x0010;
+constexpr uint32_t kWmQuit = 0x0012;
+constexpr UINT kClipboardText = 1;  // CF_TEXT
+
+bool read_window_rect(HWND hwnd, bool client, HostRect& rect) {
+  if (!hwnd) {  // the desktop
+    int32_t w = 0, h = 0;
+    host()->screen_size(w, h);
+    rect = {0, 0, w, h};
+    return true;
+  }
+  if (!is_game_window(hwnd)) return false;
+  return client ? host()->client_rect(rect) : host()->window_rect(rect);
+}
+
+// Answer codes: IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4, IDIGNORE 5, IDYES 6, IDNO 7.
+int32_t message_box(std::string_view text, std::string_view caption, UINT type) {
+  const UINT buttons = type & 0xF;
+  const bool question = buttons != 0;
+  const bool yes = host()->message_box(text, caption, question);
+  switch (buttons) {
+    case 1: return yes ? 1 : 2;   // OK, Cancel
+    case 2: return yes ? 5 : 3;   // Abort, Retry, Ignore: go on
+    case 3: return yes ? 6 : 2;   // Yes, No, Cancel
+    case 4: return yes ? 6 : 7;   // Yes, No
+    case 5: return yes ? 4 : 2;   // Retry, Cancel
+    default: return 1;
+  }
+}
+
+int g_cursor_count = 0;  // ShowCursor's display counter
+bool g_clipboard_open = false;
+HANDLE g_clipboard_data = nullptr;  // the block GetClipboardData gave last
+
+}  // namespace
+
+VXWIN_API int32_t MessageBoxA(HWND hwnd, const char* text, const char* caption, UINT type) {
+  return message_box(read_text(text).value_or(""), read_text(caption).value_or("Error"), type);
+}
+
+VXWIN_API int32_t MessageBoxW(HWND hwnd, const WCHAR* text, const WCHAR* caption, UINT type) {
+  auto gbk = [](const WCHAR* p, const char* fallback) {
+    std::optional<std::u16string> t = read_wide_text(p, -1);
+    return t ? host()->utf8_to_gbk(utf16_to_utf8(*t)) : std::string(fallback);
+  };
+  return message_box(gbk(text, ""), gbk(caption, "Error"), type);
+}
+
+// Keyboard state: the engine's live key state by virtual-key code.
+VXWIN_API int16_t GetAsyncKeyState(int32_t vk) {
+  if (vk < 1 || vk > 255) return 0;
+  return host()->key_held(vk) ? static_cast<int16_t>(0x8000) : 0;
+}
+
+VXWIN_API int16_t GetKeyState(int32_t vk) { return GetAsyncKeyState(vk); }
+
+VXWIN_API BOOL GetKeyboardState(uint8_t* keys) {
+  uint8_t state[256] = {};
+  for (int vk = 1; vk < 256; ++vk) state[vk] = host()->key_held(vk) ? 0x80 : 0;
+  return write_bytes(keys, state, sizeof state) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+// Mouse.
+VXWIN_API BOOL GetCursorPos(Point* point) {
+  int32_t x = 0, y = 0;
+  host()->cursor_position(x, y);
+  return write_value(point, Point{x, y}) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+VXWIN_API BOOL SetCursorPos(int32_t x, int32_t y) {
+  host()->set_cursor_position(x, y);
+  return kTrue;
+}
+
+VXWIN_API BOOL ScreenToClient(HWND hwnd, Point* point) {
+  HostRect client;
+  if (!read_window_rect(hwnd, true, client)) return fail(error::kInvalidWindowHandle, kFalse);
+  std::optional<Point> p = read_value(point);
+  if (!p) return fail(error::kNoAccess, kFalse);
+  return write_value(point, Point{p->x - client.left, p->y - client.top}) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+VXWIN_API BOOL ClientToScreen(HWND hwnd, Point* point) {
+  HostRect client;
+  if (!read_window_rect(hwnd, true, client)) return fail(error::kInvalidWindowHandle, kFalse);
+  std::optional<Point> p = read_value(point);
+  if (!p) return fail(error::kNoAccess, kFalse);
+  return write_value(point, Point{p->x + client.left, p->y + client.top}) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+VXWIN_API int32_t ShowCursor(BOOL show) {
+  g_cursor_count += show ? 1 : -1;
+  host()->set_cursor_visible(g_cursor_count >= 0);
+  return g_cursor_count;
+}
+
+// Cursors: the system cursors by their IDC_ number; any of them shows the
+// pointer, NULL hides it.
+VXWIN_API void* LoadCursorA(void* instance, const char* name) {
+  uintptr_t id = reinterpret_cast<uintptr_t>(name);
+  if (instance || id < 32512 || id > 32651) return fail(error::kNotSupported, nullptr);
+  return reinterpret_cast<void*>(id);
+}
+
+VXWIN_API void* SetCursor(void* cursor) {
+  static void* current = reinterpret_cast<void*>(uintptr_t{32512});
+  void* previous = current;
+  current = cursor;
+  host()->set_cursor_visible(cursor != nullptr && g_cursor_count >= 0);
+  return previous;
+}
+
+// Window geometry.
+VXWIN_API BOOL GetClientRect(HWND hwnd, Rect* rect) {
+  HostRect r;
+  if (!hwnd || !read_window_rect(hwnd, true, r)) return fail(error::kInvalidWindowHandle, kFalse);
+  return write_value(rect, Rect{0, 0, r.right - r.left, r.bottom - r.top}) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+VXWIN_API BOOL GetWindowRect(HWND hwnd, Rect* rect) {
+  HostRect r;
+  if (!hwnd || !read_window_rect(hwnd, false, r)) return fail(error::kInvalidWindowHandle, kFalse);
+  return write_value(rect, Rect{r.left, r.top, r.right, r.bottom}) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+VXWIN_API BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_t height, BOOL repaint) {
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
+  host()->move_window(x, y, width, height);
+  return kTrue;
+}
+
+VXWIN_API BOOL SetWindowPos(HWND hwnd, HWND after, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags) {
+  constexpr UINT kNoSize = 0x1, kNoMove = 0x2;
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
+  HostRect r;
+  host()->window_rect(r);
+  if (flags & kNoMove) x = r.left, y = r.top;
+  if (flags & kNoSize) cx = r.right - r.left, cy = r.bottom - r.top;
+  if ((flags & (kNoMove | kNoSize)) != (kNoMove | kNoSize)) host()->move_window(x, y, cx, cy);
+  return kTrue;
+}
+
+// The game window is shown while the engine runs; the answer is whether it
+// was visible before (it always was).
+VXWIN_API BOOL ShowWindow(HWND hwnd, int32_t command) {
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
+  return kTrue;
+}
+
+VXWIN_API BOOL UpdateWindow(HWND hwnd) { return is_game_window(hwnd) ? kTrue : kFalse; }
+
+VXWIN_API BOOL SetWindowTextA(HWND hwnd, const char* text) {
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
+  std::optional<std::string> t = read_text(text);
+  host()->set_window_title(t.value_or(""));
+  return kTrue;
+}
+
+VXWIN_API int32_t GetWindowTextA(HWND hwnd, char* buffer, int32_t size) {
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, 0);
+  if (size <= 0) return 0;
+  std::string title = host()->window_title();
+  std::string cut = title.substr(0, static_cast<size_t>(size - 1));
+  return write_text(buffer, cut, static_cast<size_t>(size)) ? static_cast<int32_t>(cut.size()) : fail(error::kNoAccess, 0);
+}
+
+VXWIN_API int32_t GetWindowTextLengthA(HWND hwnd) {
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, 0);
+  return static_cast<int32_t>(host()->window_title().size());
+}
+
+VXWIN_API HWND GetDesktopWindow() { return nullptr; }
+VXWIN_API HWND GetForegroundWindow() { return host()->has_focus() ? game_window() : nullptr; }
+VXWIN_API HWND GetActiveWindow() { return GetForegroundWindow(); }
+VXWIN_API HWND GetFocus() { return GetForegroundWindow(); }
+VXWIN_API HWND SetFocus(HWND hwnd) { return GetForegroundWindow(); }
+VXWIN_API BOOL SetForegroundWindow(HWND hwnd) { return is_game_window(hwnd) ? kTrue : kFalse; }
+VXWIN_API BOOL IsWindow(HWND hwnd) { return is_game_window(hwnd) ? kTrue : kFalse; }
+
+// Only the game window can be found: by its title, or with no title given.
+VXWIN_API HWND FindWindowA(const char* class_name, const char* title) {
+  HWND window = game_window();
+  if (!window) return nullptr;
+  if (!title) return window;
+  std::optional<std::string> t = read_text(title);
+  return t && *t == host()->window_title() ? window : nullptr;
+}
+
+VXWIN_API void* GetDC(HWND hwnd) { return hwnd ? (is_game_window(hwnd) ? hwnd : nullptr) : game_window(); }
+VXWIN_API int32_t ReleaseDC(HWND hwnd, void* dc) { return dc ? 1 : 0; }
+
+// Messages go through the window-procedure chain of the game window, so a
+// WM_CLOSE asks the game whether to close as the close button does.
+VXWIN_API intptr_t SendMessageA(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam) {
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, intptr_t{0});
+  return host()->send_message(message, wparam, lparam);
+}
+
+VXWIN_API BOOL PostMessageA(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam) {
+  if (message == kWmQuit && !hwnd) {
+    host()->quit(static_cast<int32_t>(wparam));
+    return kTrue;
+  }
+  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
+  host()->send_message(message, wparam, lparam);
+  return kTrue;
+}
+
+VXWIN_API void PostQuitMessage(int32_t code) { host()->quit(code); }
+
+// System metrics.
+VXWIN_API int32_t GetSystemMetrics(int32_t index) {
+  int32_t w = 0, h = 0;
+  host()->screen_size(w, h);
+  switch (index) {
+    case 0: case 16: case 78: return w;       // SM_CXSCREEN, SM_CXFULLSCREEN, SM_CXVIRTUALSCREEN
+    case 1: case 79: return h;                // SM_CYSCREEN, SM_CYVIRTUALSCREEN
+    case 17: return h - host()->caption_height();  // SM_CYFULLSCREEN
+    case 4: return host()->caption_height();  // SM_CYCAPTION
+    case 5: case 6: return 1;                 // SM_CXBORDER, SM_CYBORDER
+    case 7: case 8: case 32: case 33: return host()->border_width();  // frame sizes
+    case 2: case 3: case 20: case 21: return 17;  // scroll bar sizes
+    case 11: case 12: return 32;              // SM_CXICON, SM_CYICON
+    case 13: case 14: return 32;              // SM_CXCURSOR, SM_CYCURSOR
+    case 19: return 1;                        // SM_MOUSEPRESENT
+    case 36: case 37: return 4;               // SM_CXDOUBLECLK, SM_CYDOUBLECLK
+    case 43: return 3;                        // SM_CMOUSEBUTTONS
+    case 75: return 1;                        // SM_MOUSEWHEELPRESENT
+    case 80: return 1;                        // SM_CMONITORS
+    default: return 0;
+  }
+}
+
+VXWIN_API UINT GetDoubleClickTime() { return 500; }
+
+// MAPVK_VK_TO_VSC (0) and MAPVK_VK_TO_CHAR (2) for the keys of the main
+// block; other keys and types give 0.
+VXWIN_API UINT MapVirtualKeyA(UINT code, UINT type) {
+  static const char kRow[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
+  static const uint8_t kScan[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                  33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+  if (type == 2) {
+    if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return code;
+    if (code == 0x20 || code == 0x0D || code == 0x08 || code == 0x09 || code == 0x1B) return code;
+    return 0;
+  }
+  if (type != 0) return 0;
+  if (code >= 'A' && code <= 'Z') return kScan[std::string_view(kRow).find(static_cast<char>(code))];
+  if (code >= '1' && code <= '9') return code - '1' + 2;
+  switch (code) {
+    case '0': return 11;
+    case 0x1B: return 1;    // Escape
+    case 0x08: return 14;   // Backspace
+    case 0x09: return 15;   // Tab
+    case 0x0D: return 28;   // Enter
+    case 0x11: return 29;   // Control
+    case 0x10: return 42;   // Shift
+    case 0x12: return 56;   // Alt
+    case 0x20: return 57;   // Space
+    case 0x25: return 75;   // Left
+    case 0x26: return 72;   // Up
+    case 0x27: return 77;   // Right
+    case 0x28: return 80;   // Down
+    default: return (code >= 0x70 && code <= 0x79) ? code - 0x70 + 59 : 0;  // F1-F10
+  }
+}
+
+// The clipboard, CF_TEXT in GBK.
+VXWIN_API BOOL OpenClipboard(HWND owner) {
+  if (g_clipboard_open) return fail(error::kAccessDenied, kFalse);
+  g_clipboard_open = true;
+  return kTrue;
+}
+
+VXWIN_API BOOL CloseClipboard() {
+  if (!g_clipboard_open) return fail(error::kClipboardNotOpen, kFalse);
+  g_clipboard_open = false;
+  return kTrue;
+}
+
+VXWIN_API BOOL EmptyClipboard() {
+  if (!g_clipboard_open) return fail(error::kClipboardNotOpen, kFalse);
+  host()->set_clipboard_text("");
+  return kTrue;
+}
+
+VXWIN_API BOOL IsClipboardFormatAvailable(UINT format) {
+  return format == kClipboardText && host()->clipboard_text().has_value() ? kTrue : kFalse;
+}
+
+// The block belongs to the clipboard: it stays valid until the next call.
+VXWIN_API HANDLE GetClipboardData(UINT format) {
+  if (!g_clipboard_open) return fail(error::kClipboardNotOpen, HANDLE{nullptr});
+  if (format != kClipboardText) return fail(error::kNotSupported, HANDLE{nullptr});
+  std::optional<std::string> text = host()->clipboard_text();
+  if (!text) return nullptr;
+  if (g_clipboard_data) close_handle(g_clipboard_data);
+  g_clipboard_data = new_global_text(*text);
+  return g_clipboard_data;
+}
+
+// The clipboard takes the block: it is freed here once its text is taken.
+VXWIN_API HANDLE SetClipboardData(UINT format, HANDLE data) {
+  if (!g_clipboard_open) return fail(error::kClipboardNotOpen, HANDLE{nullptr});
+  if (format != kClipboardText) return fail(error::kNotSupported, HANDLE{nullptr});
+  GlobalBlock* block = find_global_block(data);
+  if (!block) return fail(error::kInvalidHandle, HANDLE{nullptr});
+  std::string text(block->bytes.get(), block->size);
+  text.resize(std::strlen(text.c_str()));
+  if (!host()->set_clipboard_text(text)) return fail(error::kAccessDenied, HANDLE{nullptr});
+  close_handle(data);
+  return data;
+}
+
+// wsprintfA: Windows' own small format language (%d %i %u %x %X %c %s with
+// flags, width, precision, "l" and "h" sizes and "I64"), at most 1024 bytes.
+VXWIN_API int32_t wvsprintfA(char* buffer, const char* format, va_list args) {
+  std::optional<std::string> fmt = read_text(format);
+  if (!fmt) return fail(error::kInvalidParameter, 0);
+  std::string out;
+  for (size_t i = 0; i < fmt->size(); ++i) {
+    char c = (*fmt)[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    std::string spec = "%";
+    size_t j = i + 1;
+    while (j < fmt->size() && std::strchr("-#0 +", (*fmt)[j])) spec += (*fmt)[j++];
+    while (j < fmt->size() && (std::isdigit(static_cast<unsigned char>((*fmt)[j])) || (*fmt)[j] == '.')) spec += (*fmt)[j++];
+    bool wide = false;
+    if (fmt->compare(j, 3, "I64") == 0) {
+      wide = true;
+      j += 3;
+    } else {
+      while (j < fmt->size() && ((*fmt)[j] == 'l' || (*fmt)[j] == 'h')) ++j;
+    }
+    if (j >= fmt->size()) break;
+    const char type = (*fmt)[j];
+    char piece[512];
+    switch (type) {
+      case 'd': case 'i':
+        if (wide) std::snprintf(piece, sizeof piece, (spec + "lld").c_str(), va_arg(args, long long));
+        else std::snprintf(piece, sizeof piece, (spec + "d").c_str(), va_arg(args, int));
+        break;
+      case 'u': case 'x': case 'X':
+        if (wide) std::snprintf(piece, sizeof piece, (spec + "ll" + type).c_str(), va_arg(args, unsigned long long));
+        else std::snprintf(piece, sizeof piece, (spec + type).c_str(), va_arg(args, unsigned));
+        break;
+      case 'c':
+        std::snprintf(piece, sizeof piece, (spec + "c").c_str(), va_arg(args, int));
+        break;
+      case 's': {
+        std::string text = read_text(va_arg(args, const char*), 1024).value_or("(null)");
+        std::snprintf(piece, sizeof piece, (spec + "s").c_str(), text.c_str());
+        break;
+      }
+      default:
+        piece[0] = type, piece[1] = '\0';
+    }
+    out += piece;
+    i = j;
+  }
+  out = out.substr(0, 1023);
+  return write_text(buffer, out, out.size() + 1) ? static_cast<int32_t>(out.size()) : fail(error::kNoAccess, 0);
+}
+
+VXWIN_API int32_t wsprintfA(char* buffer, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int32_t n = wvsprintfA(buffer, format, args);
+  va_end(args);
+  return n;
+}

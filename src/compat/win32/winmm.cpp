@@ -1,0 +1,251 @@
+// winmm: the multimedia timer, PlaySoundA/sndPlaySoundA and the MCI command
+// strings games use for music, all on the engine's sound module.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "compat/win32/common.h"
+
+using namespace vx::win32;
+
+namespace {
+
+constexpr DWORD kSndAsync = 0x1;
+constexpr DWORD kSndMemory = 0x4;
+constexpr DWORD kSndLoop = 0x8;
+constexpr DWORD kSndNoStop = 0x10;
+constexpr DWORD kSndAlias = 0x10000;
+constexpr DWORD kSndResource = 0x40004;
+
+// MCI error numbers.
+constexpr DWORD kMciOk = 0;
+constexpr DWORD kMciUnrecognizedKeyword = 259;
+constexpr DWORD kMciUnrecognizedCommand = 261;
+constexpr DWORD kMciInvalidDeviceName = 263;
+constexpr DWORD kMciCannotLoadDriver = 266;
+constexpr DWORD kMciMissingParameter = 273;
+constexpr DWORD kMciFileNotFound = 275;
+constexpr DWORD kMciOutOfRange = 282;
+constexpr DWORD kMciDuplicateAlias = 289;
+
+uint32_t g_play_sound = 0;  // the stream of PlaySoundA
+
+void stop_play_sound() {
+  if (g_play_sound) host()->sound_close(g_play_sound);
+  g_play_sound = 0;
+}
+
+BOOL play_sound(const char* name, DWORD flags) {
+  if (!name) {  // NULL stops the sound playing
+    stop_play_sound();
+    return kTrue;
+  }
+  if ((flags & kSndMemory) || (flags & kSndResource) == kSndResource) return kFalse;
+  std::optional<std::string> file = read_text(name);
+  if (!file) return kFalse;
+  if ((flags & kSndNoStop) && g_play_sound && host()->sound_state(g_play_sound) == 1) return kFalse;
+  stop_play_sound();
+  if ((flags & kSndAlias) && !(flags & 0x20000)) return kFalse;  // system sound aliases are not offered
+  uint32_t stream = host()->sound_open(*file);
+  if (!stream) return kFalse;
+  host()->sound_set_loop(stream, (flags & kSndLoop) != 0);
+  host()->sound_play(stream, true);
+  g_play_sound = stream;
+  if (!(flags & kSndAsync) && !(flags & kSndLoop)) {
+    while (host()->sound_state(stream) == 1) host()->sleep_ms(5);
+    stop_play_sound();
+  }
+  return kTrue;
+}
+
+// MCI devices opened by the command strings, by alias (lower case).
+struct Device {
+  uint32_t stream = 0;
+  int64_t play_to = -1;  // "play ... to": stop there (ms)
+};
+std::map<std::string, Device>& devices() {
+  static std::map<std::string, Device> open;
+  return open;
+}
+
+// Words of a command string; a quoted part is one word without its quotes.
+std::vector<std::string> split_command(std::string_view command) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < command.size()) {
+    while (i < command.size() && std::isspace(static_cast<unsigned char>(command[i]))) ++i;
+    if (i >= command.size()) break;
+    if (command[i] == '"') {
+      size_t end = command.find('"', i + 1);
+      if (end == std::string_view::npos) end = command.size();
+      words.emplace_back(command.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < command.size() && !std::isspace(static_cast<unsigned char>(command[end]))) ++end;
+      words.emplace_back(command.substr(i, end - i));
+      i = end;
+    }
+  }
+  return words;
+}
+
+// The value after keyword `key`, if the words hold it.
+std::optional<std::string> value_after(const std::vector<std::string>& words, std::string_view key) {
+  for (size_t i = 2; i + 1 < words.size(); ++i) {
+    if (lower_ascii(words[i]) == key) return words[i + 1];
+  }
+  return std::nullopt;
+}
+
+bool has_word(const std::vector<std::string>& words, std::string_view key) {
+  for (size_t i = 2; i < words.size(); ++i) {
+    if (lower_ascii(words[i]) == key) return true;
+  }
+  return false;
+}
+
+std::optional<int64_t> number(const std::string& text) {
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+// A stream that reached its "to" point stops there.
+void apply_play_to(Device& device) {
+  if (device.play_to >= 0 && host()->sound_state(device.stream) == 1 &&
+      host()->sound_position_ms(device.stream) >= device.play_to) {
+    host()->sound_pause(device.stream);
+    device.play_to = -1;
+  }
+}
+
+DWORD open_device(const std::vector<std::string>& words) {
+  if (words.size() < 2) return kMciMissingParameter;
+  std::string file = words[1];
+  std::string alias = lower_ascii(value_after(words, "alias").value_or(file));
+  if (devices().count(alias)) return kMciDuplicateAlias;
+  uint32_t stream = host()->sound_open(file);
+  if (!stream) return std::filesystem::exists(host()->native_path(file)) ? kMciCannotLoadDriver : kMciFileNotFound;
+  devices()[alias] = Device{stream};
+  return kMciOk;
+}
+
+std::string status_of(Device& device, const std::string& item) {
+  apply_play_to(device);
+  if (item == "mode") {
+    switch (host()->sound_state(device.stream)) {
+      case 1: return "playing";
+      case 2: return "paused";
+      default: return "stopped";
+    }
+  }
+  if (item == "position") return std::to_string(host()->sound_position_ms(device.stream));
+  if (item == "length") return std::to_string(host()->sound_length_ms(device.stream));
+  if (item == "ready") return "true";
+  if (item == "time") return "milliseconds";  // "status x time format"
+  return {};
+}
+
+DWORD device_command(const std::string& verb, const std::vector<std::string>& words, Device& device,
+                     std::string& answer) {
+  const uint32_t s = device.stream;
+  if (verb == "play") {
+    if (std::optional<std::string> from = value_after(words, "from")) {
+      std::optional<int64_t> ms = number(*from);
+      if (!ms || !host()->sound_seek_ms(s, *ms)) return kMciOutOfRange;
+    }
+    device.play_to = -1;
+    if (std::optional<std::string> to = value_after(words, "to")) device.play_to = number(*to).value_or(-1);
+    host()->sound_set_loop(s, has_word(words, "repeat"));
+    host()->sound_play(s, false);
+    if (has_word(words, "wait")) {
+      while (host()->sound_state(s) == 1) {
+        apply_play_to(device);
+        host()->sleep_ms(5);
+      }
+    }
+    return kMciOk;
+  }
+  if (verb == "pause") return host()->sound_pause(s), kMciOk;
+  if (verb == "resume") return host()->sound_play(s, false), kMciOk;
+  if (verb == "stop") {
+    host()->sound_stop(s);
+    return kMciOk;
+  }
+  if (verb == "seek") {
+    std::optional<std::string> to = value_after(words, "to");
+    if (!to) return kMciMissingParameter;
+    int64_t ms = lower_ascii(*to) == "start" ? 0 : lower_ascii(*to) == "end" ? host()->sound_length_ms(s) : number(*to).value_or(-1);
+    host()->sound_stop(s);
+    return ms >= 0 && host()->sound_seek_ms(s, ms) ? kMciOk : kMciOutOfRange;
+  }
+  if (verb == "status") {
+    if (words.size() < 3) return kMciMissingParameter;
+    answer = status_of(device, lower_ascii(words[2]));
+    return answer.empty() ? kMciUnrecognizedKeyword : kMciOk;
+  }
+  if (verb == "setaudio") {
+    std::optional<std::string> to = value_after(words, "to");
+    std::optional<int64_t> level = to ? number(*to) : std::nullopt;
+    if (!has_word(words, "volume") || !level) return kMciMissingParameter;
+    if (*level > 1000) return kMciOutOfRange;
+    host()->sound_set_volume(s, static_cast<float>(*level) / 1000.0f);
+    return kMciOk;
+  }
+  if (verb == "set") return kMciOk;  // time format milliseconds is the only format
+  return kMciUnrecognizedCommand;
+}
+
+DWORD run_command(std::string_view command, std::string& answer) {
+  std::vector<std::string> words = split_command(command);
+  if (words.empty()) return kMciUnrecognizedCommand;
+  const std::string verb = lower_ascii(words[0]);
+  static const char* const kVerbs[] = {"open", "close", "play", "pause", "resume", "stop", "seek", "status", "setaudio", "set"};
+  if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs)) return kMciUnrecognizedCommand;
+  if (verb == "open") return open_device(words);
+  if (words.size() < 2) return kMciMissingParameter;
+  const std::string alias = lower_ascii(words[1]);
+  if (verb == "close" && alias == "all") {
+    for (auto& [name, device] : devices()) host()->sound_close(device.stream);
+    devices().clear();
+    return kMciOk;
+  }
+  auto it = devices().find(alias);
+  if (it == devices().end()) return kMciInvalidDeviceName;
+  if (verb == "close") {
+    host()->sound_close(it->second.stream);
+    devices().erase(it);
+    return kMciOk;
+  }
+  return device_command(verb, words, it->second, answer);
+}
+
+}  // namespace
+
+VXWIN_API DWORD timeGetTime() { return host()->tick_ms(); }
+VXWIN_API UINT timeBeginPeriod(UINT period) { return period >= 1 && period <= 1000000 ? 0 : 97; }  // TIMERR_NOCANDO
+VXWIN_API UINT timeEndPeriod(UINT period) { return period >= 1 && period <= 1000000 ? 0 : 97; }
+
+VXWIN_API BOOL PlaySoundA(const char* name, void* module, DWORD flags) { return play_sound(name, flags); }
+VXWIN_API BOOL sndPlaySoundA(const char* name, UINT flags) { return play_sound(name, flags & 0xFF); }
+
+VXWIN_API DWORD mciSendStringA(const char* command, char* answer, UINT answer_size, HWND callback) {
+  std::optional<std::string> text = read_text(command);
+  if (!text) return kMciUnrecognizedCommand;
+  std::string result;
+  DWORD code = run_command(*text, result);
+  if (answer && answer_size > 0) {
+    std::string cut = result.substr(0, answer_size - 1);
+    if (!write_text(answer, cut, answer_size)) return kMciMissingParameter;
+  }
+  return code;
+}
+
+VXWIN_API BOOL mciGetErrorStringA(DWORD code, char* buffer, UINT size) {
+  std::string text = code == kMciOk ? "The specified command was carried out."
+                                    : "MCI error " + std::to_string(code) + ".";
+  return write_text(buffer, text.substr(0, size ? size - 1 : 0), size) ? kTrue : kFalse;
+}

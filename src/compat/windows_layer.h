@@ -1,0 +1,22 @@
+// What Windows-made scripts expect of Windows, installed into the script
+// state at start-up, before any game code runs:
+// - the ffi functions that take C type text read it with the Windows data
+//   model (see type_text.h), ffi.os and jit.os read "Windows" and
+//   ffi.abi("win") is true;
+// - ffi.load maps the Windows system library names to libGL/libGLU and to
+//   our compatibility library (loaded globally, so ffi.C finds its
+//   functions too); a function a script declares but nothing provides gives
+//   a script error naming the function and its library.
+// VX_WINDOWS_FFI=0 in the environment leaves the state as LuaJIT made it.
+#pragma once
+#include <lua.hpp>
+
+namespace vx::compat {
+
+// False when the setting turned the layer off.
+bool windows_layer_enabled();
+
+// Installs the layer into L (nothing when it is turned off).
+void install_windows_layer(lua_State* L);
+
+}  // namespace vx::compat

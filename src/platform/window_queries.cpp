@@ -1,0 +1,18 @@
+#include "platform/window_queries.h"
+
+#include <SDL.h>
+
+#include "platform/encoding.h"
+
+namespace vx {
+
+std::string current_window_title() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  return window ? utf8_to_gbk(SDL_GetWindowTitle(window)) : std::string();
+}
+
+void warp_pointer(int x, int y) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
+}
+
+}  // namespace vx

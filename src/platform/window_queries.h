@@ -1,0 +1,13 @@
+// Window-system queries the Windows compatibility library needs beyond what
+// the game window offers: its title and moving the pointer.
+#pragma once
+#include <string>
+
+namespace vx {
+
+// The title of the window the GL context draws into, GBK; empty without one.
+std::string current_window_title();
+// Moves the pointer to a screen position.
+void warp_pointer(int x, int y);
+
+}  // namespace vx
