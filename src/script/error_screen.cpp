@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "engine/input.h"
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
 #include "engine/screen_capture.h"
@@ -21,7 +22,6 @@
 #include "platform/fonts.h"
 #include "platform/line_wrap.h"
 #include "platform/message_box.h"
-#include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 #include "script/error_screen_layout.h"
 #include "text/fill_rectangle.h"
@@ -43,8 +43,10 @@ GLuint capture_view(int32_t w, int32_t h) {
   return load_texture(capture_screen(0, 0, w, h), 0);
 }
 
+// Untinted: the colour last set (the grey key hint) would tint it.
 void draw_background(GLuint texture, int32_t w, int32_t h) {
   glPushMatrix();
+  text::set_colour(kWhite);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBegin(GL_QUADS);
   glTexCoord2i(0, 0);
@@ -102,7 +104,7 @@ intptr_t error_screen_procedure(const WindowMessage& m) {
         case vk::kHome: in.scroll = -1 << 20; return 0;
         case vk::kEnd: in.scroll = 1 << 20; return 0;
         case 'C':
-          if (virtual_key_held(vk::kControl)) {
+          if (key_held(vk::kControl)) {
             in.copy = true;
             return 0;
           }

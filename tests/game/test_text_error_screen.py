@@ -116,7 +116,7 @@ function 屏幕渲染()
   if frame == 3 then
     local lines = {{string.rep("中", 100)}}
     for i = 1, 60 do lines[#lines + 1] = "行" .. i end
-    error(table.concat(lines, "\n"), 0)
+    error(table.concat(lines, "\\n"), 0)
   end
 end
 """
@@ -155,14 +155,14 @@ def test_long_report_wraps_scrolls_and_copies(tmp_path, display):
         time.sleep(1.0)
         top = grab(window, LW, LH)
         bands = text_bands(top)
-        # 100 characters of 16 pixels do not fit 624: the first line wraps
-        # onto the next rows, all within the margins; then come short lines.
+        # After the chunk's name ("[string ...]:8: ", where the line breaks
+        # at its space) 100 characters of 16 pixels do not fit 624: they
+        # wrap onto the next rows, all within the margins; then come the
+        # rest of them and the short lines.
         assert len(bands) >= 10, bands
-        wrapped = 0
-        while bands[wrapped][2] > LW // 2:
-            wrapped += 1
-        assert wrapped >= 2, bands[:5]
-        assert bands[wrapped + 1][2] < LW // 4, bands[:wrapped + 2]
+        wide = [i for i, band in enumerate(bands) if band[2] > LW // 2]
+        assert len(wide) >= 2 and wide == list(range(wide[0], wide[-1] + 1)), bands[:6]
+        assert bands[wide[-1] + 2][2] < LW // 4, bands[:wide[-1] + 3]
         assert not any(min(top(x, y)) > 200 for x in range(0, MARGIN - 1) for y in range(TEXT_BOTTOM)), "left margin"
         assert not any(min(top(x, y)) > 200 for x in range(0, LW - MARGIN) for y in range(0, MARGIN - 1)), "top margin"
         thumb_top = scroll_thumb(top)
@@ -187,7 +187,7 @@ def test_long_report_wraps_scrolls_and_copies(tmp_path, display):
         key_tap("ctrl+c")
         time.sleep(0.5)
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
-        assert copied.stdout.decode("utf-8").startswith("中" * 100), copied
+        assert "中" * 100 in copied.stdout.decode("utf-8"), copied
         assert "行60" in copied.stdout.decode("utf-8")
         assert run.proc.poll() is None, "Ctrl+C copies and leaves the screen up"
         key_tap("Return")

@@ -1,8 +1,10 @@
 """vxlib, the standard support library shipped with the engine: the hello
 world that opens docs/making-games.md runs as written, and the library's
 drawing, key names, frame timer and quit request do what the guide says."""
+import contextlib
 import os
 import re
+import signal
 import subprocess
 import time
 from pathlib import Path
@@ -23,12 +25,28 @@ def guide_hello_world() -> str:
     return re.search(r"```lua\n(.*?)```", guide, re.S).group(1)
 
 
+def engine_pids(parent_pid):
+    """The engines that `vxtool run` started."""
+    return subprocess.run(["pgrep", "-P", str(parent_pid)], capture_output=True, text=True).stdout.split()
+
+
+@contextlib.contextmanager
+def vxtool_run(game):
+    """Runs a game folder with vxlib through `vxtool run`; its output (UTF-8)
+    reads like the editor's. The engine is ended with vxtool if the test fails."""
+    with RunningGame(game, command=[VXTOOL, "run", game, "--lib", VXLIB], encoding="utf-8") as run:
+        try:
+            yield run
+        finally:
+            for pid in engine_pids(run.proc.pid) if run.proc.poll() is None else []:
+                os.kill(int(pid), signal.SIGKILL)
+
+
 def engine_window(parent_pid, timeout=20):
     """The visible window of the engine that `vxtool run` started."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        children = subprocess.run(["pgrep", "-P", str(parent_pid)], capture_output=True, text=True).stdout.split()
-        for child in children:
+        for child in engine_pids(parent_pid):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", child],
                                    capture_output=True, text=True).stdout.split()
             if found:
@@ -53,8 +71,7 @@ def test_guide_hello_world_runs_as_written(tmp_path, display):
     assert len(code.strip().splitlines()) < 15
     red = [[(220, 30, 30)] * 100 for _ in range(100)]
     game = write_game(tmp_path / "hello", {"main.lua": code, "hello.png": png_bytes(red)})
-    command = [VXTOOL, "run", game, "--lib", VXLIB]
-    with RunningGame(game, command=command, encoding="utf-8") as run:
+    with vxtool_run(game) as run:
         window = engine_window(run.proc.pid)
         time.sleep(1.0)
         pixel = grab(window, 640, 480)
@@ -118,12 +135,12 @@ end
 
 def test_library_draws_names_keys_times_frames_and_quits(tmp_path, display):
     game = write_game(tmp_path / "game", {"main.lua": SHAPES, "quad.png": png_bytes(QUADRANTS)})
-    with RunningGame(game, command=[VXTOOL, "run", game, "--lib", VXLIB], encoding="utf-8") as run:
-        window = run.wait_for(r"ready\t(\d+)").group(1)
+    with vxtool_run(game) as run:
+        window = run.wait_for(r"ready\s+(\d+)").group(1)
         pixel = grab(window, 400, 300)
         editor = run.editor
-        assert "keys\t32\t32\t13\t13\t27\t27\t40\t40\t65\t55\t112\t123\t1\t2\t4" in editor, editor
-        assert "size\t20\t20" in editor
+        assert re.search(r"keys\s+32 32 13 13 27 27 40 40 65 55 112 123 1 2 4\b".replace(" ", r"\s+"), editor), editor
+        assert re.search(r"size\s+20\s+20", editor), editor
         fired, total = re.search(r"timer (\d+) ([\d.]+)", editor).groups()
         assert 0.3 < float(total) < 5
         assert abs(int(fired) - int(float(total) / 0.25)) <= 1, (fired, total)
@@ -133,7 +150,9 @@ def test_library_draws_names_keys_times_frames_and_quits(tmp_path, display):
             "outline's left edge": ((60, 25), (0, 255, 0)),
             "outline's inside": ((80, 25), (0, 0, 0)),
             "thick line": ((60, 60), (0, 0, 255)),
-            "line's width": ((60, 62), (0, 0, 255)),
+            "line's width, above": ((60, 59), (0, 0, 255)),
+            "line's width, below": ((60, 61), (0, 0, 255)),
+            "beyond the line's width": ((60, 63), (0, 0, 0)),
             "filled circle": ((200, 50), (255, 255, 0)),
             "outline circle's inside": ((260, 50), (0, 0, 0)),
             "picture, top-left red": ((13, 103), (255, 0, 0)),
@@ -153,11 +172,11 @@ def test_library_draws_names_keys_times_frames_and_quits(tmp_path, display):
         assert any(near(pixel(x, 50), (255, 255, 0)) for x in range(277, 282)), "outline circle's edge"
 
         key_tap("q")  # refused by 屏幕关闭, the game goes on
-        run.wait_for("close asked\t1")
+        run.wait_for(r"close asked\s+1")
         time.sleep(0.3)
         assert run.proc.poll() is None
         key_tap("q")
-        run.wait_for("close asked\t2")
+        run.wait_for(r"close asked\s+2")
         result = run.finish(timeout=20)
     assert result.returncode == 0
-    assert result.editor.endswith(END)
+    assert result.editor.rstrip().endswith(END)
