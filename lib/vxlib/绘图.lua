@@ -4,7 +4,7 @@
 -- opengl32.dll. Colours are colour values as ARGB(a, r, g, b) builds them;
 -- left out they are opaque white.
 local ffi = require("ffi")
-local bit = require("bit")
+local bit = bit  -- LuaJIT's bit operations, a global (a packaged game's require finds only its scripts)
 for _, 声明 in ipairs({
   "void glBindTexture(unsigned int target, unsigned int texture);",
   "void glBegin(unsigned int mode);",
