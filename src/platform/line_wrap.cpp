@@ -26,6 +26,8 @@ void wrap_one_line(std::string_view line, int max_width,
     while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
     out.emplace_back(head);
     line.remove_prefix(cut);
+    if (cut == after_space)  // the spaces of a break belong to neither line
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   }
 }
 
