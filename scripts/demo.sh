@@ -30,4 +30,4 @@ fi
 if [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null && ! xdpyinfo >/dev/null 2>&1; then
   no_display "the display $DISPLAY cannot be opened"
 fi
-exec "$root/build/tools/vxtool" run "$root/build/examples/demo" --lib "$root/build/examples/demolib"
+exec "$root/build/tools/vxtool" run "$root/build/examples/demo" --lib "$root/build/src/vxlib" --lib "$root/build/examples/demolib"

@@ -6,17 +6,14 @@
 -- through the input method) and, with the best score and the music switch,
 -- into 设置.ini; background music with a spectrum bar, a sound for each
 -- star; F12 saves a screenshot, F9 raises a script error to show the error
--- screen. The support library demolib (画笔, 动画帧集, 地图, 频谱条, 设置)
--- is loaded before this script.
+-- screen. The engine's standard library vxlib (键, 画图, 帧计时器) and the
+-- demo's library demolib (画笔, 动画帧集, 地图, 频谱条, 设置) are loaded
+-- before this script.
 require("player")
 require("hud")
 
 local 宽, 高 = 800, 600
 local TILE = 32
-
--- Windows virtual-key codes
-local VK = { 左键 = 1, 回车 = 13, Esc = 27, 左 = 37, 上 = 38, 右 = 39, 下 = 40,
-  A = 65, D = 68, M = 77, S = 83, W = 87, F2 = 113, F9 = 120, F12 = 123 }
 
 -- The world's materials (make_assets.py writes them in this order) that the
 -- hero cannot walk through: water, stone, trees, rocks. Stars are material 9.
@@ -60,6 +57,7 @@ end
 
 local 状态 = { 得分 = 0, 星星总数 = #星星, 最高分 = 设定:读数("最高分", 0), 消息 = "", 消息时间 = 0 }
 local 开局时间 = 系统.毫秒()
+local 时钟 = 帧计时器(0.1)
 local 截图数 = 0
 local 上次打字中 = false
 
@@ -97,7 +95,7 @@ local function 按下(键) return C_取按键按下(键) end
 local function 按住(键) return C_取按键事件(键) end
 
 function 屏幕逻辑()
-  local 秒 = math.min(C_取最后帧时间(), 0.1)
+  local 秒 = 时钟:更新()
   local mx, my = C_取鼠标坐标()
   C_输入更新(界面.名字框)
   local 打字中 = C_输入取焦点(界面.名字框)
@@ -107,26 +105,26 @@ function 屏幕逻辑()
   end
 
   if 打字中 then
-    if 按下(VK.回车) then 保存名字() end
-    if 按下(VK.Esc) then C_输入置焦点(界面.名字框, false) end
+    if 按下(键.回车) then 保存名字() end
+    if 按下(键.退出) then C_输入置焦点(界面.名字框, false) end
   else
-    if 按下(VK.F2) then C_输入置焦点(界面.名字框, true) end
-    if 按下(VK.M) then
+    if 按下(键.F2) then C_输入置焦点(界面.名字框, true) end
+    if 按下(键.M) then
       音乐开 = not 音乐开
       if 音乐开 then BASS_ChannelPlay(音乐, false) else BASS_ChannelPause(音乐) end
       设定:写("音乐", 音乐开 and "开" or "关")
       提示(音乐开 and "音乐：开" or "音乐：关", 2)
     end
-    if 按下(VK.F9) then
+    if 按下(键.F9) then
       日志("F9: 脚本错误")
       local 不存在的表 = nil
       不存在的表.字段 = 1  -- attempt to index a nil value: the error screen shows it
     end
   end
-  if 按下(VK.F12) then 截图() end
+  if 按下(键.F12) then 截图() end
 
   -- a click on the ground walks there; a click elsewhere leaves the name box
-  if 按下(VK.左键) and not 界面.在名字框上(mx, my) then
+  if 按下(键.左键) and not 界面.在名字框上(mx, my) then
     if 打字中 then C_输入置焦点(界面.名字框, false) end
     if my > 44 and my < 556 then
       local 相机x, 相机y = 相机位置()
@@ -136,10 +134,10 @@ function 屏幕逻辑()
 
   local dx, dy = 0, 0
   if not 打字中 then
-    if 按住(VK.左) or 按住(VK.A) then dx = dx - 1 end
-    if 按住(VK.右) or 按住(VK.D) then dx = dx + 1 end
-    if 按住(VK.上) or 按住(VK.W) then dy = dy - 1 end
-    if 按住(VK.下) or 按住(VK.S) then dy = dy + 1 end
+    if 按住(键.左) or 按住(键.A) then dx = dx - 1 end
+    if 按住(键.右) or 按住(键.D) then dx = dx + 1 end
+    if 按住(键.上) or 按住(键.W) then dy = dy - 1 end
+    if 按住(键.下) or 按住(键.S) then dy = dy + 1 end
   end
   主角:更新(秒, dx, dy, 能走)
 
@@ -199,7 +197,7 @@ function 屏幕渲染()
     if o.主角 then
       主角:画(相机x, 相机y)
     elseif o.星 then
-      画笔.贴图(o.星.纹理, o.星.x - 相机x, o.星.y - 相机y + 浮动, o.星.宽, o.星.高)
+      画图(o.星.纹理, o.星.x - 相机x, o.星.y - 相机y + 浮动)
     else
       世界:画精灵(o.精灵, 相机x, 相机y)
     end

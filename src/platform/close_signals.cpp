@@ -38,4 +38,6 @@ bool take_close_signal() {
   return true;
 }
 
+bool close_signal_pending() { return g_pending != 0; }
+
 }  // namespace vx

@@ -16,4 +16,7 @@ void route_close_signals_to_window(bool routed);
 // True once for every signal received while routed.
 bool take_close_signal();
 
+// Whether a routed signal waits to be taken (message boxes give way to it).
+bool close_signal_pending();
+
 }  // namespace vx

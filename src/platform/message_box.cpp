@@ -1,12 +1,11 @@
 #include "platform/message_box.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/encoding.h"
+#include "platform/message_box_window.h"
 
 namespace vx {
 
@@ -18,13 +17,17 @@ bool message_boxes_are_silent() {
   return !(x11 && *x11) && !(wayland && *wayland);
 }
 
-void error_box(std::string_view gbk_text, std::string_view gbk_title) {
-  std::string text = gbk_to_utf8(gbk_text);
-  std::string title = gbk_to_utf8(gbk_title);
-  std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+MessageBoxAnswer message_box(std::string_view gbk_text, std::string_view gbk_title, MessageBoxButtons buttons,
+                             MessageBoxIcon icon) {
+  std::fprintf(stderr, "[%s] %s\n", gbk_to_utf8(gbk_title).c_str(), gbk_to_utf8(gbk_text).c_str());
   std::fflush(stderr);
-  if (message_boxes_are_silent()) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  const std::vector<MessageBoxAnswer> answers = button_answers(buttons);
+  if (message_boxes_are_silent()) return answers.front();
+  return run_message_box_window(gbk_text, gbk_title, answers, icon).value_or(answers.front());
+}
+
+void error_box(std::string_view gbk_text, std::string_view gbk_title) {
+  message_box(gbk_text, gbk_title, MessageBoxButtons::ok, MessageBoxIcon::error);
 }
 
 void info_box(std::string_view gbk_text, std::string_view gbk_title) {

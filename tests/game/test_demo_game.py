@@ -24,6 +24,7 @@ from vxgame import VXTOOL, RunningGame, start_packaged
 BUILD = Path(os.environ.get("VX_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 PACKAGED = BUILD / "examples" / "demo-packaged"
 FOLDER, LIBRARY = BUILD / "examples" / "demo", BUILD / "examples" / "demolib"
+VXLIB = BUILD / "src" / "vxlib"  # the engine's standard library, loaded first
 NAME = "vx玩家"
 START = (20 * 32 + 16, 16 * 32 + 26)  # the hero's start in world pixels (main.lua)
 STAR = (18 * 32 + 16, 17 * 32 + 16)   # the centre of a star near it (world.txt)
@@ -174,7 +175,7 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
 def test_demo_runs_from_its_folder_through_vxtool_run(tmp_path, display):
     folder = tmp_path / "demo"
     shutil.copytree(FOLDER, folder, ignore=shutil.ignore_patterns("*.ini", "*.bmp", "error.txt"))
-    command = [VXTOOL, "run", folder, "--lib", LIBRARY]
+    command = [VXTOOL, "run", folder, "--lib", VXLIB, "--lib", LIBRARY]
     with RunningGame(folder, env={"SDL_AUDIODRIVER": "dummy"}, command=command, encoding="utf-8") as game:
         game.wait_for(r"\* +演示开始: 地图 1280x960, 3 层, \d+ 颗星星, 窗口 (\d+)")
         xdo.key_tap("F9")

@@ -9,9 +9,11 @@ import contextlib
 import os
 import re
 import signal
+import struct
 import subprocess
 import threading
 import time
+import zlib
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -31,6 +33,16 @@ def write_game(folder: Path, files: dict) -> Path:
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(gbk(content) if isinstance(content, str) else content)
     return folder
+
+
+def png_bytes(rows) -> bytes:
+    """An 8-bit RGB PNG of rows (top row first) of (r, g, b) pixels."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
 
 
 def b64(text: str) -> str:

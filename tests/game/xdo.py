@@ -53,3 +53,34 @@ def focus_root():
     root = subprocess.run(["xwininfo", "-root"], check=True, capture_output=True, text=True).stdout
     root_id = next(line.split()[3] for line in root.splitlines() if "Window id:" in line)
     xdotool("windowfocus", root_id)
+
+
+def press_close_button(window):
+    """Asks the window to close as a window manager does when its close
+    button is clicked: a WM_DELETE_WINDOW client message. (The test display
+    has no window manager and xdotool has no command that sends it.)"""
+    import ctypes
+    import os
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 19)]
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(os.environ["DISPLAY"].encode())
+    assert display, "cannot open the display"
+    protocols = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    delete = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event = ClientMessage(type=33, send_event=1, display=display, window=int(window), message_type=protocols,
+                          format=32)  # 33: ClientMessage
+    event.data[0], event.data[1] = delete, 0  # CurrentTime
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)

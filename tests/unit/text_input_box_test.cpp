@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/encoding.h"
@@ -80,6 +81,9 @@ struct EditCase {
   int expect_anchor;
 };
 
+// Failure messages name the case.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class InputBoxEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(InputBoxEdit, Edits) {
@@ -139,6 +143,9 @@ struct InsertRuleCase {
   bool accepted;
   std::string expect_text;
 };
+
+// Failure messages name the case.
+void PrintTo(const InsertRuleCase& c, std::ostream* os) { *os << c.name; }
 
 class InputBoxInsertRule : public ::testing::TestWithParam<InsertRuleCase> {};
 

@@ -68,7 +68,10 @@ Descriptions parse_descriptions(const std::string& text) {
       continue;
     }
     if (line[0] == ' ' && !field.empty()) {
-      append_line(block.fields[field], trim(line));
+      // An example is Lua code: its lines stay lines, less the one blank
+      // that marks them as continuation lines.
+      if (field == "example") block.fields[field] += (block.fields[field].empty() ? "" : "\n") + line.substr(1);
+      else append_line(block.fields[field], trim(line));
       continue;
     }
     size_t colon = line.find(':');

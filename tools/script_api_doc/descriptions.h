@@ -2,7 +2,9 @@
 // per function in functions.txt (UTF-8).
 //
 //   %% intro               markdown put before the families
-//   %% family KEY          "title:" and "about:" lines for one family
+//   %% family KEY          "title:", "about:" and "example:" lines for one
+//                          family; the example is Lua code, one line of it
+//                          per continuation line
 //   %% function NAME       "args:", "results:", "zh:" and "en:" lines
 //
 // Lines starting with "//" are comments. Within a family or function block
@@ -17,7 +19,7 @@ namespace apidoc {
 struct Block {
   std::string kind;  // intro, family, function
   std::string key;   // family key or function name
-  std::map<std::string, std::string> fields;  // title, about, args, results, zh, en
+  std::map<std::string, std::string> fields;  // title, about, example, args, results, zh, en
   std::string text;  // the whole body of an intro block
   int line = 0;
 };

@@ -108,6 +108,7 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
   for (auto [f, block] : shown) {
     md << "\n<a id=\"" << f->key << "\"></a>\n\n## " << block->fields.at("title") << "\n\n"
        << field(*block, "about", problems) << "\n\n";
+    md << "```lua\n" << field(*block, "example", problems) << "\n```\n\n";
     md << "| Function · 函数 | Arguments · 参数 | Results · 结果 | 说明 | Description |\n|---|---|---|---|---|\n";
     for (const std::string& name : f->names) {
       auto it = d.functions.find(name);

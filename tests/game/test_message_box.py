@@ -1,0 +1,59 @@
+"""The engine's own message box: an error in the main script is shown in a
+small window the engine draws with its own fonts, so it shows (Chinese
+included) on a bare X server: the test display runs no window manager and
+has no core fonts installed. Enter answers it; the text also goes to
+standard error."""
+import subprocess
+import time
+
+from vxgame import start_debug, write_game
+from xdo import focus, key_tap
+
+GAME = """
+error("中文错误：存档损坏", 0)
+"""
+
+
+def find_windows(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def geometry(window):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
+    values = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
+    return int(values["Width"]), int(values["Height"])
+
+
+def test_message_box_draws_chinese_text_and_answers_enter(tmp_path, display):
+    game = write_game(tmp_path / "game", {"main.lua": GAME})
+    with start_debug(game, env={"VX_NONINTERACTIVE": "0"}) as run:
+        deadline = time.monotonic() + 20
+        while not (windows := find_windows(run.proc.pid)):
+            assert time.monotonic() < deadline, "no message box"
+            assert run.proc.poll() is None, run.finish()
+            time.sleep(0.1)
+        box = windows[0]
+        time.sleep(0.5)
+        w, h = geometry(box)
+        raw = subprocess.run(["import", "-window", box, "-depth", "8", "rgb:-"], capture_output=True,
+                             check=True).stdout
+        assert len(raw) == w * h * 3
+        pixels = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+        dark = [i for i, p in enumerate(pixels) if max(p) < 80]
+        red = [i for i, p in enumerate(pixels) if p[0] > 200 and p[1] < 60 and p[2] < 80]
+        # Glyph strokes: dark pixels over many rows and columns of the box's
+        # upper part (the text), and the red error icon at its left.
+        rows = {i // w for i in dark if i // w < h - 50}
+        columns = {i % w for i in dark if i // w < h - 50}
+        assert len(rows) >= 8 and len(columns) >= 60, (len(rows), len(columns))
+        assert len(red) > 200
+        # The button's label "确定" in the bottom band.
+        assert any(i // w >= h - 50 for i in dark), "button label"
+
+        focus(box)
+        key_tap("Return")
+        result = run.finish(timeout=20)
+    assert "[错误] 发现错误:" in result.stderr and "中文错误：存档损坏" in result.stderr
+    assert result.editor.endswith("被调试VX程序运行完毕")
