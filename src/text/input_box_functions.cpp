@@ -101,7 +101,13 @@ int insert(lua_State* L) {
 }
 
 int destroy(lua_State* L) {
-  if (InputBoxEntry* e = find(L)) e->box.destroy();
+  if (InputBoxEntry* e = find(L)) {
+    e->box.destroy();
+    // The box keeps its font, but not the glyph page its text was drawn
+    // from: a box drawn again uploads its glyphs anew.
+    if (e->font) e->font->release_glyph_pages();
+    e->drawn = {};
+  }
   return 0;
 }
 
