@@ -8,8 +8,11 @@
 #include "boot/startup.h"
 #include "engine/engine_state.h"
 #include "platform/close_signals.h"
+#include "platform/process_resources.h"
 
 int main(int argc, char** argv) {
+  vx::raise_descriptor_limit();
+  vx::keep_large_blocks_mapped();
   // An editor that stops reading must not kill the game.
   std::signal(SIGPIPE, SIG_IGN);
   vx::install_close_signal_handlers();
