@@ -12,7 +12,6 @@
 
 int main(int argc, char** argv) {
   vx::raise_descriptor_limit();
-  vx::keep_large_blocks_mapped();
   // An editor that stops reading must not kill the game.
   std::signal(SIGPIPE, SIG_IGN);
   vx::install_close_signal_handlers();

@@ -12,10 +12,9 @@ void raise_descriptor_limit() {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-void keep_large_blocks_mapped() {
-#ifdef M_MMAP_THRESHOLD
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+void return_freed_memory() {
+  static unsigned calls = 0;
+  if (++calls % 64 == 0) malloc_trim(0);
 }
 
 }  // namespace vx

@@ -10,12 +10,11 @@ namespace vx {
 // Windows' limits. Nothing changes when the limit cannot be read or set.
 void raise_descriptor_limit();
 
-// Keeps memory blocks of 128 KiB and more mapped on their own, so freeing
-// one gives its pages back. By default the C library moves that threshold up
-// after large blocks are freed and then serves them from the heap, where
-// short-lived texture and bitmap buffers of ever other sizes (freed late by
-// the GL driver) leave holes that are never reused: the heap grows for as
-// long as texts and glyph pages are made and destroyed.
-void keep_large_blocks_mapped();
+// Gives the pages of freed heap blocks back to the system, once every 64
+// calls. Destroyed objects free buffers that the GL driver lets go of late,
+// between blocks still in use; the holes they leave in the heap would
+// otherwise stay resident and the heap grow for as long as texts and glyph
+// pages are made and destroyed. Called by the destroy functions.
+void return_freed_memory();
 
 }  // namespace vx

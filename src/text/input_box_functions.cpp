@@ -1,5 +1,6 @@
 // Script functions of the text input box.
 #include "engine/engine_state.h"
+#include "platform/process_resources.h"
 #include "script/args.h"
 #include "script/families.h"
 #include "text/input_boxes.h"
@@ -108,6 +109,7 @@ int destroy(lua_State* L) {
     if (e->font) e->font->release_glyph_pages();
     e->drawn = {};
   }
+  return_freed_memory();
   return 0;
 }
 
