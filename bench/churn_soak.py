@@ -16,6 +16,7 @@ Needs Xvfb; a figure, never a pass or fail.
 import argparse
 import base64
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -140,7 +141,7 @@ def main():
             output = editor.read().decode("gbk", errors="replace")
         proc.wait(timeout=args.seconds + 120)
 
-    samples = [list(map(int, line.split()[1:])) for line in output.splitlines() if line.startswith("sample")]
+    samples = [list(map(int, m)) for m in re.findall(r"sample (\d+) (\d+) (\d+) (\d+) (\d+) (\d+)", output)]
     if len(samples) < 3:
         print(output)
         sys.exit("the game gave too few samples")
