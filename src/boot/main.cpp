@@ -9,8 +9,10 @@
 #include "engine/engine_state.h"
 #include "platform/close_signals.h"
 #include "platform/files.h"
+#include "platform/process_resources.h"
 
 int main(int argc, char** argv) {
+  vx::raise_descriptor_limit();
   // An editor that stops reading must not kill the game, and a file-size
   // limit makes a write fail instead of ending the process.
   std::signal(SIGPIPE, SIG_IGN);

@@ -5,6 +5,7 @@
 #include "boot/archive.h"
 #include "boot/keys.h"
 #include "boot/rc4.h"
+#include "pack/pooled_file_store.h"
 #include "pack/text_pieces.h"
 #include "platform/directory.h"
 #include "platform/bundled_file_table.h"
@@ -90,12 +91,12 @@ OpenedAnimationPack open_animation_pack(std::string_view gbk_path, std::string_v
     result.status = AnimationPackStatus::missing;
     return result;
   }
-  FileHandle file;
-  if (!file.open(gbk_path, FileHandle::Access::read)) {
+  std::shared_ptr<PooledFile> file = PooledFile::open(gbk_path);
+  if (!file) {
     result.status = AnimationPackStatus::cannot_open;
     return result;
   }
-  auto store = std::make_unique<FileStore>(std::move(file));
+  auto store = std::make_unique<PooledFileStore>(std::move(file));
   result = check_animation_pack(*store, password);
   if (result.status == AnimationPackStatus::opened) result.file = std::move(store);
   return result;

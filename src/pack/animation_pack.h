@@ -27,7 +27,7 @@ enum class AnimationPackStatus { opened, missing, cannot_open, wrong_password, m
 
 struct OpenedAnimationPack {
   AnimationPackStatus status = AnimationPackStatus::malformed;
-  std::unique_ptr<ByteStore> file;  // kept open for reading frames; set when opened
+  std::unique_ptr<ByteStore> file;  // reads frames until the process ends; set when opened
   AnimationPackIndex index;
 };
 
@@ -43,7 +43,7 @@ std::optional<AnimationPackIndex> read_animation_pack_index(const ByteStore& pac
 OpenedAnimationPack check_animation_pack(const ByteStore& pack, std::string_view password);
 
 // Opens the pack at the GBK path for reading and checks it; on success the
-// result holds the open file.
+// result holds the file, through a pooled descriptor (see PooledFile).
 OpenedAnimationPack open_animation_pack(std::string_view gbk_path, std::string_view password);
 
 // The bytes [start, end) of an open pack; fewer at the end of the file, none

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <list>
 #include <map>
 #include <optional>
 #include <tuple>
 
 #include "platform/encoding.h"
+#include "platform/files.h"
 #include "platform/font_table.h"
 
 namespace vx {
@@ -59,6 +61,7 @@ struct FaceFile {
   std::string path;
   int index = 0;
   std::string family;
+  bool windows_original = false;  // the Windows font itself, not a stand-in
 };
 
 bool same_family(std::string_view a, std::string_view b) {
@@ -114,7 +117,10 @@ std::optional<FaceFile> find_face(const std::string& family, bool bold, bool ita
 std::optional<FaceFile> resolve_family(std::string_view utf8_family, bool bold, bool italic) {
   for (const std::string& family : font_family_candidates(utf8_family)) {
     if (family.empty()) continue;
-    if (auto f = find_face(family, bold, italic, true)) return f;
+    if (auto f = find_face(family, bold, italic, true)) {
+      f->windows_original = is_windows_family(family);
+      return f;
+    }
   }
   for (const std::string& family : cjk_fallback_families()) {
     if (auto f = find_face(family, bold, italic, true)) return f;
@@ -129,11 +135,29 @@ std::optional<FaceFile> resolve_fallback(bool bold, bool italic) {
   return find_face("sans-serif", bold, italic, false, "zh-cn");
 }
 
+// Font files mapped into memory for the life of the process. Faces are
+// opened on the mapping, so fonts hold no file descriptor however many of
+// them there are; the installed font files are few and each is mapped once.
+// The mappings are never undone: fonts that objects still hold at exit are
+// released after the static objects of this file are gone.
+const MappedFile* map_font_file(const std::string& path) {
+  static auto* mapped = new std::map<std::string, MappedFile>;
+  if (auto it = mapped->find(path); it != mapped->end()) return &it->second;
+  auto file = MappedFile::open(path);
+  if (!file || file->bytes().empty()) return nullptr;
+  return &mapped->emplace(path, std::move(*file)).first->second;
+}
+
 std::optional<FaceAtSize> open_face(const FaceFile& file, float em_pixels, bool bold, bool italic) {
   FT_Library library = freetype();
   if (!library) return std::nullopt;
+  const MappedFile* mapped = map_font_file(file.path);
+  if (!mapped) return std::nullopt;
+  const std::string_view bytes = mapped->bytes();
   FaceAtSize f;
-  if (FT_New_Face(library, file.path.c_str(), file.index, &f.face) != 0) return std::nullopt;
+  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+                         file.index, &f.face) != 0)
+    return std::nullopt;
   if (!FT_IS_SCALABLE(f.face) ||
       FT_Set_Char_Size(f.face, 0, static_cast<FT_F26Dot6>(std::lround(em_pixels * 64.0f)), 72, 72) != 0) {
     FT_Done_Face(f.face);
@@ -209,7 +233,8 @@ bool render_glyph(const FaceAtSize& f, FT_UInt index, bool antialias, Glyph& g) 
 std::shared_ptr<Font> make_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
                                 bool antialias) {
   auto invalid = [] { return std::make_shared<Font>(nullptr, FontMetrics{}, std::string()); };
-  auto file = resolve_family(gbk_to_utf8(gbk_family), bold, italic);
+  const std::string utf8_family = gbk_to_utf8(gbk_family);
+  auto file = resolve_family(utf8_family, bold, italic);
   if (!file) return invalid();
   auto primary = open_face(*file, em_pixels, bold, italic);
   if (!primary) return invalid();
@@ -222,6 +247,16 @@ std::shared_ptr<Font> make_font(std::string_view gbk_family, float em_pixels, bo
     if (auto fallback = open_face(*fallback_file, em_pixels, bold, italic)) faces->fallback = *fallback;
   }
   FontMetrics metrics = measure(faces->primary.face, em_pixels);
+  // A stand-in lays text out in the lines of the Windows font it replaces:
+  // games size and place things by those lines.
+  if (auto windows = windows_font_metrics(utf8_family); windows && !file->windows_original) {
+    metrics.line_spacing = windows->line_spacing(em_pixels);
+    metrics.ascent = windows->ascent_pixels(em_pixels);
+    // The underline stays inside the line, as the Windows font's does.
+    const float below_baseline = metrics.line_spacing - metrics.ascent;
+    metrics.underline_position =
+        std::min(metrics.underline_position, std::max(1.0f, below_baseline - metrics.underline_thickness));
+  }
   return std::make_shared<Font>(std::move(faces), metrics, file->family);
 }
 
@@ -252,15 +287,28 @@ const Glyph& Font::glyph(char32_t c) {
 
 std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
                                 bool antialias) {
+  // The most recently asked-for fonts, newest first. Older ones are dropped
+  // from the cache and live on only as long as some object holds them, so a
+  // game that goes through many sizes keeps a bounded number of faces and
+  // glyph caches.
   using Key = std::tuple<std::string, float, bool, bool, bool>;
-  static std::map<Key, std::shared_ptr<Font>> fonts;
+  using Entry = std::pair<Key, std::shared_ptr<Font>>;
+  static std::list<Entry> recent;
+  static std::map<Key, std::list<Entry>::iterator> index;
   static const auto unusable = std::make_shared<Font>(nullptr, FontMetrics{}, std::string());
   if (!(em_pixels > 0.0f) || em_pixels > kMaxFontPixels) return unusable;
   Key key{std::string(gbk_family), em_pixels, bold, italic, antialias};
-  auto it = fonts.find(key);
-  if (it != fonts.end()) return it->second;
+  if (auto it = index.find(key); it != index.end()) {
+    recent.splice(recent.begin(), recent, it->second);
+    return it->second->second;
+  }
   auto font = make_font(gbk_family, em_pixels, bold, italic, antialias);
-  fonts.emplace(std::move(key), font);
+  recent.emplace_front(key, font);
+  index.emplace(std::move(key), recent.begin());
+  if (recent.size() > kCachedFonts) {
+    index.erase(recent.back().first);
+    recent.pop_back();
+  }
   return font;
 }
 

@@ -2,6 +2,7 @@
 // glyphs rasterised by FreeType and kept in a per-font glyph cache, so text
 // that is drawn again (or changes only partly) is not rasterised again.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,10 +66,14 @@ class Font {
 // The font of a Windows family name (GBK) at an em size in pixels. Bold and
 // italic use the family's own faces where installed and are synthesised
 // otherwise; without antialias glyphs are rasterised in black and white.
-// Fonts are shared: asking twice for the same font gives the same object,
-// glyph cache included. Never null; check valid().
+// Fonts are shared: asking again for one of the kCachedFonts fonts asked for
+// most recently gives the same object, glyph cache included. Never null;
+// check valid().
 std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
                                 bool antialias);
+
+// How many fonts the cache keeps beyond those that objects hold.
+constexpr size_t kCachedFonts = 32;
 
 // Largest em size a font can have; larger sizes give an invalid font.
 constexpr float kMaxFontPixels = 2048.0f;

@@ -84,6 +84,10 @@ int32_t BitmapFont::height() const {
   return font_ ? static_cast<int32_t>(std::ceil(font_->metrics().line_spacing)) : 0;
 }
 
+void BitmapFont::release_glyph_pages() {
+  if (atlas_) atlas_->release();
+}
+
 void BitmapFont::destroy() {
   if (atlas_) atlas_->release();
   atlas_.reset();

@@ -48,6 +48,10 @@ class BitmapFont {
   // Releases the atlas pages and the font.
   void destroy();
 
+  // Releases the atlas pages only: glyphs are uploaded again when next drawn.
+  // Needs the rendering context while pages exist.
+  void release_glyph_pages();
+
  private:
   std::shared_ptr<Font> font_;
   std::unique_ptr<GlyphAtlas> atlas_;

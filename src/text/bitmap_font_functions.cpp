@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/engine_state.h"
+#include "platform/process_resources.h"
 #include "script/args.h"
 #include "script/families.h"
 
@@ -52,6 +53,7 @@ int height(lua_State* L) {
 
 int destroy(lua_State* L) {
   if (text::BitmapFont* f = find(L)) f->destroy();
+  return_freed_memory();
   return 0;
 }
 

@@ -1,6 +1,6 @@
-// Glyphs of one font packed into alpha textures (pages of 512 x 512), so a
-// line of text draws as textured quads without uploading anything once its
-// glyphs have been seen.
+// Glyphs of one font packed into alpha textures (pages of 64 x 64 at first,
+// doubling up to 512 x 512), so a line of text draws as textured quads
+// without uploading anything once its glyphs have been seen.
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -34,14 +34,17 @@ class GlyphAtlas {
   // Deletes the pages; glyphs are uploaded again when next used.
   void release();
 
+  static constexpr int32_t kFirstPageSize = 64;
   static constexpr int32_t kPageSize = 512;
 
  private:
-  void new_page();
+  // A page at least `at_least` pixels wide and high, the next size up.
+  void new_page(int32_t at_least);
 
   Font& font_;
   std::unordered_map<char32_t, AtlasGlyph> glyphs_;
   std::vector<uint32_t> pages_;
+  int32_t page_size_ = 0;                                 // of the last page
   int32_t shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;  // packing cursor on the last page
 };
 

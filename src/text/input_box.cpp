@@ -73,6 +73,7 @@ void InputBox::set_caret(int64_t a, std::optional<int64_t> b_given, bool forward
   }
   caret = narrow_i32(a);
   anchor = narrow_i32(b);
+  keep_positions_in_text();
   recompute();
 }
 
@@ -101,7 +102,15 @@ void InputBox::replace_selection(std::string_view s) {
   anchor = caret;
   caret_visible = true;
   if (int64_t{caret} - first - capacity >= 0) first = narrow_i32(int64_t{first} + n);
+  keep_positions_in_text();
   recompute();
+}
+
+void InputBox::keep_positions_in_text() {
+  const int64_t L = length(text);
+  caret = narrow_i32(std::clamp<int64_t>(caret, 0, L));
+  anchor = narrow_i32(std::clamp<int64_t>(anchor, 0, L));
+  first = narrow_i32(std::clamp<int64_t>(first, 0, L));
 }
 
 void InputBox::remove_selection() {
@@ -110,13 +119,21 @@ void InputBox::remove_selection() {
 
 void InputBox::backspace() {
   const int64_t L = length(text);
-  const int64_t w = byte_at(text, caret) < 0 ? 2 : 1;
   if (anchor != caret) return remove_selection();
-  splice(text, caret - w, {}, L - caret);
-  if (caret >= w) caret = narrow_i32(caret - w);
+  if (caret <= 0) return;
+  // The character before the caret starts at the last boundary below it: a
+  // double-byte character is removed whole, but a lone lead byte (at the
+  // start, or after a single-byte character) goes alone and takes nothing
+  // before it with it.
+  int64_t start = 0;
+  for (int64_t s = 0; s < caret; s += step_at(text, s)) start = s;
+  const int64_t w = caret - start;
+  splice(text, start, {}, L - caret);
+  caret = narrow_i32(start);
   if (first >= w) first = narrow_i32(first - w);
   caret_visible = true;
   anchor = caret;
+  keep_positions_in_text();
   recompute();
 }
 
@@ -127,6 +144,7 @@ void InputBox::delete_forward() {
   splice(text, caret, {}, L - caret - w);
   caret_visible = true;
   anchor = caret;
+  keep_positions_in_text();
   recompute();
 }
 
@@ -141,9 +159,8 @@ void InputBox::set_text(std::string_view t) {
   // Positions past a shorter text would leave the caret where no byte is:
   // typing would then land behind it and Backspace would remove nothing.
   const int64_t L = length(text);
-  if (caret > L) caret = narrow_i32(L);
-  if (anchor > L) anchor = narrow_i32(L);
   if (first > L) first = narrow_i32(std::max<int64_t>(L - capacity, 0));
+  keep_positions_in_text();
   recompute();
 }
 

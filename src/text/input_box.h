@@ -49,7 +49,8 @@ class InputBox {
   void remove_selection();
 
   // Without a selection Backspace removes the character before the caret
-  // and Delete the one after it; with one they remove the selection.
+  // and Delete the one after it; with one they remove the selection. A lone
+  // lead byte counts as a character of its own.
   void backspace();
   void delete_forward();
 
@@ -101,6 +102,10 @@ class InputBox {
   // Replaces the selection (or inserts at the caret) with s and moves the
   // caret behind it, without the insertion checks.
   void replace_selection(std::string_view s);
+
+  // Pulls caret, anchor and first into 0..length after an edit: no
+  // operation leaves a position where no byte is.
+  void keep_positions_in_text();
 };
 
 }  // namespace vx

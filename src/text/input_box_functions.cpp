@@ -1,5 +1,6 @@
 // Script functions of the text input box.
 #include "engine/engine_state.h"
+#include "platform/process_resources.h"
 #include "script/args.h"
 #include "script/families.h"
 #include "text/input_boxes.h"
@@ -101,7 +102,14 @@ int insert(lua_State* L) {
 }
 
 int destroy(lua_State* L) {
-  if (InputBoxEntry* e = find(L)) e->box.destroy();
+  if (InputBoxEntry* e = find(L)) {
+    e->box.destroy();
+    // The box keeps its font, but not the glyph page its text was drawn
+    // from: a box drawn again uploads its glyphs anew.
+    if (e->font) e->font->release_glyph_pages();
+    e->drawn = {};
+  }
+  return_freed_memory();
   return 0;
 }
 

@@ -22,8 +22,9 @@ constexpr int32_t kMaxBitmapPixels = 16 << 20;
 }  // namespace
 
 TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antialias, int32_t style)
-    : font_(open_font(gbk_family, static_cast<float>(size), (style & kBold) != 0, (style & kItalic) != 0,
-                      antialias)),
+    : font_request_{std::string(gbk_family), static_cast<float>(size), (style & kBold) != 0, (style & kItalic) != 0,
+                    antialias},
+      font_(open_font(gbk_family, font_request_.size, font_request_.bold, font_request_.italic, antialias)),
       brush_(Brush::solid(0xFFFFFFFF)),
       underline_((style & kUnderline) != 0),
       strikeout_((style & kStrikeout) != 0),
@@ -34,6 +35,14 @@ TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antiali
 
 TextureText::~TextureText() = default;
 
+Font& TextureText::font() const {
+  if (!font_) {
+    const FontRequest& r = font_request_;
+    font_ = open_font(r.gbk_family, r.size, r.bold, r.italic, r.antialias);
+  }
+  return *font_;
+}
+
 int TextureText::count_lines(std::string_view gbk_text) { return text::count_lines(gbk_text, widest_line_); }
 
 BitmapSize TextureText::bitmap_size_for(std::string_view gbk_text) {
@@ -43,7 +52,7 @@ BitmapSize TextureText::bitmap_size_for(std::string_view gbk_text) {
 
 ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
   ArgbPixels bitmap(size.width, size.height);
-  if (brush_) draw_text(bitmap, *font_, gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
+  if (brush_) draw_text(bitmap, font(), gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
   return bitmap;
 }
 
@@ -124,16 +133,13 @@ void TextureText::release() {
     GLuint texture = record_.texture;
     glDeleteTextures(1, &texture);
   }
-  // The list still names the deleted texture; displaying the same text again
-  // draws nothing until the text or the brush changes.
+  // Displaying the same text again draws nothing until the text or the
+  // brush changes; the next rendering records a new list.
   record_.texture = 0;
-  dirty_ = false;
-}
-
-void TextureText::delete_gl_objects() {
-  release();
   if (display_list_) glDeleteLists(display_list_, 1);
   display_list_ = 0;
+  dirty_ = false;
+  font_.reset();
 }
 
 }  // namespace vx::text

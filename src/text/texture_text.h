@@ -60,12 +60,13 @@ class TextureText {
   // Replaces the brush; with none the text draws invisible. Marks dirty.
   void set_brush(std::optional<Brush> brush);
 
-  // Deletes the texture of the last rendering and clears dirty.
+  // Deletes the texture of the last rendering and its display list, lets go
+  // of the font (opened again by the next rendering) and clears dirty.
   void release();
 
-  // Deletes the texture and the display list, for owners that discard the
-  // object while the rendering context lives.
-  void delete_gl_objects();
+  // Everything release() frees, for owners that discard the object while
+  // the rendering context lives.
+  void delete_gl_objects() { release(); }
 
   // The text as drawn into the bitmap of `size` (rows top-down).
   ArgbPixels draw_bitmap(std::string_view gbk_text, BitmapSize size) const;
@@ -85,8 +86,16 @@ class TextureText {
  private:
   uint32_t make_texture(std::string_view gbk_text, BitmapSize size) const;
   void record_display_list();
+  // The font, opened again when a release let go of it.
+  Font& font() const;
 
-  std::shared_ptr<Font> font_;
+  struct FontRequest {
+    std::string gbk_family;
+    float size = 0;
+    bool bold = false, italic = false, antialias = false;
+  };
+  FontRequest font_request_;
+  mutable std::shared_ptr<Font> font_;
   std::optional<Brush> brush_;
   bool underline_ = false;
   bool strikeout_ = false;

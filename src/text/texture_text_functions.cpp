@@ -1,5 +1,6 @@
 // Script functions of texture text.
 #include "engine/engine_state.h"
+#include "platform/process_resources.h"
 #include "script/args.h"
 #include "script/families.h"
 #include "text/text_view.h"
@@ -56,6 +57,7 @@ int get_texture(lua_State* L) {
 
 int release(lua_State* L) {
   if (text::TextureText* t = find(L)) t->release();
+  return_freed_memory();
   return 0;
 }
 

@@ -19,23 +19,30 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+bool ends_with_break(std::string_view text) {
+  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
 enum class Kind { kOther, kBlank, kSection, kKey };
 
 // One line of the file. Offsets are into the whole text.
 struct Line {
-  size_t end = 0;   // end of the line's content: before "\n" and a "\r" in front of it
+  size_t end = 0;   // end of the line's content: before its line break
   size_t next = 0;  // start of the following line (text size for the last line)
   Kind kind = Kind::kOther;
   std::string_view name;   // section or key name, trimmed
   size_t value_begin = 0;  // key lines: first byte after "=" and the blanks after it
 };
 
+// Lines end at CR LF, at LF and at a lone CR, as Windows reads them. (GBK
+// trail bytes are never CR or LF, so a break is never inside a character.)
 Line parse_line(std::string_view text, size_t begin) {
   Line line;
-  size_t newline = text.find('\n', begin);
-  line.next = newline == std::string_view::npos ? text.size() : newline + 1;
-  line.end = newline == std::string_view::npos ? text.size() : newline;
-  if (line.end > begin && text[line.end - 1] == '\r') --line.end;
+  size_t brk = text.find_first_of("\r\n", begin);
+  line.end = brk == std::string_view::npos ? text.size() : brk;
+  line.next = brk == std::string_view::npos                                       ? text.size()
+              : text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n' ? brk + 2
+                                                                                  : brk + 1;
 
   std::string_view content = text.substr(begin, line.end - begin);
   std::string_view trimmed = trim(content);
@@ -92,16 +99,18 @@ Location locate(std::string_view text, std::string_view section, std::string_vie
       return where;
     }
     where.insert_at = line.next;
-    where.insert_needs_break = line.next == text.size() && text.back() != '\n';
+    where.insert_needs_break = line.next == text.size() && !ends_with_break(text);
   }
   return where;
 }
 
+// The file's own line break (that of its first line) for the lines a write
+// adds; CR LF for a file of one line or none.
 std::string_view line_break_of(std::string_view text) {
-  size_t newline = text.find('\n');
-  return newline != std::string_view::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n"
-         : newline != std::string_view::npos                                           ? "\n"
-                                                                                       : "\r\n";
+  size_t brk = text.find_first_of("\r\n");
+  if (brk == std::string_view::npos) return "\r\n";
+  if (text[brk] == '\n') return "\n";
+  return brk + 1 < text.size() && text[brk + 1] == '\n' ? "\r\n" : "\r";
 }
 
 std::string_view strip_quotes(std::string_view value) {
@@ -134,7 +143,7 @@ std::string set_value(std::string_view text, std::string_view section, std::stri
                         std::string(value) + std::string(eol);
     result.insert(where.insert_at, entry);
   } else {
-    if (!result.empty() && result.back() != '\n') result += eol;
+    if (!result.empty() && !ends_with_break(result)) result += eol;
     result += "[" + std::string(trim(section)) + "]" + std::string(eol);
     result += std::string(trim(key)) + "=" + std::string(value) + std::string(eol);
   }

@@ -7,6 +7,8 @@
 // - only the first section of a name is looked at, and in it the first key
 //   of a name: later duplicates are neither read nor changed;
 // - values are read whole, whatever their length;
+// - a line ends at CR LF, at LF or at a lone CR; lines a write adds end with
+//   the file's own line break (that of its first line; CR LF in a new file);
 // - a write changes one line (or adds one key line at the end of its
 //   section, or the section at the end of the file) and keeps every other
 //   byte: comments, order, blank lines, line ends, GBK texts.

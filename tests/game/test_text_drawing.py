@@ -1,5 +1,6 @@
 """Texture text and bitmap-font text drawn by the real engine in a window:
 placement, colour, brushes, when a text is rendered again, widths."""
+import re
 import struct
 
 import pytest
@@ -60,6 +61,29 @@ def test_chinese_text_draws_inside_its_bitmap_only(tmp_path, display):
     assert len(frame.inked()) == len(inside), "nothing drawn outside the text's bitmap"
     assert all(len(set(frame.pixel(x, y))) == 1 for x, y in inside), "white text is grey levels only"
     assert max(frame.pixel(x, y)[0] for x, y in inside) == 255
+
+
+def test_bitmaps_have_the_sizes_windows_gives_them(tmp_path, display):
+    # Width: half the Windows font's line spacing per byte; height: one line.
+    frame, editor = run_scene(tmp_path, """
+  if frame == 1 then
+    t = C_纹理字创建("黑体", 24, true, 0)
+    for _, case in ipairs({{"黑体", 24}, {"宋体", 12}, {"Arial", 16}, {"微软雅黑", 24}}) do
+      C_纹理字取纹理(C_纹理字创建(case[1], case[2], true, 0), "中文ABC")
+      print("size", case[1], case[2], bound_texture_size())
+    end
+  end
+  C_纹理字显示(t, 40, 50, "中文ABC", -1)
+""")
+    sizes = {(family, int(size)): (int(w), int(h))
+             for family, size, w, h in re.findall(r"size (\S+) (\d+) (\d+) (\d+)", editor)}
+    assert sizes == {("黑体", 24): (84, 24), ("宋体", 12): (42, 12), ("Arial", 16): (64, 18), ("微软雅黑", 24): (121, 34)}
+    inside = frame.inked(40, 50, 40 + 84, 50 + 24)
+    assert len(inside) > 200
+    assert len(frame.inked()) == len(inside), "the glyphs sit inside the 84 x 24 bitmap"
+    # Each Latin letter is drawn in its own half-em cell of the last 36 columns.
+    for cell in range(3):
+        assert frame.inked(40 + 48 + 12 * cell, 50, 40 + 60 + 12 * cell, 50 + 24), f"letter {cell + 1}"
 
 
 def test_colour_value_tints_white_text_exactly(tmp_path, display):

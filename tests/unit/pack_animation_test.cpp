@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "boot/keys.h"
 #include "boot/rc4.h"
@@ -8,6 +9,8 @@
 #include "pack/animation_pack.h"
 #include "pack/text_pieces.h"
 #include "pack_test_files.h"
+#include "platform/pooled_file.h"
+#include "util_temp_folder.h"
 
 using vx::gbk;
 using vx::MemoryStore;
@@ -182,6 +185,41 @@ TEST(AnimationPack, WriterRoundTripAndFrameReads) {
   EXPECT_EQ(vx::read_animation_frame(store, store.size() - 3, store.size() + 1000), std::string(3, '\0'));
 
   EXPECT_FALSE(vx::write_animation_pack(frames, std::string(90, 'p')));  // does not fit the header
+}
+
+// Every pack stays readable until the end, but only the packs read most
+// recently hold a descriptor: a game that opens thousands of packs does not
+// run out of them.
+TEST(AnimationPack, OpenPacksHoldABoundedNumberOfDescriptors) {
+  auto descriptors = [] {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  TempFolder folder;
+  const auto bytes = vx::write_animation_pack({{"frame-one", 1, 2}}, "");
+  ASSERT_TRUE(bytes);
+  folder.write("a.pak", *bytes);
+  folder.write("b.pak", *bytes);
+  const int before = descriptors();
+  std::vector<vx::OpenedAnimationPack> packs;
+  for (int i = 0; i < 64; ++i) {
+    packs.push_back(vx::open_animation_pack(i == 0 ? "b.pak" : "a.pak", ""));
+    ASSERT_EQ(packs.back().status, vx::AnimationPackStatus::opened);
+  }
+  EXPECT_LE(descriptors(), before + static_cast<int>(vx::kPooledDescriptors));
+  for (int i = 1; i < 64; ++i) {
+    const vx::AnimationPackIndex& index = packs[i].index;
+    EXPECT_EQ(vx::read_animation_frame(*packs[i].file, index.starts[0], index.ends[0]), "frame-one") << i;
+  }
+  EXPECT_LE(descriptors(), before + static_cast<int>(vx::kPooledDescriptors));
+
+  // b.pak gave its descriptor up long ago; another file now has its name.
+  std::filesystem::remove(folder.path() / "b.pak");
+  folder.write("b.pak", "something else");
+  EXPECT_EQ(vx::read_animation_frame(*packs[0].file, packs[0].index.starts[0], packs[0].index.ends[0]), "");
+  packs.clear();
+  EXPECT_EQ(descriptors(), before);
 }
 
 TEST_F(LuaTest, LoadvxpakReturnsHandleCountAndFourTables) {

@@ -27,7 +27,7 @@ TEST_F(LuaTest, BitmapFontMeasuresWithoutAWindow) {
   EXPECT_GT(ab, 8);
   EXPECT_EQ(std::stoi(eval("C_文字取宽(1, 'ABAB')")), 2 * ab);
   EXPECT_EQ(eval("C_文字取宽(1, '中')"), "16");  // a Chinese character is one em wide
-  EXPECT_GE(std::stoi(eval("C_文字取高(1)")), 16);
+  EXPECT_EQ(eval("C_文字取高(1)"), "16");        // SimSun's line is one em high
   // No font made: the handle exists and measures 0; so do unknown handles.
   EXPECT_EQ(eval("C_文字取宽(2, 'AB')"), "0");
   EXPECT_EQ(eval("C_文字取高(2)"), "0");
@@ -40,7 +40,7 @@ TEST(TextureText, FontHeightEnlargementAndStoredMeasure) {
   vx::text::TextureText plain(vx::gbk("黑体"), 20, true, 0);
   vx::text::TextureText yahei(vx::gbk("微软雅黑"), 20, true, 0);
   vx::text::TextureText unknown_size(vx::gbk("黑体"), -5, true, 0);
-  EXPECT_GT(plain.font_height(), 20.0f);
+  EXPECT_EQ(plain.font_height(), 20.0f);
   EXPECT_FLOAT_EQ(plain.half_height(), plain.font_height() / 2);
   EXPECT_FALSE(plain.enlarged());
   EXPECT_TRUE(yahei.enlarged());
@@ -53,6 +53,39 @@ TEST(TextureText, FontHeightEnlargementAndStoredMeasure) {
   EXPECT_EQ(big.height, static_cast<int32_t>(base.height + base.height / 10.0));
   EXPECT_EQ(unknown_size.font_height(), 0.0f);
   EXPECT_EQ(unknown_size.bitmap_size_for("abcd"), (vx::text::BitmapSize{0, 0}));
+}
+
+// Bitmap sizes of "中文ABC" (7 bytes, one line) as Windows gives them: the
+// font height is the Windows font's line spacing at the em size, whatever
+// face stands in for it here.
+TEST(TextureText, BitmapSizesFollowTheWindowsFonts) {
+  struct Case {
+    const char* family;
+    vx::text::BitmapSize at12, at16, at24;
+  } cases[] = {
+      {"宋体", {42, 12}, {56, 16}, {84, 24}},
+      {"SimSun", {42, 12}, {56, 16}, {84, 24}},
+      {"新宋体", {42, 12}, {56, 16}, {84, 24}},
+      {"黑体", {42, 12}, {56, 16}, {84, 24}},
+      {"SimHei", {42, 12}, {56, 16}, {84, 24}},
+      {"楷体", {42, 12}, {56, 16}, {84, 24}},
+      {"仿宋", {42, 12}, {56, 16}, {84, 24}},
+      {"隶书", {42, 12}, {56, 16}, {84, 24}},
+      {"幼圆", {42, 12}, {56, 16}, {84, 24}},
+      {"微软雅黑", {60, 16}, {80, 23}, {121, 34}},  // 1.3198 em, then 10 % larger
+      {"Arial", {48, 13}, {64, 18}, {96, 27}},
+      {"Times New Roman", {48, 13}, {64, 18}, {96, 27}},
+      {"Courier New", {47, 13}, {63, 18}, {95, 27}},
+      {"Tahoma", {50, 14}, {67, 19}, {101, 28}},
+      {"Verdana", {51, 14}, {68, 19}, {102, 29}},
+  };
+  for (const Case& c : cases) {
+    const std::pair<int32_t, vx::text::BitmapSize> sizes[] = {{12, c.at12}, {16, c.at16}, {24, c.at24}};
+    for (const auto& [size, expected] : sizes) {
+      vx::text::TextureText t(vx::gbk(c.family), size, true, 0);
+      EXPECT_EQ(t.bitmap_size_for(vx::gbk("中文ABC")), expected) << c.family << " " << size;
+    }
+  }
 }
 
 TEST(TextureText, TextureBrushTilesTheDecodedImage) {

@@ -132,7 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"set_shorter_text_pulls_caret_back", "abcdef", 6,
                  [](InputBox& b) { b.set_text("ab"); }, "ab", 2, 2},
         EditCase{"typing_after_clearing_lands_at_start", "abcdef", 6,
-                 [](InputBox& b) { b.set_text(""); b.insert("x"); b.backspace(); }, "", 0, 0}),
+                 [](InputBox& b) { b.set_text(""); b.insert("x"); b.backspace(); }, "", 0, 0},
+        // A lone GBK lead byte (as C_输入加入(b, "\249") gives) is one character.
+        EditCase{"backspace_removes_a_lone_lead_byte", "", 0,
+                 [](InputBox& b) { b.insert("\xF9"); b.backspace(); }, "", 0, 0},
+        EditCase{"typing_after_a_removed_lone_lead_byte", "", 0,
+                 [](InputBox& b) { b.insert("\xF9"); b.backspace(); b.insert("ab"); }, "ab", 2, 2},
+        EditCase{"backspace_keeps_the_character_before_a_lone_lead_byte", "", 0,
+                 [](InputBox& b) { b.insert("x\xF9"); b.backspace(); }, "x", 1, 1},
+        EditCase{"backspace_after_a_character_then_a_lone_lead_byte", kZhong, 2,
+                 [](InputBox& b) { b.insert("\xF9"); b.backspace(); b.backspace(); }, "", 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InsertRuleCase {
@@ -247,6 +256,41 @@ TEST(InputBox, DestroyEmptiesOnceAndKeepsTheBoxUsable) {
   EXPECT_EQ(box.text, "x");
   box.destroy();  // not created any more: nothing happens
   EXPECT_EQ(box.text, "x");
+}
+
+// Every operation leaves caret, anchor and first inside 0..length, whatever
+// bytes the text holds and however narrow the box is.
+TEST(InputBox, PositionsStayInsideTheText) {
+  const std::function<void(InputBox&)> steps[] = {
+      [](InputBox& b) { b.insert("\xF9"); },
+      [](InputBox& b) { b.insert(kZhong); },
+      [](InputBox& b) { b.insert("x\xF9"); },
+      [](InputBox& b) { b.backspace(); },
+      [](InputBox& b) { b.delete_forward(); },
+      [](InputBox& b) { b.set_caret(-1, std::nullopt, false); },
+      [](InputBox& b) { b.set_caret(1, std::nullopt, true); },
+      [](InputBox& b) { b.set_caret(0, 99, false); },
+      [](InputBox& b) { b.set_caret(3, -7, true); },
+      [](InputBox& b) { b.set_text(kZhong); },
+      [](InputBox& b) { b.set_text(""); },
+      [](InputBox& b) { b.remove_selection(); },
+      [](InputBox& b) { b.destroy(); },
+  };
+  for (float width : {6.0f, 12.0f, 60.0f}) {  // capacity 1, 2 and 10 bytes
+    for (size_t seed = 0; seed < 200; ++seed) {
+      InputBox box = make_box(kZhong + "a" + kZhong, 5, {.width = width});
+      size_t state = seed;
+      for (int n = 0; n < 30; ++n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        steps[(state >> 33) % std::size(steps)](box);
+        const auto L = static_cast<int32_t>(box.text.size());
+        ASSERT_TRUE(box.caret >= 0 && box.caret <= L && box.anchor >= 0 && box.anchor <= L && box.first >= 0 &&
+                    box.first <= L)
+            << "width " << width << " seed " << seed << " step " << n << ": caret " << box.caret << " anchor "
+            << box.anchor << " first " << box.first << " length " << L;
+      }
+    }
+  }
 }
 
 TEST(InputBoxes, FocusMovesBetweenBoxes) {

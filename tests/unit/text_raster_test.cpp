@@ -1,6 +1,8 @@
 // Fonts found by family name, glyph cache, and text drawn into ARGB pixels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/encoding.h"
@@ -50,8 +52,47 @@ TEST(Fonts, WindowsNamesFindInstalledFaces) {
     auto font = vx::open_font(vx::gbk(c.name), 20, false, false, true);
     ASSERT_TRUE(font->valid()) << c.name;
     EXPECT_NE(font->family().find(c.family_part), std::string::npos) << c.name << " -> " << font->family();
-    EXPECT_GT(font->metrics().line_spacing, 20.0f) << c.name;
+    EXPECT_GE(font->metrics().line_spacing, 20.0f) << c.name;
   }
+}
+
+TEST(Fonts, StandInsTakeTheWindowsLinesAndHalfWidthLatin) {
+  // SimHei: 256 units per em, ascent 220, descent 36, no line gap.
+  auto simhei = vx::open_font(vx::gbk("黑体"), 24, false, false, true);
+  EXPECT_EQ(simhei->metrics().line_spacing, 24.0f);
+  EXPECT_FLOAT_EQ(simhei->metrics().ascent, 24.0f * 220 / 256);
+  // Latin letters fill half an em, as in SimHei and SimSun.
+  for (const char* family : {"黑体", "宋体"}) {
+    auto font = vx::open_font(vx::gbk(family), 24, false, false, true);
+    for (char32_t c : {U'i', U'M', U'A'}) EXPECT_EQ(font->glyph(c).advance, 12) << family;
+    EXPECT_EQ(font->glyph(U'中').advance, 24) << family;
+  }
+  // Arial: 2048 units per em, ascent 1854, descent 434, line gap 67.
+  auto arial = vx::open_font(vx::gbk("Arial"), 20, false, false, true);
+  EXPECT_FLOAT_EQ(arial->metrics().line_spacing, 20.0f * 2355 / 2048);
+  EXPECT_FLOAT_EQ(arial->metrics().ascent, 20.0f * 1854 / 2048);
+  // A family the table does not know keeps the metrics of its own face.
+  auto unknown = vx::open_font(vx::gbk("no such family"), 20, false, false, true);
+  EXPECT_GT(unknown->metrics().line_spacing, 20.0f);
+}
+
+TEST(Fonts, TheCacheIsBoundedAndHoldsNoDescriptors) {
+  auto descriptors = [] {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  auto kept = vx::open_font(vx::gbk("黑体"), 31, false, false, true);
+  std::weak_ptr<vx::Font> dropped = vx::open_font(vx::gbk("黑体"), 32, false, false, true);
+  const int before = descriptors();
+  for (int size = 100; size < 100 + 3 * static_cast<int>(vx::kCachedFonts); ++size)
+    vx::open_font(vx::gbk("黑体"), static_cast<float>(size), false, false, true)->glyph(U'中');
+  EXPECT_LE(descriptors(), before) << "fonts keep no file open";
+  EXPECT_TRUE(dropped.expired()) << "a font nobody holds leaves the cache";
+  EXPECT_TRUE(kept->valid());
+  // The most recent fonts are still shared.
+  EXPECT_EQ(vx::open_font(vx::gbk("黑体"), 150, false, false, true).get(),
+            vx::open_font(vx::gbk("黑体"), 150, false, false, true).get());
 }
 
 TEST(Fonts, UnusableSizesGiveAnInvalidFont) {

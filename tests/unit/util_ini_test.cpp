@@ -105,6 +105,42 @@ TEST(UtilIni, SetValueChangesOneLineAndKeepsTheRest) {
         << c.text << " [" << c.section << "] " << c.key << "=" << c.value;
 }
 
+// Files saved with old Mac line ends: every CR ends a line, as when Windows
+// reads them, and what a write adds ends in CR too.
+TEST(UtilIni, CrOnlyLinesAreLinesAndWritesKeepThem) {
+  const FindCase finds[] = {
+      {"[a]\rx=1\ry=2\r", "a", "y", "2"},
+      {"[a]\rx=1\r[b]\rx=3", "b", "x", "3"},
+      {"[a]\rx=1\r[b]\rx=3", "a", "x", "1"},
+      {"\r\r[a]\r\r  x = 5 \r", "a", "x", "5"},
+      {"[a]\r\nx=1\ry=2\nz=3", "a", "z", "3"},
+      {"[a]\r\nx=1\ry=2\nz=3", "a", "y", "2"},
+      {"[设置]\r名字=张三\r", "设置", "名字", "张三"},
+  };
+  for (const FindCase& c : finds)
+    EXPECT_EQ(vx::ini::find_value(gbk(c.text), gbk(c.section), gbk(c.key)), gbk(*c.expected)) << c.text;
+
+  const SetCase sets[] = {
+      {"[s]\rk=old\r[t]\rk=x\r", "s", "k", "new", "[s]\rk=new\r[t]\rk=x\r"},
+      {"[s]\ra=1\r", "s", "b", "2", "[s]\ra=1\rb=2\r"},
+      {"[s]\ra=1", "s", "b", "2", "[s]\ra=1\rb=2\r"},
+      {"[s]\ra=1\r\r[t]\r", "s", "b", "2", "[s]\ra=1\rb=2\r\r[t]\r"},
+      {"[s]\ra=1\r", "t", "b", "2", "[s]\ra=1\r[t]\rb=2\r"},
+      {"[s]\ra=1", "t", "b", "2", "[s]\ra=1\r[t]\rb=2\r"},
+      {"[s]\r\na=1\rc=3\n", "s", "b", "2", "[s]\r\na=1\rc=3\nb=2\r\n"},  // the first line's break
+  };
+  for (const SetCase& c : sets)
+    EXPECT_EQ(vx::ini::set_value(gbk(c.text), gbk(c.section), gbk(c.key), gbk(c.value)), c.expected) << c.text;
+
+  TempFolder folder;
+  folder.write("mac.ini", "[video]\rwidth=800\r[audio]\rvolume=5\r");
+  EXPECT_EQ(vx::ini::read_string("mac.ini", "audio", "volume", ""), "5");
+  ASSERT_TRUE(vx::ini::write_string("mac.ini", "video", "height", "600"));
+  ASSERT_TRUE(vx::ini::write_string("mac.ini", "audio", "volume", "7"));
+  EXPECT_EQ(folder.read("mac.ini"), "[video]\rwidth=800\rheight=600\r[audio]\rvolume=7\r");
+  EXPECT_EQ(vx::ini::read_string("mac.ini", "video", "height", ""), "600");
+}
+
 TEST(UtilIni, FilesAreCreatedReadBackAndEditedInPlace) {
   TempFolder folder;
   EXPECT_EQ(vx::ini::read_string(gbk("配置.ini"), "s", "k", "default  "), "default");
