@@ -142,12 +142,14 @@ win32::Host make_table() {
   h.set_text_input = set_text_input;
   h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { set_text_input_caret(x, y, w, hh); };
 
-  h.message_box = [](std::string_view text, std::string_view title, bool question) {
-    if (!question) {
-      info_box(text, title);
-      return true;
-    }
-    return question_box(text, title, true);
+  h.message_box = [](std::string_view text, std::string_view title, uint32_t type) {
+    const uint32_t buttons = type & 0xF;  // MB_OK 0 .. MB_RETRYCANCEL 5, in the order of MessageBoxButtons
+    const MessageBoxIcon icons[] = {MessageBoxIcon::none, MessageBoxIcon::error, MessageBoxIcon::question,
+                                    MessageBoxIcon::warning, MessageBoxIcon::information};
+    const uint32_t icon = (type >> 4) & 0xF;  // MB_ICONHAND 0x10 .. MB_ICONASTERISK 0x40
+    return static_cast<int32_t>(message_box(text, title,
+                                            buttons <= 5 ? static_cast<MessageBoxButtons>(buttons) : MessageBoxButtons::ok,
+                                            icon <= 4 ? icons[icon] : MessageBoxIcon::none));
   };
   h.clipboard_text = clipboard_text;
   h.set_clipboard_text = set_clipboard_text;

@@ -27,11 +27,6 @@ MessageBoxAnswer message_box(std::string_view gbk_text, std::string_view gbk_tit
 // An error box with an OK button.
 void error_box(std::string_view gbk_text, std::string_view gbk_title);
 
-// A box with the text and two answers (OK/Cancel or Yes/No as `yes_no`
-// says); true when the player chose OK or Yes, and when nobody can answer.
-bool question_box(std::string_view gbk_text, std::string_view gbk_title, bool yes_no);
-// An information box with one OK button.
-void info_box(std::string_view gbk_text, std::string_view gbk_title);
 // Whether message boxes are only written to standard error.
 bool message_boxes_are_silent();
 

@@ -68,10 +68,11 @@ struct Host {
   void (*set_text_input)(bool on);
   void (*set_text_input_caret)(int32_t x, int32_t y, int32_t width, int32_t height);  // client pixels
 
-  // Message box: the text always goes to standard error; interactive only
-  // where a player can answer. Returns whether the player confirmed (or
-  // nobody could answer) rather than refused.
-  bool (*message_box)(std::string_view gbk_text, std::string_view gbk_title, bool question);
+  // Message box with the buttons and icon of a MessageBox type (MB_OK ..
+  // MB_RETRYCANCEL, MB_ICONHAND ..); the text always goes to standard error,
+  // and where nobody can answer the first button is the answer. Returns the
+  // answer as IDOK .. IDNO.
+  int32_t (*message_box)(std::string_view gbk_text, std::string_view gbk_title, uint32_t type);
   std::optional<std::string> (*clipboard_text)();
   bool (*set_clipboard_text)(std::string_view gbk);
   bool (*open_with_desktop)(std::string_view native_path_or_url);

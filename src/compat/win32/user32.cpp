@@ -34,19 +34,9 @@ bool read_window_rect(HWND hwnd, bool client, HostRect& rect) {
   return client ? host()->client_rect(rect) : host()->window_rect(rect);
 }
 
-// Answer codes: IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4, IDIGNORE 5, IDYES 6, IDNO 7.
+// The answer as IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4, IDIGNORE 5, IDYES 6, IDNO 7.
 int32_t message_box(std::string_view text, std::string_view caption, UINT type) {
-  const UINT buttons = type & 0xF;
-  const bool question = buttons != 0;
-  const bool yes = host()->message_box(text, caption, question);
-  switch (buttons) {
-    case 1: return yes ? 1 : 2;   // OK, Cancel
-    case 2: return yes ? 5 : 3;   // Abort, Retry, Ignore: go on
-    case 3: return yes ? 6 : 2;   // Yes, No, Cancel
-    case 4: return yes ? 6 : 7;   // Yes, No
-    case 5: return yes ? 4 : 2;   // Retry, Cancel
-    default: return 1;
-  }
+  return host()->message_box(text, caption, type);
 }
 
 int g_cursor_count = 0;  // ShowCursor's display counter
