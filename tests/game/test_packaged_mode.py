@@ -5,7 +5,7 @@ import struct
 import subprocess
 from pathlib import Path
 
-from vxgame import VXENGINE, b64, run_packaged, vxtool, write_game
+from vxgame import VXENGINE, b64, engine_image_size, run_packaged, vxtool, write_game
 
 LIB1 = {
     "Lib_Main_.lua": 'Libdofile("形状")\n库一 = "L1:" .. 形状名\n',
@@ -31,19 +31,6 @@ GAME = {
     "sub/inner.lua": '内部 = "yes"\n',
     "data.txt": "asset",
 }
-
-
-def engine_image_size(data: bytes) -> int:
-    """Where the engine's code ends in a packaged game: the end of the last
-    segment of the (stripped) ELF image that vxtool copied."""
-    phoff, = struct.unpack_from("<Q", data, 0x20)
-    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
-    ends = [phoff + phentsize * phnum]
-    for i in range(phnum):
-        offset, = struct.unpack_from("<Q", data, phoff + i * phentsize + 8)
-        filesz, = struct.unpack_from("<Q", data, phoff + i * phentsize + 32)
-        ends.append(offset + filesz)
-    return max(ends)
 
 
 def bundle(tmp_path, game_files, libs=(), name="game"):

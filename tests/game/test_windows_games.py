@@ -8,7 +8,7 @@ import subprocess
 import zlib
 from pathlib import Path
 
-from vxgame import VXENGINE, VXTOOL, gbk, vxtool, write_game
+from vxgame import RAW_GBK_OUTPUT, VXENGINE, VXTOOL, engine_image_size, gbk, vxtool, write_game
 from windows_program import ico_file, icon_dib, pe_image, read_png
 
 LIBRARY = {"Lib_Main_.lua": '库 = "库已加载"\n'}
@@ -38,7 +38,8 @@ def bundle_tail(tmp_path, game=GAME, libraries=(LIBRARY,)) -> bytes:
         args += ["--lib", write_game(tmp_path / "libs" / f"库{i}", files)]
     out = tmp_path / "bundled" / "game"
     vxtool("bundle", write_game(tmp_path / "source", game), "-o", out, "--no-assets", *args)
-    return out.read_bytes()[len(Path(VXENGINE).read_bytes()):]
+    data = out.read_bytes()
+    return data[engine_image_size(data):]
 
 
 def windows_game(folder: Path, tail: bytes, icon_rows=None, name="游戏.exe") -> Path:
@@ -50,7 +51,7 @@ def windows_game(folder: Path, tail: bytes, icon_rows=None, name="游戏.exe") -
 
 
 def play(*args, cwd="/"):
-    env = {**os.environ, "VX_NONINTERACTIVE": "1"}
+    env = {**os.environ, **RAW_GBK_OUTPUT, "VX_NONINTERACTIVE": "1"}
     return subprocess.run([VXTOOL, "play", *map(str, args)], capture_output=True, cwd=cwd, env=env, timeout=60)
 
 
@@ -156,14 +157,17 @@ def test_convert_writes_a_linux_build_with_launcher_and_icon(tmp_path):
         f"wrote {out}.desktop\n"
         f"copied 2 files of {folder} beside it\n")
 
-    # The engine for this system with exactly the appended data of the .exe.
-    engine = Path(VXENGINE).read_bytes()
-    assert out.read_bytes() == engine + exe.read_bytes()[len(pe_image(ICON_ROWS)):]
+    # The engine for this system (stripped, as `bundle` writes it) with
+    # exactly the appended data of the .exe.
+    data = out.read_bytes()
+    bundled = (tmp_path / "bundled" / "game").read_bytes()
+    assert data[:engine_image_size(data)] == bundled[:engine_image_size(bundled)]
+    assert data[engine_image_size(data):] == exe.read_bytes()[len(pe_image(ICON_ROWS)):]
     assert os.access(out, os.X_OK)
     assert sorted(str(p.relative_to(out.parent)) for p in out.parent.rglob("*") if p.is_file()) == [
         "存档/进度.sav", "游戏", "游戏.desktop", "游戏.png", "资源/说明.txt"]
     # Started directly, it gets the command line the system gives it.
-    played = subprocess.run([out, "x"], capture_output=True, env={**os.environ, "VX_NONINTERACTIVE": "1"})
+    played = subprocess.run([out, "x"], capture_output=True, env={**os.environ, **RAW_GBK_OUTPUT, "VX_NONINTERACTIVE": "1"})
     assert played.returncode == 7
     assert played.stdout == expected_output(out.parent, out, [str(out).encode(), b"x"])
 

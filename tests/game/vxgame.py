@@ -189,5 +189,18 @@ def run_packaged(executable: Path, args=(), timeout=60, env=None) -> Run:
                proc.stderr.decode("utf-8", errors="replace"))
 
 
+def engine_image_size(data: bytes) -> int:
+    """Where the engine's code ends in a packaged game: the end of the last
+    segment of the (stripped) ELF image that vxtool copied."""
+    phoff, = struct.unpack_from("<Q", data, 0x20)
+    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
+    ends = [phoff + phentsize * phnum]
+    for i in range(phnum):
+        offset, = struct.unpack_from("<Q", data, phoff + i * phentsize + 8)
+        filesz, = struct.unpack_from("<Q", data, phoff + i * phentsize + 32)
+        ends.append(offset + filesz)
+    return max(ends)
+
+
 def vxtool(*args, check=True, **kwargs) -> subprocess.CompletedProcess:
     return subprocess.run([VXTOOL, *map(str, args)], capture_output=True, check=check, **kwargs)
