@@ -50,7 +50,9 @@ def test_bundle_writes_a_stripped_engine_and_says_what_it_wrote(tmp_path):
     assert re.fullmatch(rf"wrote {re.escape(str(exe))}: [\d.]+ KB \(engine [\d.]+ KB, 2 scripts, 0 libraries\)",
                         lines[0]), lines[0]
     assert lines[1] == "copied beside it: 2 files"
-    assert [line.split() for line in lines[2:]] == [["data.txt", "3", "bytes"], ["图/英雄.png", "3", "bytes"]]
+    assert [line.split() for line in lines[2:4]] == [["data.txt", "3", "bytes"], ["图/英雄.png", "3", "bytes"]]
+    assert lines[4:] == ["copied libvxwin32.so beside it (the Windows libraries for ffi)"]
+    assert (exe.parent / "libvxwin32.so").is_file()
     assert run_in(exe, {"VX_OUTPUT_ENCODING": "gbk"}).stdout == b"ok\n"
 
 

@@ -155,6 +155,7 @@ def test_convert_writes_a_linux_build_with_launcher_and_icon(tmp_path):
         f"wrote {out}\n"
         f"wrote {out}.png (16x16, the icon of 游戏.exe)\n"
         f"wrote {out}.desktop\n"
+        "copied libvxwin32.so beside it (the Windows libraries for ffi)\n"
         f"copied 2 files of {folder} beside it\n")
 
     # The engine for this system (stripped, as `bundle` writes it) with
@@ -165,7 +166,7 @@ def test_convert_writes_a_linux_build_with_launcher_and_icon(tmp_path):
     assert data[engine_image_size(data):] == exe.read_bytes()[len(pe_image(ICON_ROWS)):]
     assert os.access(out, os.X_OK)
     assert sorted(str(p.relative_to(out.parent)) for p in out.parent.rglob("*") if p.is_file()) == [
-        "存档/进度.sav", "游戏", "游戏.desktop", "游戏.png", "资源/说明.txt"]
+        "libvxwin32.so", "存档/进度.sav", "游戏", "游戏.desktop", "游戏.png", "资源/说明.txt"]
     # Started directly, it gets the command line the system gives it.
     played = subprocess.run([out, "x"], capture_output=True, env={**os.environ, **RAW_GBK_OUTPUT, "VX_NONINTERACTIVE": "1"})
     assert played.returncode == 7
@@ -188,7 +189,7 @@ def test_convert_takes_the_folders_icon_and_quotes_the_launcher(tmp_path):
     out = tmp_path / 'a "$dollar" 100%' / "star"
     run = vxtool("convert", exe, "-o", out, "--no-assets")
     assert f"wrote {out}.png (8x8, the icon of STAR.ico)\n" in run.stdout.decode()
-    assert sorted(p.name for p in out.parent.iterdir()) == ["star", "star.desktop", "star.png"]
+    assert sorted(p.name for p in out.parent.iterdir()) == ["libvxwin32.so", "star", "star.desktop", "star.png"]
     assert read_png(Path(f"{out}.png").read_bytes())[2][0][0] == BLUE
     desktop = Path(f"{out}.desktop").read_text()
     assert f'Exec="{tmp_path}/a \\\\"\\\\$dollar\\\\" 100%%/star"\n' in desktop

@@ -90,6 +90,11 @@ int bundle_command(int argc, char** argv) {
     if (!assets.empty()) std::printf("copied beside it: %zu files\n", assets.size());
   }
   print_files(game, assets);
+  // A single-file game stays one file: it finds the Windows libraries for
+  // ffi only where an engine is installed (docs/windows-compat.md).
+  if (!single_file)
+    if (std::optional<fs::path> library = copy_compat_library(find_engine(args), out_dir))
+      std::printf("copied %s beside it (the Windows libraries for ffi)\n", library->filename().c_str());
   return 0;
 }
 

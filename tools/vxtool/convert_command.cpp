@@ -126,6 +126,8 @@ int convert_command(int argc, char** argv) {
   write_bytes(desktop, desktop_entry(file.stem().string(), output, icon_path));
   chmod(desktop.c_str(), 0755);
   std::printf("wrote %s\n", desktop.c_str());
+  if (std::optional<fs::path> library = copy_compat_library(find_engine(args), output.parent_path()))
+    std::printf("copied %s beside it (the Windows libraries for ffi)\n", library->filename().c_str());
 
   if (!args.has("--no-assets")) {
     const fs::path own_name = file.filename();

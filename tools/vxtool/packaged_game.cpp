@@ -11,6 +11,16 @@ void write_packaged_game(std::string_view engine, const fs::path& output, std::s
   chmod(output.c_str(), 0755);
 }
 
+std::optional<fs::path> copy_compat_library(const fs::path& engine, const fs::path& out_dir) {
+  const fs::path library = fs::path(engine).parent_path() / "libvxwin32.so";
+  if (!fs::exists(library)) return std::nullopt;
+  const fs::path copy = out_dir / library.filename();
+  if (fs::exists(copy) && fs::equivalent(library, copy)) return copy;
+  fs::create_directories(out_dir);
+  fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
+  return copy;
+}
+
 size_t copy_game_files(const fs::path& folder, const fs::path& out_dir,
                        const std::function<bool(const fs::path&)>& wanted) {
   const fs::path from = fs::canonical(folder);
