@@ -8,8 +8,10 @@
 #include "boot/startup.h"
 #include "engine/engine_state.h"
 #include "platform/close_signals.h"
+#include "platform/heap_settings.h"
 
 int main(int argc, char** argv) {
+  vx::configure_heap();
   // An editor that stops reading must not kill the game.
   std::signal(SIGPIPE, SIG_IGN);
   vx::install_close_signal_handlers();
