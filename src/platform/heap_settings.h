@@ -1,14 +1,16 @@
 // How the C heap of the engine process behaves. The software GL driver
 // (Mesa llvmpipe) allocates and frees large buffers on every draw; with the
-// C library's default settings the heap top is handed back to the kernel
+// C library's starting settings the heap top is handed back to the kernel
 // after each burst and taken again on the next one, so every frame pays
 // for system calls and freshly faulted pages.
 #pragma once
 
+#include <cstddef>
+
 namespace vx {
 
-// Bytes the heap keeps above its top when it grows and when it shrinks.
-inline constexpr int kHeapTopPad = 16 << 20;
+// The size of the first mapped block the heap sees freed.
+inline constexpr std::size_t kHeapStartingMapSize = 4 << 20;
 
 // Sets the heap's behaviour for this process; call first thing in main.
 void configure_heap();
