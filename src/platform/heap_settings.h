@@ -9,8 +9,9 @@
 
 namespace vx {
 
-// The size of the first mapped block the heap sees freed.
-inline constexpr std::size_t kHeapStartingMapSize = 4 << 20;
+// The size of the first mapped block the heap sees freed: just under the
+// largest mmap threshold glibc adapts to on 64-bit systems (32 MB).
+inline constexpr std::size_t kHeapStartingMapSize = (32 << 20) - (64 << 10);
 
 // Sets the heap's behaviour for this process; call first thing in main.
 void configure_heap();
