@@ -7,10 +7,17 @@
    same block with zlib).
 2. An empty packaged game against `luajit -e ''`.
 
-Usage: bench/startup_bench.py [BUILD_DIR]   (a RelWithDebInfo or Release build)
+The game's first line is flushed at once, so the time to it is not the time
+to exit. Every process is pinned to one core and the two sides of each
+comparison take turns, run by run, so that load from elsewhere hits both.
+
+Usage: bench/startup_bench.py [BUILD_DIR] [BASE_BUILD_DIR]   (RelWithDebInfo or Release builds)
+With BASE_BUILD_DIR, its engine (bundled by its own vxtool) runs every case
+too, in turn with the first, so a change is measured before and after.
 """
 import os
 import random
+import shutil
 import statistics
 import subprocess
 import sys
@@ -19,34 +26,47 @@ import time
 from pathlib import Path
 
 build = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "build").resolve()
-VXTOOL = build / "tools" / "vxtool"
+BUILDS = [build] + ([Path(sys.argv[2]).resolve()] if len(sys.argv) > 2 else [])
 FLOOR = build / "bench" / "startup_floor"
 ENV = dict(os.environ, VX_NONINTERACTIVE="1")
+PIN = ["taskset", "-c", "0"] if shutil.which("taskset") else []
 
 
-def time_to_first_line(cmd, runs=7):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, env=ENV)
-        proc.stdout.readline()
-        times.append(time.perf_counter() - start)
-        proc.wait()
-    return statistics.median(times)
+def first_line_time(cmd):
+    start = time.perf_counter()
+    proc = subprocess.Popen([*PIN, *cmd], stdout=subprocess.PIPE, env=ENV)
+    proc.stdout.readline()
+    elapsed = time.perf_counter() - start
+    proc.stdout.read()
+    proc.wait()
+    return elapsed
 
 
-def time_to_exit(cmd, runs=30):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, env=ENV, check=True)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+def exit_time(cmd):
+    start = time.perf_counter()
+    subprocess.run([*PIN, *cmd], stdout=subprocess.DEVNULL, env=ENV, check=True)
+    return time.perf_counter() - start
+
+
+def alternating(measure, commands, runs):
+    """Median time of each command, the commands taking turns run by run."""
+    times = [[] for _ in commands]
+    for r in range(runs):
+        order = list(range(len(commands)))
+        if r % 2:
+            order.reverse()
+        for i in order:
+            times[i].append(measure(commands[i]))
+    return [statistics.median(t) for t in times]
+
+
+def bundle(b: Path, game: Path, out: Path):
+    subprocess.run([b / "tools" / "vxtool", "bundle", game, "-o", out, "--no-assets"], check=True)
 
 
 def make_big_game(folder: Path):
     folder.mkdir()
-    (folder / "main.lua").write_text('print("first")\n')
+    (folder / "main.lua").write_text('print("first") io.stdout:flush()\n')
     rng = random.Random(1)
     line = "local v{0} = {{ x = {0}, name = \"item{0}\", f = function(a) return a * {0} end }}\n"
     for i in range(16):   # 32 MB of script text
@@ -67,25 +87,29 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
         make_big_game(tmp / "big")
-        big = tmp / "dist" / "big"
-        subprocess.run([VXTOOL, "bundle", tmp / "big", "-o", big, "--no-assets"], check=True)
-        engine_size = (build / "src" / "vxengine").stat().st_size
-        marker = big.read_bytes()[engine_size:engine_size + 4].hex()
-
-        ours = time_to_first_line([str(big)])
-        floor = time_to_first_line([str(FLOOR), str(big), marker])
-        print(f"64 MB bundle ({big.stat().st_size / 2**20:.1f} MB file): "
-              f"vxengine {ours * 1000:.1f} ms, floor (read + inflate) {floor * 1000:.1f} ms, "
-              f"ratio {ours / floor:.2f} (target <= 1.3)")
-
         (tmp / "empty").mkdir()
         (tmp / "empty" / "main.lua").write_text("")
-        empty = tmp / "dist" / "empty"
-        subprocess.run([VXTOOL, "bundle", tmp / "empty", "-o", empty, "--no-assets"], check=True)
-        ours = time_to_exit([str(empty)])
-        luajit = time_to_exit(["luajit", "-e", ""])
-        print(f"empty game: vxengine {ours * 1000:.2f} ms, luajit -e '' {luajit * 1000:.2f} ms, "
-              f"ratio {ours / luajit:.2f} (target <= 3)")
+        bigs, empties = [], []
+        for i, b in enumerate(BUILDS):
+            bigs.append(tmp / f"dist{i}" / "big")
+            empties.append(tmp / f"dist{i}" / "empty")
+            bundle(b, tmp / "big", bigs[-1])
+            bundle(b, tmp / "empty", empties[-1])
+        engine_size = (build / "src" / "vxengine").stat().st_size
+        marker = bigs[0].read_bytes()[engine_size:engine_size + 4].hex()
+
+        big_cmds = [[str(big)] for big in bigs] + [[str(FLOOR), str(bigs[0]), marker]]
+        *ours, floor = alternating(first_line_time, big_cmds, 9)
+        print(f"64 MB bundle ({bigs[0].stat().st_size / 2**20:.1f} MB file), exec to the first line, "
+              f"median of 9 pinned runs taken in turns; floor (read + inflate) {floor * 1000:.1f} ms")
+        for b, t in zip(BUILDS, ours):
+            print(f"  {b}: {t * 1000:.1f} ms, ratio {t / floor:.2f} (target <= 1.3)")
+
+        empty_cmds = [[str(e)] for e in empties] + [["luajit", "-e", ""]]
+        *ours, luajit = alternating(exit_time, empty_cmds, 30)
+        print(f"empty game, exec to exit, median of 30 pinned runs taken in turns; luajit -e '' {luajit * 1000:.2f} ms")
+        for b, t in zip(BUILDS, ours):
+            print(f"  {b}: {t * 1000:.2f} ms, ratio {t / luajit:.2f} (target <= 3)")
 
 
 if __name__ == "__main__":

@@ -6,18 +6,29 @@
    high-frequency mode. LÖVE 11 prints the same strings with the same CJK
    TTF in the same run.
 2. Unchanged texts: the same 100 texts that never change, against 100 plain
-   textured quads of the same size drawn through ffi OpenGL calls.
+   textured quads drawn by the script through ffi OpenGL calls, each with a
+   texture of its own made from the same text (so of the texts' size) and
+   drawn at that size.
+3. The same 100 script-drawn quads after the heap held and gave back a
+   16 MB block (a 2048 x 2048 blank texture made and deleted first).
 
 Each case runs FRAMES frames after a warm-up, without vertical sync or a
-frame-rate cap, and reports milliseconds per frame (wall time, swap included).
-Runs under its own Xvfb (Mesa llvmpipe) unless DISPLAY is set.
+frame-rate cap, and reports milliseconds per frame (wall time, swap included),
+the time inside the render function and the process's peak resident memory.
+Every process is pinned to one core; each case runs ROUNDS times (median) and
+the sides take turns. Runs under its own Xvfb (Mesa llvmpipe) unless DISPLAY
+is set.
 
-Usage: bench/text_bench.py [BUILD_DIR]   (a RelWithDebInfo or Release build)
+Usage: bench/text_bench.py [BUILD_DIR] [BASE_BUILD_DIR]   (RelWithDebInfo or Release builds)
+With BASE_BUILD_DIR, its engine runs every case too, alternating with the
+first, and the table shows both side by side (before / after a change).
+Environment: ROUNDS (default 3).
 """
 import base64
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -26,7 +37,9 @@ from pathlib import Path
 from xvfb_display import virtual_display
 
 build = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "build").resolve()
-VXENGINE = build / "src" / "vxengine"
+BUILDS = [build] + ([Path(sys.argv[2]).resolve()] if len(sys.argv) > 2 else [])
+ROUNDS = int(os.environ.get("ROUNDS", "3"))
+PIN = ["taskset", "-c", "0"] if shutil.which("taskset") else []
 FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 WARMUP, FRAMES, TEXTS = 30, 300, 100
 
@@ -40,7 +53,7 @@ ffi.cdef[[
 void glBegin(unsigned int); void glEnd(void); void glBindTexture(unsigned int, unsigned int);
 void glTexCoord2i(int, int); void glVertex2i(int, int); void glPushMatrix(void); void glPopMatrix(void);
 void glTranslatef(float, float, float); void glColor4ub(unsigned char, unsigned char, unsigned char, unsigned char);
-void glClear(unsigned int);
+void glClear(unsigned int); void glDeleteTextures(int, const unsigned int *);
 int gettimeofday(void *, void *);
 ]]
 local gl = ffi.load("GL")
@@ -55,7 +68,23 @@ for i = 1, {texts} do
   texts[i] = C_纹理字创建("黑体", 16, true, 0)
   C_纹理字高频(texts[i], true)
 end
-local quad = C_纹理字取纹理(texts[1], "得分00000点HP")
+local quads, quad_w, quad_h = {{}}, {{}}, {{}}
+if mode == "quads" or mode == "quads_after_16mb" then
+  if mode == "quads_after_16mb" then
+    gl.glDeleteTextures(1, ffi.new("unsigned int[1]", 生成空白纹理(2048, 2048)))
+  end
+  for i = 1, {texts} do
+    quads[i] = C_纹理字取纹理(texts[i], "得分00000点HP")
+    quad_w[i], quad_h[i] = glGetTexLevelParameteriv(0x1000), glGetTexLevelParameteriv(0x1001)
+  end
+end
+local function peak_kb()
+  for line in io.lines("/proc/self/status") do
+    local v = line:match("^VmHWM:%s+(%d+)")
+    if v then return tonumber(v) end
+  end
+  return 0
+end
 local f, t0, inside = 0, 0, 0
 function 屏幕逻辑() end
 function 屏幕渲染()
@@ -70,10 +99,11 @@ function 屏幕渲染()
       C_纹理字显示(texts[i], x, y, "得分00000点HP", -1)
     else
       gl.glPushMatrix() gl.glTranslatef(x, y, 0) gl.glColor4ub(255, 255, 255, 255)
-      gl.glBindTexture(0x0DE1, quad)
+      local w, h = quad_w[i], quad_h[i]
+      gl.glBindTexture(0x0DE1, quads[i])
       gl.glBegin(7)
-      gl.glTexCoord2i(0, 0) gl.glVertex2i(0, 0) gl.glTexCoord2i(1, 0) gl.glVertex2i(110, 0)
-      gl.glTexCoord2i(1, -1) gl.glVertex2i(110, 22) gl.glTexCoord2i(0, -1) gl.glVertex2i(0, 22)
+      gl.glTexCoord2i(0, 0) gl.glVertex2i(0, 0) gl.glTexCoord2i(1, 0) gl.glVertex2i(w, 0)
+      gl.glTexCoord2i(1, -1) gl.glVertex2i(w, h) gl.glTexCoord2i(0, -1) gl.glVertex2i(0, h)
       gl.glEnd() gl.glBindTexture(0x0DE1, 0) gl.glPopMatrix()
     end
   end
@@ -81,7 +111,9 @@ function 屏幕渲染()
   f = f + 1
   if f == {warmup} then t0 = now() end
   if f == {warmup} + {frames} then
-    print(string.format("RESULT %.3f INSIDE %.3f", (now() - t0) * 1000 / {frames}, inside * 1000 / {frames}))
+    print(string.format("RESULT %.3f INSIDE %.3f PEAK %d", (now() - t0) * 1000 / {frames},
+                        inside * 1000 / {frames}, peak_kb()))
+    io.stdout:flush()
     os.exit(0)
   end
 end
@@ -118,38 +150,34 @@ def fill(template, **extra):
                            frames=FRAMES, font=FONT, **extra)
 
 
-def result(output):
-    m = re.search(r"RESULT ([0-9.]+)", output)
+def field(output, name):
+    m = re.search(name + r" ([0-9.]+)", output)
     return float(m.group(1)) if m else float("nan")
 
 
-def inside(output):
-    m = re.search(r"INSIDE ([0-9.]+)", output)
-    return float(m.group(1)) if m else float("nan")
-
-
-def run_engine(folder: Path, mode: str):
+def run_engine(folder: Path, engine: Path, mode: str):
     game = folder / mode
-    game.mkdir()
+    game.mkdir(exist_ok=True)
     (game / "main.lua").write_bytes(fill(ENGINE_GAME, mode=mode).encode("gbk"))
     # Debug mode with the terminal as the editor output: print reaches stdout.
     items = ["1", base64.b64encode(str(game / "none").encode()).decode(), base64.b64encode(str(game).encode()).decode()]
-    out = subprocess.run([str(VXENGINE), *items], cwd=game, capture_output=True, timeout=300,
+    out = subprocess.run([*PIN, str(engine), *items], cwd=game, capture_output=True, timeout=300,
                          env=dict(os.environ, VX_NONINTERACTIVE="1"))
     text = out.stdout.decode("gbk", errors="replace")
-    return result(text), inside(text)
+    return field(text, "RESULT"), field(text, "INSIDE"), field(text, "PEAK") / 1024
 
 
-def run_love(folder: Path) -> float:
+def run_love(folder: Path):
     game = folder / "love"
-    game.mkdir()
-    (game / "conf.lua").write_text(LOVE_CONF)
-    (game / "main.lua").write_text(fill(LOVE_MAIN))
-    # LÖVE opens files inside the game folder only.
-    shutil.copy(FONT, game / "cjk.ttc")
-    out = subprocess.run(["love", str(game)], capture_output=True, timeout=120,
+    if not game.exists():
+        game.mkdir()
+        (game / "conf.lua").write_text(LOVE_CONF)
+        (game / "main.lua").write_text(fill(LOVE_MAIN))
+        # LÖVE opens files inside the game folder only.
+        shutil.copy(FONT, game / "cjk.ttc")
+    out = subprocess.run([*PIN, "love", str(game)], capture_output=True, timeout=120,
                          env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
-    return result(out.stdout.decode(errors="replace"))
+    return field(out.stdout.decode(errors="replace"), "RESULT"), float("nan"), float("nan")
 
 
 def with_display(fn):
@@ -159,24 +187,45 @@ def with_display(fn):
         return fn()
 
 
+MODES = ["empty", "changing", "unchanged", "quads", "quads_after_16mb"]
+
+
 def main():
     def measure():
+        # samples[(side, mode)] = list of (ms per frame, ms inside render, peak MB)
+        samples = {}
         with tempfile.TemporaryDirectory() as tmp:
             tmp = Path(tmp)
-            empty, _ = run_engine(tmp, "empty")
-            changing, changing_in = run_engine(tmp, "changing")
-            love = run_love(tmp)
-            unchanged, unchanged_in = run_engine(tmp, "unchanged")
-            quads, quads_in = run_engine(tmp, "quads")
-        print("ms per frame (wall, swap and the frame loop's 1 ms sleep included); "
-              "in brackets: ms inside the render function")
-        print(f"engine frame drawing nothing:                {empty:.3f}")
-        print(f"{TEXTS} changing texture texts, high frequency: {changing:.3f}  [{changing_in:.3f}]")
-        print(f"LÖVE 11 printing the same strings:           {love:.3f}"
-              f"  (engine/LÖVE {changing / love:.2f}x)")
-        print(f"{TEXTS} unchanged texture texts:                {unchanged:.3f}  [{unchanged_in:.3f}]")
-        print(f"{TEXTS} plain textured quads:                   {quads:.3f}  [{quads_in:.3f}]"
-              f"  (texts/quads {unchanged / quads:.2f}x, inside {unchanged_in / quads_in:.2f}x)")
+            for r in range(ROUNDS):
+                sides = list(enumerate(BUILDS))
+                if r % 2:
+                    sides.reverse()
+                for mode in MODES:
+                    for side, b in sides:
+                        samples.setdefault((side, mode), []).append(run_engine(tmp, b / "src" / "vxengine", mode))
+                    if mode == "changing":
+                        samples.setdefault(("love", mode), []).append(run_love(tmp))
+
+        def med(side, mode, k):
+            return statistics.median(s[k] for s in samples[(side, mode)])
+
+        print(f"medians of {ROUNDS} runs, each process pinned to one core; ms per frame (wall, swap and the "
+              f"frame loop's 1 ms sleep included), [ms inside the render function], peak RSS")
+        love = med("love", "changing", 0)
+        for side, b in enumerate(BUILDS):
+            print(f"--- {b}")
+            row = {m: (med(side, m, 0), med(side, m, 1), med(side, m, 2)) for m in MODES}
+            labels = {"empty": "engine frame drawing nothing",
+                      "changing": f"{TEXTS} changing texture texts, high frequency",
+                      "unchanged": f"{TEXTS} unchanged texture texts",
+                      "quads": f"{TEXTS} plain textured quads (ffi GL)",
+                      "quads_after_16mb": f"{TEXTS} quads after a 16 MB block came and went"}
+            for m in MODES:
+                wall, inner, peak = row[m]
+                print(f"  {labels[m]:48s} {wall:7.3f}  [{inner:6.3f}]  {peak:6.1f} MB")
+            print(f"  changing texts / LÖVE 11 printing them ({love:.3f} ms): {row['changing'][0] / love:.2f}x")
+            print(f"  unchanged texts / plain quads: {row['unchanged'][0] / row['quads'][0]:.2f}x, "
+                  f"inside {row['unchanged'][1] / row['quads'][1]:.2f}x")
     with_display(measure)
 
 

@@ -9,9 +9,11 @@
 #include "engine/engine_state.h"
 #include "platform/close_signals.h"
 #include "platform/files.h"
+#include "platform/heap_settings.h"
 #include "platform/process_resources.h"
 
 int main(int argc, char** argv) {
+  vx::configure_heap();
   vx::raise_descriptor_limit();
   // An editor that stops reading must not kill the game, and a file-size
   // limit makes a write fail instead of ending the process.

@@ -7,30 +7,11 @@
 
 namespace vx::text {
 
-uint32_t upload_bitmap_texture(const ArgbPixels& bitmap) {
-  if (bitmap.empty()) return 0;
-  // The BMP's bottom row comes first. Its B, G, R, A texels go up as R, G,
-  // B, A bytes (same texels, internal format 4), which drivers store
-  // without converting.
-  TextureImage image;
-  image.format = kGlRgba;
-  image.internal_format = 4;
-  image.width = bitmap.width;
-  image.height = bitmap.height;
-  image.alignment = 4;
-  image.pixels.resize(bitmap.pixels.size() * 4);
-  uint8_t* out = image.pixels.data();
-  for (int32_t y = bitmap.height - 1; y >= 0; --y) {
-    const uint32_t* row = &bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width)];
-    for (int32_t x = 0; x < bitmap.width; ++x) {
-      const uint32_t p = row[x];
-      *out++ = static_cast<uint8_t>(p >> 16);
-      *out++ = static_cast<uint8_t>(p >> 8);
-      *out++ = static_cast<uint8_t>(p);
-      *out++ = static_cast<uint8_t>(p >> 24);
-    }
-  }
-  return upload_texture(image);
+// In memory every pixel reads B, G, R, A: the BMP's own texels, which go up
+// as they are.
+uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up) {
+  if (bottom_up.empty()) return 0;
+  return upload_texture(bottom_up.pixels.data(), kGlBgra, bottom_up.width, bottom_up.height, 4);
 }
 
 int32_t max_texture_size() {

@@ -1,7 +1,8 @@
 // Texture of a rendered text bitmap, made exactly as the texture loader
 // makes one from the bitmap saved as a 32-bit BMP: rows bottom-up, BGRA
 // with alpha, through the engine's texture upload (its filter, GL_MODULATE,
-// left bound).
+// left bound). The bitmap is drawn bottom-up in the first place, so its
+// bytes go to the driver as they are.
 #pragma once
 #include <cstdint>
 
@@ -9,8 +10,9 @@
 
 namespace vx::text {
 
-// The new texture's name, 0 for an empty bitmap.
-uint32_t upload_bitmap_texture(const ArgbPixels& bitmap);
+// The new texture's name, 0 for an empty bitmap. `bottom_up` holds the
+// bitmap's bottom row first (as canvas_rows(..., true) draws it).
+uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up);
 
 // Largest texture side the driver takes (a bitmap is cut to it).
 int32_t max_texture_size();

@@ -25,6 +25,11 @@ class Brush {
   // Colour of the brush at a pixel of the bitmap being drawn.
   uint32_t colour_at(int32_t x, int32_t y) const;
 
+  // The colour of a solid brush, which is the same at every pixel.
+  std::optional<uint32_t> solid_colour() const {
+    return kind_ == Kind::kSolid ? std::optional<uint32_t>(foreground_) : std::nullopt;
+  }
+
  private:
   enum class Kind { kSolid, kHatch, kTexture };
   Kind kind_ = Kind::kSolid;

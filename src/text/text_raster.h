@@ -2,6 +2,7 @@
 // from the top-left corner, lines broken at CR LF, LF or CR, each line one
 // font height below the previous, painted with a brush over what is there.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 #include "platform/fonts.h"
@@ -15,7 +16,25 @@ struct TextDecoration {
   bool strikeout = false;
 };
 
+// The rows of a pixel buffer in the order text is drawn (y = 0 is the top),
+// wherever they lie in memory: row y starts `stride` words after row y - 1.
+// A bottom-up view (negative stride) draws straight into the row order of a
+// bottom-up BMP or GL texture.
+struct CanvasRows {
+  uint32_t* top = nullptr;
+  std::ptrdiff_t stride = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+
+  uint32_t* row(int32_t y) const { return top + y * stride; }
+};
+
+CanvasRows canvas_rows(ArgbPixels& pixels, bool bottom_up);
+
 // Glyphs come from the font's cache; parts outside the buffer are cut off.
+// Brush patterns are placed by the canvas's own (top-down) coordinates.
+void draw_text(const CanvasRows& canvas, Font& font, std::u32string_view text, TextDecoration decoration,
+               const Brush& brush);
 void draw_text(ArgbPixels& canvas, Font& font, std::u32string_view text, TextDecoration decoration,
                const Brush& brush);
 

@@ -19,6 +19,16 @@ constexpr std::string_view kEnlargedFamily = "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA";
 
 constexpr int32_t kMaxBitmapPixels = 16 << 20;
 
+// A bitmap larger than the driver's textures could never be uploaded: keep
+// the part that fits, and no more lines than 64 MB of pixels hold.
+BitmapSize uploadable(BitmapSize size) {
+  const int32_t limit = max_texture_size();
+  size.width = std::min(size.width, limit);
+  size.height = std::min(size.height, limit);
+  if (size.width > 0) size.height = std::min<int32_t>(size.height, kMaxBitmapPixels / size.width);
+  return size;
+}
+
 }  // namespace
 
 TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antialias, int32_t style)
@@ -52,18 +62,13 @@ BitmapSize TextureText::bitmap_size_for(std::string_view gbk_text) {
 
 ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
   ArgbPixels bitmap(size.width, size.height);
-  if (brush_) draw_text(bitmap, font(), gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
+  if (brush_)
+    draw_text(canvas_rows(bitmap, true), font(), gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
   return bitmap;
 }
 
 uint32_t TextureText::make_texture(std::string_view gbk_text, BitmapSize size) const {
-  // A bitmap larger than the driver's textures could never be uploaded:
-  // keep the part that fits, and no more lines than 64 MB of pixels hold.
-  const int32_t limit = max_texture_size();
-  size.width = std::min(size.width, limit);
-  size.height = std::min(size.height, limit);
-  if (size.width > 0) size.height = std::min<int32_t>(size.height, kMaxBitmapPixels / size.width);
-  return upload_bitmap_texture(draw_bitmap(gbk_text, size));
+  return upload_bitmap_texture(draw_bitmap(gbk_text, uploadable(size)));
 }
 
 void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour, ViewSize view) {
@@ -74,37 +79,46 @@ void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint3
     last_text_ = gbk_text;
   }
   if (dirty_) {
-    if (record_.texture) {
-      GLuint old = record_.texture;
-      glDeleteTextures(1, &old);
-    }
     BitmapSize size = bitmap_size_for(last_text_);
     if (high_frequency_) size = clip_to_view(size, x, y, view.width, view.height);
-    record_ = {};
-    record_.texture = make_texture(last_text_, size);
-    if (record_.texture) {
-      GLint w = 0, h = 0;
-      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-      record_.width = w;
-      record_.height = h;
-    }
+    replace_texture(size);
     dirty_ = false;
-    record_display_list();
   }
   if (!record_.texture) return;  // nothing to draw: empty bitmap or released
   glPushMatrix();
   glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
   set_colour(colour);
+  glBindTexture(GL_TEXTURE_2D, record_.texture);
   glCallList(display_list_);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glPopMatrix();
 }
 
+void TextureText::replace_texture(BitmapSize size) {
+  if (record_.texture) {
+    GLuint old = record_.texture;
+    glDeleteTextures(1, &old);
+  }
+  record_ = {};
+  record_.texture = make_texture(last_text_, size);
+  if (record_.texture) {
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    record_.width = w;
+    record_.height = h;
+  }
+  record_display_list();
+}
+
 void TextureText::record_display_list() {
+  // The texture is bound around the call, so a new texture of the same size
+  // (the common case of a changing score or counter) needs no new list.
+  if (display_list_ && list_size_.width == record_.width && list_size_.height == record_.height) return;
   if (display_list_) glDeleteLists(display_list_, 1);
   display_list_ = glGenLists(1);
+  list_size_ = {record_.width, record_.height};
   glNewList(display_list_, GL_COMPILE);
-  glBindTexture(GL_TEXTURE_2D, record_.texture);
   glBegin(GL_QUADS);
   glTexCoord2i(0, 0);
   glVertex2i(0, 0);
@@ -115,7 +129,6 @@ void TextureText::record_display_list() {
   glTexCoord2i(0, -1);
   glVertex2i(0, record_.height);
   glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
   glEndList();
 }
 

@@ -1,6 +1,7 @@
 // Texture text: a text drawn with a font and a brush into a 32-bit ARGB
-// bitmap, turned into a texture and drawn through a display list that is
-// re-recorded only when the text or the brush changes. Script objects live in
+// bitmap, turned into a texture and drawn through a display list. A new text
+// or brush makes a new texture; the list draws the quad of the texture's
+// size and is re-recorded only when that size changes. Script objects live in
 // the texture-text handle table; the error screen keeps two of its own.
 #pragma once
 #include <cstdint>
@@ -68,7 +69,8 @@ class TextureText {
   // the rendering context lives.
   void delete_gl_objects() { release(); }
 
-  // The text as drawn into the bitmap of `size` (rows top-down).
+  // The text as drawn into the bitmap of `size`, bottom row first (the
+  // row order of the texture).
   ArgbPixels draw_bitmap(std::string_view gbk_text, BitmapSize size) const;
 
   // Bitmap size of a text before high-frequency clipping, as a display would
@@ -85,6 +87,9 @@ class TextureText {
 
  private:
   uint32_t make_texture(std::string_view gbk_text, BitmapSize size) const;
+  // Deletes the texture of the record and makes a new one of the last text.
+  void replace_texture(BitmapSize size);
+  // Records the quad of the texture's size, unless the list already holds it.
   void record_display_list();
   // The font, opened again when a release let go of it.
   Font& font() const;
@@ -109,6 +114,7 @@ class TextureText {
   bool dirty_ = false;
   TextureRecord record_;
   uint32_t display_list_ = 0;
+  ViewSize list_size_;  // the quad the display list holds
 };
 
 }  // namespace vx::text
