@@ -1,5 +1,8 @@
 #include "platform/virtual_keys.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <SDL.h>
 
 #include <array>
@@ -151,10 +154,18 @@ bool virtual_key_held(int code) {
   }
   if (code <= 0 || code > 0xFF) return false;
   const bool num_lock = (SDL_GetModState() & KMOD_NUM) != 0;
-  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-    if (!keys[sc]) continue;
-    auto scancode = static_cast<SDL_Scancode>(sc);
-    if (virtual_key(scancode, SDL_GetKeyFromScancode(scancode), num_lock) == code) return true;
+  // Almost every key is up: skip the state array eight bytes at a time and
+  // translate only the keys that are down.
+  static_assert(SDL_NUM_SCANCODES % 8 == 0);
+  for (int base = 0; base < SDL_NUM_SCANCODES; base += 8) {
+    uint64_t eight_keys = 0;
+    std::memcpy(&eight_keys, keys + base, sizeof eight_keys);
+    if (eight_keys == 0) continue;
+    for (int sc = base; sc < base + 8; ++sc) {
+      if (!keys[sc]) continue;
+      auto scancode = static_cast<SDL_Scancode>(sc);
+      if (virtual_key(scancode, SDL_GetKeyFromScancode(scancode), num_lock) == code) return true;
+    }
   }
   return false;
 }
