@@ -98,3 +98,20 @@ def test_forced_utf8_reading_of_a_gbk_script_names_the_line(tmp_path):
     assert (game / "error.txt").read_bytes().decode("gbk") == \
         "main.lua:2: 脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)\r\n"
     assert run_debug(game).editor.startswith("*  中文\r\n")  # read as GBK by default
+
+
+def test_lua_file_functions_convert_utf8_scripts_too(tmp_path):
+    # dofile, loadfile and require read their files through the engine as
+    # main.lua does, so a UTF-8 module's names and texts are GBK as well.
+    game = utf8_game(tmp_path / "game", {
+        "main.lua": ('dofile("模块.lua")\n'
+                     'loadfile("Sub\\\\二.LUA")()\n'
+                     'require("三")\n'
+                     'print(名字, #名字, 二, 三)\n'),
+        "模块.lua": '名字 = "中文"\n',
+        "sub/二.lua": '二 = "二号"\n',
+        "三.lua": '三 = "三号"\n',
+    })
+    run = run_debug(game)
+    assert run.returncode == 0, run.editor
+    assert "中文 4 二号 三号" in run.editor
