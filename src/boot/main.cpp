@@ -8,12 +8,16 @@
 #include "boot/startup.h"
 #include "engine/engine_state.h"
 #include "platform/close_signals.h"
+#include "platform/library_shutdown.h"
 
 int main(int argc, char** argv) {
   // An editor that stops reading must not kill the game.
   std::signal(SIGPIPE, SIG_IGN);
   vx::install_close_signal_handlers();
   vx::create_engine_state();
+  // Exit handlers run last-registered first: the engine's objects go before
+  // the libraries under them.
+  std::atexit(vx::release_shared_libraries);
   std::atexit(vx::destroy_engine_state);
 
   std::vector<std::string> items = vx::split_command_line(vx::join_arguments(argc, argv));
