@@ -57,6 +57,16 @@ TEST(SoundDecoder, OggVorbisDecodesToTheSamplesLibsndfileGives) {
   }
 }
 
+TEST(SoundDecoder, OggOpusStillGoesToLibsndfile) {
+  const std::string path = write_sound("opus.ogg", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000, 2, 4800, sine(440, 0.5, 48000));
+  auto decoder = SoundDecoder::from_file(path);
+  ASSERT_TRUE(decoder);
+  EXPECT_EQ(decoder->rate(), 48000);
+  EXPECT_EQ(decoder->channels(), 2);
+  std::vector<float> samples = decode_all(*decoder);
+  EXPECT_GT(samples.size(), 4000u);
+}
+
 TEST(SoundDecoder, DamagedOggIsRefusedWithoutKeepingMemory) {
   const std::string ogg = sound_bytes("cut.ogg", kOgg, 44100, 2, 4410, sine(440, 0.5, 44100));
   ASSERT_GT(ogg.size(), 4000u);
