@@ -5,10 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "platform/library_shutdown.h"
 #include "text/text_measure.h"
 #include "text/texture_text.h"
+
+// fontconfig is released at exit as the engine releases it; what it kept
+// would otherwise be reported as a leak.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit(vx::release_shared_libraries);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);

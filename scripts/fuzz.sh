@@ -52,7 +52,9 @@ seed() {
   esac
 }
 
-declare -A found rate runs
+# Undefined behaviour stops a run and is kept as a crash, as memory errors are.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+declare -A found rate runs what
 for target in "${targets[@]}"; do
   corpus=$build/corpus/$target
   findings=$build/findings/$target
@@ -66,13 +68,15 @@ for target in "${targets[@]}"; do
   runs[$target]=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate[$target]=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   found[$target]=$(cd "$findings" && ls -1 2>/dev/null | tr '\n' ' ')
+  what[$target]=$(grep -m1 '^SUMMARY' "$log" | sed 's/^SUMMARY: //' || true)
 done
 
 echo
-printf '%-22s %12s %10s  %s\n' target runs runs/s findings
+printf '%-22s %12s %10s  %s\n' target runs runs/s 'findings (kept from every run so far)'
 status=0
 for target in "${targets[@]}"; do
   printf '%-22s %12s %10s  %s\n' "$target" "${runs[$target]:-?}" "${rate[$target]:-?}" "${found[$target]:-none}"
+  [ -n "${what[$target]}" ] && printf '%-22s this run: %s\n' '' "${what[$target]}"
   [ -n "${found[$target]}" ] && status=1
 done
 echo "(logs: $build/findings/TARGET.log)"
