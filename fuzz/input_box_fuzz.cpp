@@ -19,9 +19,10 @@ void check_positions(const vx::InputBox& box) {
     if (p < 0 || p > length) __builtin_trap();
 }
 
+// Mostly near the text, sometimes anywhere a caller can pass: script
+// arguments, key moves and mouse positions are all 32-bit.
 int64_t position(FuzzedDataProvider& in) {
-  // Mostly near the text, sometimes anywhere.
-  return in.ConsumeBool() ? in.ConsumeIntegralInRange<int64_t>(-3, 40) : in.ConsumeIntegral<int64_t>();
+  return in.ConsumeBool() ? in.ConsumeIntegralInRange<int64_t>(-3, 40) : in.ConsumeIntegral<int32_t>();
 }
 
 }  // namespace
