@@ -9,7 +9,7 @@ packages=(
   # engine libraries
   libluajit-5.1-dev luajit libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev libspng-dev libturbojpeg0-dev libgif-dev
-  libsndfile1-dev libkissfft-dev
+  libsndfile1-dev libvorbis-dev libkissfft-dev
   # fonts so that Chinese and Latin text always draw
   fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
   fonts-dejavu-core fonts-liberation

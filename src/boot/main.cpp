@@ -10,6 +10,7 @@
 #include "platform/close_signals.h"
 #include "platform/files.h"
 #include "platform/heap_settings.h"
+#include "platform/library_shutdown.h"
 #include "platform/process_resources.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   vx::install_close_signal_handlers();
   vx::create_engine_state();
+  // Exit handlers run last-registered first: the engine's objects go before
+  // the libraries under them.
+  std::atexit(vx::release_shared_libraries);
   std::atexit(vx::destroy_engine_state);
 
   // An executable that carries a game always runs it, and so does a game

@@ -1,6 +1,7 @@
-// Progressive decoding of sound files (WAV, OGG Vorbis, FLAC, MP3 and the
-// other formats libsndfile reads) into interleaved float samples in -1..1.
-// Only the frames asked for are decoded; nothing is decoded up front.
+// Progressive decoding of sound files into interleaved float samples in
+// -1..1: Ogg Vorbis through libvorbisfile, WAV, FLAC, MP3 and the other
+// formats libsndfile reads through libsndfile. Only the frames asked for are
+// decoded; nothing is decoded up front.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -31,13 +32,14 @@ class SoundDecoder {
   bool seek(int64_t frame);
 
   struct Source;  // where the encoded bytes come from
+  struct Codec;   // the library that decodes them
 
  private:
   SoundDecoder() = default;
   static std::unique_ptr<SoundDecoder> open(std::unique_ptr<Source> source);
 
   std::unique_ptr<Source> source_;
-  void* file_ = nullptr;  // SNDFILE*
+  std::unique_ptr<Codec> codec_;  // declared after source_: closed before its bytes go
   int rate_ = 0;
   int channels_ = 0;
   int64_t frames_ = 0;

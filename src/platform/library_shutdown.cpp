@@ -1,0 +1,13 @@
+#include "platform/library_shutdown.h"
+
+#include <SDL.h>
+#include <fontconfig/fontconfig.h>
+
+namespace vx {
+
+void release_shared_libraries() {
+  SDL_Quit();
+  FcFini();
+}
+
+}  // namespace vx
