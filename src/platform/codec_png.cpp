@@ -39,17 +39,21 @@ uint64_t compressed_image_bytes(std::string_view b) {
   return total;
 }
 
+// Samples per pixel as stored (a palette index or a grey level is one).
+int channels_of(const spng_ihdr& ihdr) {
+  switch (ihdr.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: return 3;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: return 4;
+    default: return 1;
+  }
+}
+
 // Whether the compressed data can inflate to the rows the header promises.
 // A small file that claims a huge image is refused before its pixels are
 // allocated; a file that really holds that much data decodes.
 bool holds_enough_data(std::string_view b, const spng_ihdr& ihdr) {
-  int channels = 1;
-  switch (ihdr.color_type) {
-    case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
-    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
-    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
-    default: break;
-  }
+  const int channels = channels_of(ihdr);
   const uint64_t row_bytes = (static_cast<uint64_t>(ihdr.width) * channels * ihdr.bit_depth + 7) / 8;
   return compressed_image_bytes(b) * kMostInflatedPerByte >= row_bytes * ihdr.height;
 }
@@ -84,13 +88,7 @@ std::optional<ImageInfo> png_info(std::string_view b) {
   if (!ctx) return std::nullopt;
   spng_trns trns{};
   const bool has_trns = spng_get_trns(ctx.get(), &trns) == 0;
-  int channels = 1;
-  switch (ihdr.color_type) {
-    case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
-    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
-    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
-    default: break;
-  }
+  const int channels = channels_of(ihdr);
   const bool alpha = has_trns || ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
                      ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
   return ImageInfo{ImageFormat::png, static_cast<int>(ihdr.width), static_cast<int>(ihdr.height),

@@ -29,21 +29,10 @@ struct ConvertingStream {
   std::string pending;
 };
 
-// Bytes of `gbk` that form whole characters.
-size_t whole_characters(const std::string& gbk) {
-  size_t i = 0;
-  while (i < gbk.size()) {
-    size_t n = static_cast<unsigned char>(gbk[i]) >= 0x81 ? 2 : 1;
-    if (i + n > gbk.size()) break;
-    i += n;
-  }
-  return i;
-}
-
 ssize_t write_converted(void* cookie, const char* data, size_t size) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   stream->pending.append(data, size);
-  size_t whole = whole_characters(stream->pending);
+  size_t whole = whole_gbk_characters(stream->pending);
   std::string text = gbk_to_charset(std::string_view(stream->pending).substr(0, whole), stream->charset);
   stream->pending.erase(0, whole);
   if (std::fwrite(text.data(), 1, text.size(), stream->target) != text.size()) return -1;

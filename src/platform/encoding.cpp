@@ -234,6 +234,16 @@ std::string native_name_to_gbk(std::string_view native) {
   return out;
 }
 
+size_t whole_gbk_characters(std::string_view gbk) {
+  size_t i = 0;
+  while (i < gbk.size()) {
+    const size_t n = static_cast<unsigned char>(gbk[i]) >= 0x81 ? 2 : 1;
+    if (i + n > gbk.size()) break;
+    i += n;
+  }
+  return i;
+}
+
 std::u32string gbk_to_utf32(std::string_view gbk) {
   std::string utf8 = gbk_to_utf8(gbk);
   std::u32string out;

@@ -45,6 +45,10 @@ std::string gbk_to_charset(std::string_view gbk, const std::string& charset);
 std::string gbk_to_native_name(std::string_view gbk);
 std::string native_name_to_gbk(std::string_view native);
 
+// How many leading bytes of `gbk` form whole characters: a lead byte at the
+// end (whose second byte is still to come) is left out.
+size_t whole_gbk_characters(std::string_view gbk);
+
 // GBK bytes to UTF-32 code points, invalid sequences as U+003F.
 std::u32string gbk_to_utf32(std::string_view gbk);
 

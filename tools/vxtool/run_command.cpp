@@ -16,18 +16,6 @@
 namespace vxtool {
 namespace {
 
-// Bytes of `gbk` that form whole characters; a trailing lead byte waits for
-// the next read.
-size_t whole_characters(const std::string& gbk) {
-  size_t i = 0;
-  while (i < gbk.size()) {
-    size_t n = static_cast<unsigned char>(gbk[i]) >= 0x81 ? 2 : 1;
-    if (i + n > gbk.size()) break;
-    i += n;
-  }
-  return i;
-}
-
 // Copies the editor channel to standard output, GBK turned into UTF-8.
 void relay(int fd) {
   std::string pending;
@@ -35,7 +23,7 @@ void relay(int fd) {
   ssize_t n;
   while ((n = read(fd, buffer, sizeof buffer)) > 0) {
     pending.append(buffer, static_cast<size_t>(n));
-    size_t whole = whole_characters(pending);
+    size_t whole = vx::whole_gbk_characters(pending);
     std::string text = vx::gbk_to_utf8(std::string_view(pending).substr(0, whole));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
