@@ -76,14 +76,43 @@ std::string console_charset() {
   return charset;
 }
 
+namespace {
+
+// The process's converting streams and the streams they write to.
+FILE* g_real_out = nullptr;
+FILE* g_out = nullptr;
+FILE* g_err = nullptr;
+
+// At exit: writes what the converting streams still hold and frees them.
+// Standard output is the real stream again first, so anything written
+// later in the exit still arrives.
+void close_converting_streams() {
+  if (g_out) {
+    stdout = g_real_out;
+    std::fclose(g_out);
+    g_out = nullptr;
+  }
+  if (g_err) {
+    std::fclose(g_err);
+    g_err = nullptr;
+  }
+}
+
+}  // namespace
+
 void convert_script_output(const std::string& charset, const std::function<void()>& open_libraries) {
   // glibc documents stdin, stdout and stderr as ordinary variables that a
-  // program may set. The streams are made once per process.
-  static FILE* const real_err = stderr;
-  static FILE* const out = open_converting_stream(stdout, charset, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF);
-  static FILE* const err = open_converting_stream(stderr, charset, _IONBF);
-  if (out) stdout = out;
-  if (err) stderr = err;
+  // program may set. The streams are made once per process and closed by
+  // an exit handler registered after the engine's own, so they close first.
+  FILE* const real_err = stderr;
+  if (!g_out && !g_err) {
+    g_real_out = stdout;
+    g_out = open_converting_stream(stdout, charset, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF);
+    g_err = open_converting_stream(stderr, charset, _IONBF);
+    std::atexit(close_converting_streams);
+  }
+  if (g_out) stdout = g_out;
+  if (g_err) stderr = g_err;
   open_libraries();
   stderr = real_err;
 }

@@ -5,6 +5,7 @@ locale's encoding, and listings aligned for Chinese names."""
 import os
 import re
 import shutil
+import struct
 import subprocess
 from pathlib import Path
 
@@ -45,9 +46,15 @@ def test_bundle_writes_a_stripped_engine_and_says_what_it_wrote(tmp_path):
     report = vxtool("bundle", game, "-o", exe).stdout.decode()
     size = exe.stat().st_size
     engine_size = Path(VXENGINE).stat().st_size
-    assert size < engine_size / 4, (size, engine_size)  # the debug information stayed behind
+    assert size < engine_size, (size, engine_size)
+    # The debug information and symbols stayed behind: the copy ends with its
+    # code and data, and has no section headers.
+    data = exe.read_bytes()
+    section_headers_offset, = struct.unpack_from("<Q", data, 0x28)
+    section_headers, = struct.unpack_from("<H", data, 0x3C)
+    assert (section_headers_offset, section_headers) == (0, 0)
     lines = report.splitlines()
-    assert re.fullmatch(rf"wrote {re.escape(str(exe))}: [\d.]+ KB \(engine [\d.]+ KB, 2 scripts, 0 libraries\)",
+    assert re.fullmatch(rf"wrote {re.escape(str(exe))}: [\d.]+ [KM]B \(engine [\d.]+ [KM]B, 2 scripts, 0 libraries\)",
                         lines[0]), lines[0]
     assert lines[1] == "copied beside it: 2 files"
     assert [line.split() for line in lines[2:4]] == [["data.txt", "3", "bytes"], ["图/英雄.png", "3", "bytes"]]
