@@ -12,12 +12,6 @@ using namespace vx::win32;
 
 namespace {
 
-constexpr LONG kSuccess = 0;
-constexpr LONG kFileNotFound = 2;
-constexpr LONG kAccessDenied = 5;
-constexpr LONG kInvalidHandle = 6;
-constexpr LONG kInvalidParameter = 87;
-constexpr LONG kMoreData = 234;
 constexpr DWORD kCreatedNewKey = 1, kOpenedExistingKey = 2;
 
 struct Value {
@@ -130,9 +124,9 @@ std::optional<std::string> sub_path(void* hkey, const char* subkey) {
 
 LONG hand_out(const std::string& path, void** result) {
   uintptr_t handle = g_next_key++;
-  if (!write_value(result, reinterpret_cast<void*>(handle))) return kInvalidParameter;
+  if (!write_value(result, reinterpret_cast<void*>(handle))) return error::kInvalidParameter;
   open_keys()[handle] = path;
-  return kSuccess;
+  return error::kSuccess;
 }
 
 bool is_root(const std::string& path) { return path.find('\\') == std::string::npos; }
@@ -142,8 +136,8 @@ bool is_root(const std::string& path) { return path.find('\\') == std::string::n
 VXWIN_API LONG RegOpenKeyExA(void* hkey, const char* subkey, DWORD options, DWORD access, void** result) {
   load_store();
   std::optional<std::string> path = sub_path(hkey, subkey);
-  if (!path) return kInvalidHandle;
-  if (!is_root(*path) && !store().count(*path)) return kFileNotFound;
+  if (!path) return error::kInvalidHandle;
+  if (!is_root(*path) && !store().count(*path)) return error::kFileNotFound;
   return hand_out(*path, result);
 }
 
@@ -155,8 +149,8 @@ VXWIN_API LONG RegCreateKeyExA(void* hkey, const char* subkey, DWORD reserved, c
                                DWORD access, void* security, void** result, DWORD* disposition) {
   load_store();
   std::optional<std::string> path = sub_path(hkey, subkey);
-  if (!path) return kInvalidHandle;
-  if (!result) return kInvalidParameter;
+  if (!path) return error::kInvalidHandle;
+  if (!result) return error::kInvalidParameter;
   bool created = false;
   // Every key on the way exists afterwards, as on Windows.
   for (size_t cut = path->find('\\'); cut != std::string::npos; cut = path->find('\\', cut + 1)) {
@@ -164,8 +158,8 @@ VXWIN_API LONG RegCreateKeyExA(void* hkey, const char* subkey, DWORD reserved, c
     if (!is_root(prefix) && !store().count(prefix)) store()[prefix], created = true;
   }
   if (!is_root(*path) && !store().count(*path)) store()[*path], created = true;
-  if (created && !save_store()) return kAccessDenied;
-  if (disposition && !write_value(disposition, created ? kCreatedNewKey : kOpenedExistingKey)) return kInvalidParameter;
+  if (created && !save_store()) return error::kAccessDenied;
+  if (disposition && !write_value(disposition, created ? kCreatedNewKey : kOpenedExistingKey)) return error::kInvalidParameter;
   return hand_out(*path, result);
 }
 
@@ -174,26 +168,26 @@ VXWIN_API LONG RegCreateKeyA(void* hkey, const char* subkey, void** result) {
 }
 
 VXWIN_API LONG RegCloseKey(void* hkey) {
-  return open_keys().erase(reinterpret_cast<uintptr_t>(hkey)) == 1 || key_path(hkey) ? kSuccess : kInvalidHandle;
+  return open_keys().erase(reinterpret_cast<uintptr_t>(hkey)) == 1 || key_path(hkey) ? error::kSuccess : error::kInvalidHandle;
 }
 
 VXWIN_API LONG RegQueryValueExA(void* hkey, const char* name, DWORD* reserved, DWORD* type, uint8_t* data,
                                 DWORD* size) {
   load_store();
   std::optional<std::string> path = key_path(hkey);
-  if (!path) return kInvalidHandle;
+  if (!path) return error::kInvalidHandle;
   auto key = store().find(*path);
   std::string value_name = lower_ascii(name ? read_text(name).value_or("") : "");
-  if (key == store().end() || !key->second.values.count(value_name)) return kFileNotFound;
+  if (key == store().end() || !key->second.values.count(value_name)) return error::kFileNotFound;
   const Value& value = key->second.values.at(value_name);
-  if (type && !write_value(type, value.type)) return kInvalidParameter;
-  if (!size) return data ? kInvalidParameter : kSuccess;
+  if (type && !write_value(type, value.type)) return error::kInvalidParameter;
+  if (!size) return data ? error::kInvalidParameter : error::kSuccess;
   std::optional<DWORD> capacity = read_value(size);
-  if (!capacity) return kInvalidParameter;
-  if (!write_value(size, static_cast<DWORD>(value.data.size()))) return kInvalidParameter;
-  if (!data) return kSuccess;
-  if (*capacity < value.data.size()) return kMoreData;
-  return write_bytes(data, value.data.data(), value.data.size()) ? kSuccess : kInvalidParameter;
+  if (!capacity) return error::kInvalidParameter;
+  if (!write_value(size, static_cast<DWORD>(value.data.size()))) return error::kInvalidParameter;
+  if (!data) return error::kSuccess;
+  if (*capacity < value.data.size()) return error::kMoreData;
+  return write_bytes(data, value.data.data(), value.data.size()) ? error::kSuccess : error::kInvalidParameter;
 }
 
 // REG_SZ (1), REG_EXPAND_SZ (2), REG_BINARY (3), REG_DWORD (4) and the other
@@ -202,23 +196,23 @@ VXWIN_API LONG RegSetValueExA(void* hkey, const char* name, DWORD reserved, DWOR
                               DWORD size) {
   load_store();
   std::optional<std::string> path = key_path(hkey);
-  if (!path) return kInvalidHandle;
-  if (is_root(*path)) return kAccessDenied;
-  if (type == 4 && size != 4) return kInvalidParameter;
+  if (!path) return error::kInvalidHandle;
+  if (is_root(*path)) return error::kAccessDenied;
+  if (type == 4 && size != 4) return error::kInvalidParameter;
   std::optional<std::string> bytes = size ? read_bytes(data, size) : std::string();
-  if (!bytes) return kInvalidParameter;
+  if (!bytes) return error::kInvalidParameter;
   if ((type == 1 || type == 2) && (bytes->empty() || bytes->back() != '\0')) *bytes += '\0';
   std::string value_name = name ? read_text(name).value_or("") : "";
   store()[*path].values[lower_ascii(value_name)] = Value{value_name, type, *bytes};
-  return save_store() ? kSuccess : kAccessDenied;
+  return save_store() ? error::kSuccess : error::kAccessDenied;
 }
 
 VXWIN_API LONG RegDeleteValueA(void* hkey, const char* name) {
   load_store();
   std::optional<std::string> path = key_path(hkey);
-  if (!path) return kInvalidHandle;
+  if (!path) return error::kInvalidHandle;
   auto key = store().find(*path);
   std::string value_name = lower_ascii(name ? read_text(name).value_or("") : "");
-  if (key == store().end() || key->second.values.erase(value_name) == 0) return kFileNotFound;
-  return save_store() ? kSuccess : kAccessDenied;
+  if (key == store().end() || key->second.values.erase(value_name) == 0) return error::kFileNotFound;
+  return save_store() ? error::kSuccess : error::kAccessDenied;
 }
