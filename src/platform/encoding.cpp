@@ -20,15 +20,45 @@ class Converter {
     if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
   }
 
-  // Converts `in`; each input sequence iconv rejects is skipped by
-  // `skip(remaining)` bytes and replaced by `bad` in the output.
   // Converts `in` completely, or returns nothing with `bad_offset` at the
   // first input sequence iconv rejects.
   std::optional<std::string> run_exact(std::string_view in, size_t* bad_offset) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.reserve(in.size() + 8);
+    const bool whole = convert(in, out, [&](char*& src, size_t&) {
+      if (bad_offset) *bad_offset = static_cast<size_t>(src - in.data());
+      return false;
+    });
+    if (!whole) return std::nullopt;
+    return out;
+  }
+
+  // Converts `in`; each input sequence iconv rejects is skipped by
+  // `skip(remaining)` bytes and replaced by `bad` in the output.
+  template <typename Skip>
+  std::string run(std::string_view in, std::string_view bad, Skip skip) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    std::string out;
+    out.reserve(in.size() * 2 + 8);
+    convert(in, out, [&](char*& src, size_t& src_left) {
+      size_t n = skip(std::string_view(src, src_left));
+      src += n;
+      src_left -= n;
+      out.append(bad);
+      return true;
+    });
+    return out;
+  }
+
+ private:
+  // Feeds `in` through iconv, appending to `out`. At each input sequence
+  // iconv rejects (EILSEQ: not representable or invalid; EINVAL: cut short)
+  // `reject(src, src_left)` either moves past it and returns true to go on,
+  // or returns false to stop; the result says whether all of `in` went in.
+  template <typename Reject>
+  bool convert(std::string_view in, std::string& out, Reject reject) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     char* src = const_cast<char*>(in.data());
     size_t src_left = in.size();
     char buffer[4096];
@@ -38,39 +68,12 @@ class Converter {
       size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
       out.append(buffer, dst - buffer);
       if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
-      if (bad_offset) *bad_offset = static_cast<size_t>(src - in.data());
-      return std::nullopt;
-    }
-    return out;
-  }
-
-  template <typename Skip>
-  std::string run(std::string_view in, std::string_view bad, Skip skip) {
-    std::string out;
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.reserve(in.size() * 2 + 8);
-    char* src = const_cast<char*>(in.data());
-    size_t src_left = in.size();
-    char buffer[4096];
-    while (src_left > 0) {
-      char* dst = buffer;
-      size_t dst_left = sizeof buffer;
-      size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
-      out.append(buffer, dst - buffer);
-      if (r != static_cast<size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
-      // EILSEQ (not representable / invalid) or EINVAL (truncated sequence).
-      size_t n = skip(std::string_view(src, src_left));
-      src += n;
-      src_left -= n;
-      out.append(bad);
+      if (!reject(src, src_left)) return false;
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
-    return out;
+    return true;
   }
 
- private:
   iconv_t cd_;
 };
 
