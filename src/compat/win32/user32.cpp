@@ -335,10 +335,10 @@ VXWIN_API int32_t wvsprintfA(char* buffer, const char* format, va_list args) {
       out += c;
       continue;
     }
-    std::string spec = "%";
+    std::string directive = "%";
     size_t j = i + 1;
-    while (j < fmt->size() && std::strchr("-#0 +", (*fmt)[j])) spec += (*fmt)[j++];
-    while (j < fmt->size() && (std::isdigit(static_cast<unsigned char>((*fmt)[j])) || (*fmt)[j] == '.')) spec += (*fmt)[j++];
+    while (j < fmt->size() && std::strchr("-#0 +", (*fmt)[j])) directive += (*fmt)[j++];
+    while (j < fmt->size() && (std::isdigit(static_cast<unsigned char>((*fmt)[j])) || (*fmt)[j] == '.')) directive += (*fmt)[j++];
     bool wide = false;
     if (fmt->compare(j, 3, "I64") == 0) {
       wide = true;
@@ -351,19 +351,19 @@ VXWIN_API int32_t wvsprintfA(char* buffer, const char* format, va_list args) {
     char piece[512];
     switch (type) {
       case 'd': case 'i':
-        if (wide) std::snprintf(piece, sizeof piece, (spec + "lld").c_str(), va_arg(args, long long));
-        else std::snprintf(piece, sizeof piece, (spec + "d").c_str(), va_arg(args, int));
+        if (wide) std::snprintf(piece, sizeof piece, (directive + "lld").c_str(), va_arg(args, long long));
+        else std::snprintf(piece, sizeof piece, (directive + "d").c_str(), va_arg(args, int));
         break;
       case 'u': case 'x': case 'X':
-        if (wide) std::snprintf(piece, sizeof piece, (spec + "ll" + type).c_str(), va_arg(args, unsigned long long));
-        else std::snprintf(piece, sizeof piece, (spec + type).c_str(), va_arg(args, unsigned));
+        if (wide) std::snprintf(piece, sizeof piece, (directive + "ll" + type).c_str(), va_arg(args, unsigned long long));
+        else std::snprintf(piece, sizeof piece, (directive + type).c_str(), va_arg(args, unsigned));
         break;
       case 'c':
-        std::snprintf(piece, sizeof piece, (spec + "c").c_str(), va_arg(args, int));
+        std::snprintf(piece, sizeof piece, (directive + "c").c_str(), va_arg(args, int));
         break;
       case 's': {
         std::string text = read_text(va_arg(args, const char*), 1024).value_or("(null)");
-        std::snprintf(piece, sizeof piece, (spec + "s").c_str(), text.c_str());
+        std::snprintf(piece, sizeof piece, (directive + "s").c_str(), text.c_str());
         break;
       }
       default:
