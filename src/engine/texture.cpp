@@ -8,16 +8,26 @@
 namespace vx {
 namespace {
 
-uint32_t upload(const void* pixels, uint32_t format, GLint internal_format, int width, int height, int alignment) {
-  if (!engine().window.exists()) return 0;  // no rendering context yet
+GLint internal_format_of(uint32_t format) {
+  return format == kGlBgr ? 3 : format == kGlBgra ? 4 : static_cast<GLint>(format);
+}
+
+// Binds `texture` and sets what every upload sets: unpack alignment,
+// GL_MODULATE and the engine's current texture filter.
+void prepare_upload(GLuint texture, int alignment) {
   const GLint filter = static_cast<GLint>(engine().texture_filter);
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
+uint32_t upload(const void* pixels, uint32_t format, GLint internal_format, int width, int height, int alignment) {
+  if (!engine().window.exists()) return 0;  // no rendering context yet
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  prepare_upload(texture, alignment);
   glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
   return texture;
 }
@@ -25,8 +35,13 @@ uint32_t upload(const void* pixels, uint32_t format, GLint internal_format, int 
 }  // namespace
 
 uint32_t upload_texture(const void* pixels, uint32_t format, int width, int height, int alignment) {
-  const GLint internal_format = format == kGlBgr ? 3 : format == kGlBgra ? 4 : static_cast<GLint>(format);
-  return upload(pixels, format, internal_format, width, height, alignment);
+  return upload(pixels, format, internal_format_of(format), width, height, alignment);
+}
+
+void refill_texture(uint32_t texture, const void* pixels, uint32_t format, int width, int height, int alignment) {
+  if (!engine().window.exists() || texture == 0) return;
+  prepare_upload(texture, alignment);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
 }
 
 uint32_t upload_texture(const TextureImage& image) {

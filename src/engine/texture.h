@@ -20,6 +20,11 @@ struct TextureImage;
 uint32_t upload_texture(const void* pixels, uint32_t format, int width, int height, int alignment);
 uint32_t upload_texture(const TextureImage& image);
 
+// Replaces all texels of a texture that upload_texture made with the same
+// width, height and format, keeping its storage (and name); sets alignment,
+// environment mode and filter as that upload would now, and leaves it bound.
+void refill_texture(uint32_t texture, const void* pixels, uint32_t format, int width, int height, int alignment);
+
 // The texture loader: image-file bytes (BMP, TGA, PNG, JPEG, GIF, ICO) and a
 // colour key (0 = none) to a texture; 0 when the bytes give none. See
 // texture_image.h for the pixel rules.

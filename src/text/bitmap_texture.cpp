@@ -14,6 +14,10 @@ uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up) {
   return upload_texture(bottom_up.pixels.data(), kGlBgra, bottom_up.width, bottom_up.height, 4);
 }
 
+void refill_bitmap_texture(uint32_t texture, const ArgbPixels& bottom_up) {
+  refill_texture(texture, bottom_up.pixels.data(), kGlBgra, bottom_up.width, bottom_up.height, 4);
+}
+
 int32_t max_texture_size() {
   static GLint size = 0;
   if (size <= 0) {

@@ -14,6 +14,10 @@ namespace vx::text {
 // bitmap's bottom row first (as canvas_rows(..., true) draws it).
 uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up);
 
+// Puts a bitmap of the texture's own size into a texture that
+// upload_bitmap_texture made, in place.
+void refill_bitmap_texture(uint32_t texture, const ArgbPixels& bottom_up);
+
 // Largest texture side the driver takes (a bitmap is cut to it).
 int32_t max_texture_size();
 

@@ -95,25 +95,31 @@ void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint3
 }
 
 void TextureText::replace_texture(BitmapSize size) {
+  ++renderings_;
+  size = uploadable(size);
+  if (record_.texture && size.width == record_.width && size.height == record_.height) {
+    // Same size and format: the new texels go into the texture we have.
+    refill_bitmap_texture(record_.texture, draw_bitmap(last_text_, size));
+    return;
+  }
   if (record_.texture) {
     GLuint old = record_.texture;
     glDeleteTextures(1, &old);
   }
   record_ = {};
-  record_.texture = make_texture(last_text_, size);
-  if (record_.texture) {
-    GLint w = 0, h = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-    record_.width = w;
-    record_.height = h;
-  }
+  record_.texture = upload_bitmap_texture(draw_bitmap(last_text_, size));
+  if (!record_.texture) return;  // an empty bitmap: nothing to draw
+  GLint w = 0, h = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  record_.width = w;
+  record_.height = h;
   record_display_list();
 }
 
 void TextureText::record_display_list() {
-  // The texture is bound around the call, so a new texture of the same size
-  // (the common case of a changing score or counter) needs no new list.
+  // The texture is bound around the call, so a new texture of the size the
+  // list was recorded for needs no new list.
   if (display_list_ && list_size_.width == record_.width && list_size_.height == record_.height) return;
   if (display_list_) glDeleteLists(display_list_, 1);
   display_list_ = glGenLists(1);

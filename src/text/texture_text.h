@@ -1,6 +1,7 @@
 // Texture text: a text drawn with a font and a brush into a 32-bit ARGB
 // bitmap, turned into a texture and drawn through a display list. A new text
-// or brush makes a new texture; the list draws the quad of the texture's
+// or brush renders the bitmap again, into the same texture when its size is
+// unchanged, else into a new one; the list draws the quad of the texture's
 // size and is re-recorded only when that size changes. Script objects live in
 // the texture-text handle table; the error screen keeps two of its own.
 #pragma once
@@ -84,10 +85,13 @@ class TextureText {
   bool enlarged() const { return enlarge_; }
   const std::string& last_text() const { return last_text_; }
   const TextureRecord& texture() const { return record_; }
+  // How many times display() has rendered a bitmap anew since construction.
+  uint64_t renderings() const { return renderings_; }
 
  private:
   uint32_t make_texture(std::string_view gbk_text, BitmapSize size) const;
-  // Deletes the texture of the record and makes a new one of the last text.
+  // Renders the last text into a texture of `size` (cut to what the driver
+  // takes): the record's own when the size is unchanged, else a new one.
   void replace_texture(BitmapSize size);
   // Records the quad of the texture's size, unless the list already holds it.
   void record_display_list();
@@ -115,6 +119,7 @@ class TextureText {
   TextureRecord record_;
   uint32_t display_list_ = 0;
   ViewSize list_size_;  // the quad the display list holds
+  uint64_t renderings_ = 0;
 };
 
 }  // namespace vx::text

@@ -1,6 +1,9 @@
 // Texture-text and bitmap-font script functions without a window: handles,
-// measuring, bad arguments. Drawing is covered by the game tests.
+// measuring, bad arguments, when a text renders again. Drawing is covered by
+// the game tests.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "lua_fixture.h"
 #include "image/bitmap.h"
@@ -98,4 +101,35 @@ TEST(TextureText, TextureBrushTilesTheDecodedImage) {
       EXPECT_EQ(brush->colour_at(x, y), image.pixel(x % image.width(), y % image.height()));
   EXPECT_FALSE(vx::text::load_texture_brush("missing.png"));
   EXPECT_FALSE(vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/make.sh"));
+}
+
+// When display() renders again: a new text or brush does, the same text,
+// an empty text, a position beyond the view and a released object do not.
+// Without a window no texture is made, but the decisions are the same.
+TEST(TextureText, RendersOnlyWhenTheTextOrBrushChanges) {
+  using vx::text::Brush;
+  vx::text::TextureText t(vx::gbk("黑体"), 20, true, 0);
+  const vx::text::ViewSize view{320, 240};
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    uint64_t renderings;
+  } steps[] = {
+      {"first", [&] { t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"same", [&] { t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 0},
+      {"white brush", [&] { t.set_brush(Brush::solid(0xFFFFFFFF)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"hatch", [&] { t.set_brush(Brush::hatch(3, 0xFFFFFFFF, 0)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"texture brush", [&] { t.set_brush(vx::text::load_texture_brush("none.bmp")); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"changed", [&] { t.display(0, 0, "abd", 0xFFFFFFFF, view); }, 1},
+      {"empty", [&] { t.display(0, 0, "", 0xFFFFFFFF, view); }, 0},
+      {"beyond", [&] { t.display(321, 0, "xyz", 0xFFFFFFFF, view); }, 0},
+      {"unchanged", [&] { t.display(0, 0, "abd", 0xFFFFFFFF, view); }, 0},
+      {"released", [&] { t.release(); t.display(0, 0, "abd", 0xFFFFFFFF, view); }, 0},
+      {"after release", [&] { t.display(0, 0, "abe", 0xFFFFFFFF, view); }, 1},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = t.renderings();
+    step.act();
+    EXPECT_EQ(t.renderings() - before, step.renderings) << step.name;
+  }
 }
