@@ -96,35 +96,37 @@ def test_colour_value_tints_white_text_exactly(tmp_path, display):
     assert colours == {(0xC0, 0x80, 0x30)}, "without antialias every pixel is the tint itself"
 
 
-def test_same_text_renders_once_and_brush_changes_render_again(tmp_path, display):
-    # Each rendering makes one texture; texture names are handed out in
-    # order, so the names a probe gets show how many renderings happened.
-    _, editor = run_scene(tmp_path, """
+def test_changed_text_draws_anew_and_taken_textures_belong_to_the_caller(tmp_path, display):
+    # How often a text renders is checked against the text object itself
+    # (unit tests); here: a changed text of the same size shows its new
+    # pixels, and every C_纹理字取纹理 gives the caller a texture of its own,
+    # which the caller may delete without harming the text object.
+    frame, editor = run_scene(tmp_path, """
+  if frame == 1 then
+    ffi.cdef("void glDeleteTextures(int n, const unsigned *textures);")
+    t = C_纹理字创建("黑体", 20, false, 0)
+    same = C_纹理字创建("黑体", 20, false, 0)
+    old = C_纹理字创建("黑体", 20, false, 0)
+  end
   if frame == 2 then
-    local t = C_纹理字创建("黑体", 20, true, 0)
-    local probe = C_纹理字创建("黑体", 20, true, 0)
-    local last = C_纹理字取纹理(probe, "p")
-    local function step(name)
-      local n = C_纹理字取纹理(probe, "p")
-      print(name, n - last - 1)
-      last = n
-    end
-    C_纹理字显示(t, 0, 0, "abc", -1) step("first")
-    C_纹理字显示(t, 0, 0, "abc", -1) step("same")
-    C_置画刷(t) C_纹理字显示(t, 0, 0, "abc", -1) step("white")
-    C_置阴影画刷(t, 3, -1, 0) C_纹理字显示(t, 0, 0, "abc", -1) step("hatch")
-    C_置纹理画刷(t, "none.bmp") C_纹理字显示(t, 0, 0, "abc", -1) step("texture")
-    C_纹理字显示(t, 0, 0, "abd", -1) step("changed")
-    C_纹理字显示(t, 0, 0, "", -1) step("empty")
-    C_纹理字显示(t, 321, 0, "xyz", -1) step("beyond")
-    C_纹理字显示(t, 0, 0, "abd", -1) step("unchanged")
-    C_纹理字销毁(t) C_纹理字显示(t, 0, 0, "abd", -1) step("released")
-    C_纹理字显示(t, 0, 0, "abe", -1) step("after_release")
+    local a, b = C_纹理字取纹理(t, "abc"), C_纹理字取纹理(t, "abc")
+    print("taken", a, b)
+    gl.glDeleteTextures(2, ffi.new("unsigned[2]", a, b))
+  end
+  C_纹理字显示(t, 0, 0, frame < 3 and "abc" or "WWW", -1)
+  if frame == 3 then
+    C_纹理字显示(same, 0, 100, "WWW", -1)
+    C_纹理字显示(old, 0, 200, "abc", -1)
   end
 """)
-    renderings = dict(line.split()[1:] for line in editor.splitlines() if line.startswith("*"))
-    assert renderings == {"first": "1", "same": "0", "white": "1", "hatch": "1", "texture": "1", "changed": "1",
-                          "empty": "0", "beyond": "0", "unchanged": "0", "released": "0", "after_release": "1"}
+    a, b = map(int, editor.split("taken")[1].split()[:2])
+    assert a != 0 and b != 0 and a != b, "each call makes a new texture"
+    changed = [frame.pixel(x, y) for y in range(0, 40) for x in range(0, 80)]
+    fresh = [frame.pixel(x, y) for y in range(100, 140) for x in range(0, 80)]
+    before = [frame.pixel(x, y) for y in range(200, 240) for x in range(0, 80)]
+    assert frame.inked(0, 0, 80, 40), "the changed text is drawn"
+    assert changed == fresh, "the changed text draws what a new object draws"
+    assert changed != before, "nothing of the old text stays"
 
 
 def test_hatch_and_texture_brushes(tmp_path, display):
