@@ -22,17 +22,6 @@ uint32_t upload(const void* pixels, uint32_t format, GLint internal_format, int 
   return texture;
 }
 
-// The pixel memory of the last image loaded, kept for the next: memory the
-// process has not touched yet costs a page fault per 4 KB on first use, and
-// a fresh 16 MB buffer besides the driver's own 16 MB for the texture
-// fragments the heap so that one of them is new memory on every other load.
-// Buffers above kKeptPixelBytes (a 2048 x 2048 RGBA image) are given back.
-constexpr size_t kKeptPixelBytes = size_t{16} << 20;
-PixelBytes& kept_pixels() {
-  static PixelBytes pixels;
-  return pixels;
-}
-
 }  // namespace
 
 uint32_t upload_texture(const void* pixels, uint32_t format, int width, int height, int alignment) {
@@ -46,11 +35,8 @@ uint32_t upload_texture(const TextureImage& image) {
 }
 
 uint32_t load_texture(std::string_view bytes, uint32_t colour_key) {
-  auto image = texture_image(bytes, colour_key, std::move(kept_pixels()));
-  if (!image) return 0;
-  const uint32_t texture = upload_texture(*image);
-  if (image->pixels.capacity() <= kKeptPixelBytes) kept_pixels() = std::move(image->pixels);
-  return texture;
+  auto image = texture_image(bytes, colour_key);
+  return image ? upload_texture(*image) : 0;
 }
 
 uint32_t texture_from_bitmap(const Bitmap& bitmap) {

@@ -18,26 +18,24 @@ uint32_t read_u32(std::string_view b, size_t at) { return read_u16(b, at) | read
 
 // A texture in the layout of a bottom-up BMP: 4-byte pixels with alpha,
 // otherwise 3-byte pixels in rows padded to 4 bytes. Its bytes are not yet
-// written (nor are those of rgba_layout). Both reuse `storage`.
-TextureImage bmp_layout(int width, int height, bool alpha, PixelBytes storage) {
-  TextureImage t{std::move(storage)};
+// written (nor are those of rgba_layout).
+TextureImage bmp_layout(int width, int height, bool alpha) {
+  TextureImage t;
   t.format = alpha ? kGlBgra : kGlBgr;
   t.internal_format = alpha ? 4 : 3;
   t.width = width;
   t.height = height;
-  t.pixels.clear();  // growing it need not copy the old bytes
   t.pixels.resize(bmp_row_bytes(width, alpha ? 32 : 24) * height);
   return t;
 }
 
 // The same texture as R, G, B, A bytes, bottom row first.
-TextureImage rgba_layout(int width, int height, bool alpha, PixelBytes storage) {
-  TextureImage t{std::move(storage)};
+TextureImage rgba_layout(int width, int height, bool alpha) {
+  TextureImage t;
   t.format = kGlRgba;
   t.internal_format = alpha ? 4 : 3;
   t.width = width;
   t.height = height;
-  t.pixels.clear();
   t.pixels.resize(static_cast<size_t>(width) * 4 * height);
   return t;
 }
@@ -57,11 +55,11 @@ bool decode_writes_every_byte(ImageFormat format, bool keyed) {
 
 // Anything our codecs read (palette BMPs have no alpha, so they come out as
 // 24 bits). The colour key works on the bytes of the BMP layout.
-std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key, PixelBytes storage) {
+std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
   auto info = read_image_info(bytes);
   if (!info) return std::nullopt;
-  TextureImage t = key ? bmp_layout(info->width, info->height, info->has_alpha, std::move(storage))
-                       : rgba_layout(info->width, info->height, info->has_alpha, std::move(storage));
+  TextureImage t = key ? bmp_layout(info->width, info->height, info->has_alpha)
+                       : rgba_layout(info->width, info->height, info->has_alpha);
   if (!decode_writes_every_byte(info->format, key != 0)) std::fill(t.pixels.begin(), t.pixels.end(), 0);
   if (!decode_image(bytes, *info, destination_of(t))) return std::nullopt;
   if (key) apply_colour_key(t.pixels.data(), t.pixels.size(), key);
@@ -79,17 +77,17 @@ bool raw_bmp(std::string_view b, uint32_t bits) {
          read_u32(b, 58) == 0xFF00 && read_u32(b, 62) == 0xFF;
 }
 
-std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key, PixelBytes storage) {
+std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   if (b.size() < 30) return std::nullopt;
   const uint32_t bits = static_cast<uint8_t>(b[28]);
-  if (!raw_bmp(b, bits)) return decoded(b, key, std::move(storage));
+  if (!raw_bmp(b, bits)) return decoded(b, key);
 
   const int64_t width = static_cast<int32_t>(read_u32(b, 18));
   const int64_t signed_height = static_cast<int32_t>(read_u32(b, 22));
   const int64_t height = signed_height < 0 ? -signed_height : signed_height;  // top-down: rows in file order
   if (!image_size_allowed(width, height)) return std::nullopt;
 
-  TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), bits > 24, std::move(storage));
+  TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), bits > 24);
   // The loader takes width x height x 4 bytes from the pixel offset, or what
   // there is; the key works on those bytes. Rows missing from a short file
   // upload as zero bytes.
@@ -104,12 +102,12 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key, PixelByte
   return t;
 }
 
-std::optional<TextureImage> tga_path(std::string_view b, PixelBytes storage) {
+std::optional<TextureImage> tga_path(std::string_view b) {
   const uint32_t width = read_u16(b, 12), height = read_u16(b, 14), bits = static_cast<uint8_t>(b[16]);
   if (!image_size_allowed(width, height)) return std::nullopt;
   const size_t size = static_cast<size_t>(width) * height * bits / 8;
   if (b.size() - 18 < size) return std::nullopt;
-  TextureImage t{std::move(storage)};
+  TextureImage t;
   t.format = bits == 24 ? kGlBgr : kGlBgra;
   t.internal_format = bits == 24 ? 3 : 4;
   t.width = static_cast<int>(width);
@@ -121,21 +119,21 @@ std::optional<TextureImage> tga_path(std::string_view b, PixelBytes storage) {
 
 }  // namespace
 
-std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key, PixelBytes storage) {
+std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key) {
   if (bytes.size() < 2) return std::nullopt;
-  if (bytes[0] == 'B' && bytes[1] == 'M') return bmp_path(bytes, colour_key, std::move(storage));
+  if (bytes[0] == 'B' && bytes[1] == 'M') return bmp_path(bytes, colour_key);
   if (bytes.size() >= 18 && bytes.substr(0, 12) == kTgaSignature) {
     const uint32_t bits = static_cast<uint8_t>(bytes[16]);
     // Other depths would need more bytes than the file holds as 32 bits;
     // the TGA decoder reads them properly instead.
-    if (bits == 24 || bits == 32) return tga_path(bytes, std::move(storage));
+    if (bits == 24 || bits == 32) return tga_path(bytes);
   }
-  return decoded(bytes, colour_key, std::move(storage));
+  return decoded(bytes, colour_key);
 }
 
 std::optional<TextureImage> texture_image(const Bitmap& bitmap) {
   if (bitmap.empty()) return std::nullopt;
-  TextureImage t = rgba_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha(), {});
+  TextureImage t = rgba_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha());
   copy_pixels(bitmap.view(), destination_of(t));
   return t;
 }

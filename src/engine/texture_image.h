@@ -65,10 +65,8 @@ struct TextureImage {
 
 // For image-file bytes and a colour key (0 = none); nullopt when the loader
 // gives no texture (fewer than 2 bytes, a damaged or undecodable file, a TGA
-// shorter than its header promises, sizes out of limits). The pixels go
-// into `storage` (whatever it holds is overwritten), so a caller can hand
-// back the memory of its last image and skip allocating it anew.
-std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key, PixelBytes storage = {});
+// shorter than its header promises, sizes out of limits).
+std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key);
 
 // For a bitmap, the texture its BMP encoding would give without colour key
 // (internal format 4 when it has alpha, else 3); nullopt for an empty bitmap.
