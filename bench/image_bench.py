@@ -7,17 +7,23 @@
    love.graphics.newImage of the same files (target: faster). Our decode
    into the texture layout without the upload is shown too. Best of 15 loads
    each: the machine is shared, and other work only ever adds time.
+   The first 3 loads of a fresh process (mean) against the steady-state
+   load (median of the 15 after them; target at most 1.2x).
 2. Peak memory of one load (the rise of VmHWM over the resident size before
    it, in a fresh process) against the decoded size (2048 x 2048 x 4 bytes;
    target at most 3x).
 3. Bitmap operations on the 2048 x 2048 image: box blur, Gaussian blur,
    bilinear scaling.
 
-Usage: bench/image_bench.py [BUILD_DIR]   (a RelWithDebInfo or Release build)
+Usage: bench/image_bench.py [BUILD_DIR [BASE_BUILD_DIR]]   (RelWithDebInfo or Release builds)
+With a second build, both engines (and their decode helpers) are measured
+side by side, taking turns run by run. Every process is pinned to core 0;
+ROUNDS (default 3) runs of each, medians shown.
 Needs Xvfb and Debian's love package.
 """
 import base64
 import os
+import statistics
 import shutil
 import subprocess
 import sys
@@ -27,8 +33,10 @@ from pathlib import Path
 from xvfb_display import virtual_display
 
 build = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "build").resolve()
-ENGINE = build / "src" / "vxengine"
+BUILDS = [build] + [Path(a).resolve() for a in sys.argv[2:3]]
 HELPER = build / "bench" / "image_bench"
+ROUNDS = int(os.environ.get("ROUNDS", "3"))
+PIN = ["taskset", "-c", "0"]
 DECODED_MB = 2048 * 2048 * 4 / 2**20
 FILES = ["big.png", "big.jpg"]
 
@@ -48,9 +56,11 @@ function status_kb(key)
   end
 end
 function reset_peak() local f = io.open("/proc/self/clear_refs", "w") f:write("5") f:close() end
-function report(name, times, peak_kb)
+-- Best and median of the steady loads, peak of the first load, mean of the first three.
+function report(name, times, peak_kb, first3)
   table.sort(times)
-  print(string.format("RESULT %s %.2f %.1f", name, times[1], peak_kb / 1024))
+  print(string.format("RESULT %s %.2f %.1f %.2f %.2f", name, times[1], peak_kb / 1024,
+                      (first3[1] + first3[2] + first3[3]) / 3, times[math.ceil(#times / 2)]))
 end
 """
 
@@ -58,19 +68,29 @@ ENGINE_GAME = LUA_COMMON + """
 ffi.cdef[[ void glDeleteTextures(int n, const unsigned* textures); ]]
 C_引擎_创建("bench", 60, 64, 64, true, true, true, "", false)
 local name = os.getenv("BENCH_FILE")
+local function delete(t) ffi.C.glDeleteTextures(1, ffi.new("unsigned[1]", t)) end
 reset_peak()
 local before = status_kb("VmRSS")
+local first3 = {}
+local start = now_ms()
 local first = loadimg(name, 0)
+first3[1] = now_ms() - start
 local peak = status_kb("VmHWM") - before
-ffi.C.glDeleteTextures(1, ffi.new("unsigned[1]", first))
+delete(first)
+for i = 2, 3 do
+  start = now_ms()
+  local t = loadimg(name, 0)
+  first3[i] = now_ms() - start
+  delete(t)
+end
 local times = {}
 for i = 1, 15 do
   local start = now_ms()
   local t = loadimg(name, 0)
   times[i] = now_ms() - start
-  ffi.C.glDeleteTextures(1, ffi.new("unsigned[1]", t))
+  delete(t)
 end
-report(name, times, peak)
+report(name, times, peak, first3)
 os.exit(0)
 """
 
@@ -79,9 +99,18 @@ function love.load()
   local name = os.getenv("BENCH_FILE")
   reset_peak()
   local before = status_kb("VmRSS")
+  local first3 = {}
+  local start = now_ms()
   local first = love.graphics.newImage(name)
+  first3[1] = now_ms() - start
   local peak = status_kb("VmHWM") - before
   first:release()
+  for i = 2, 3 do
+    start = now_ms()
+    local image = love.graphics.newImage(name)
+    first3[i] = now_ms() - start
+    image:release()
+  end
   local times = {}
   for i = 1, 15 do
     local start = now_ms()
@@ -89,7 +118,7 @@ function love.load()
     times[i] = now_ms() - start
     image:release()
   end
-  report(name, times, peak)
+  report(name, times, peak, first3)
   love.event.quit()
 end
 """
@@ -103,13 +132,23 @@ end
 
 
 def results(cmd, cwd, name):
+    """(best steady ms, peak MB, mean of the first 3 loads, median steady ms) of one run."""
     env = dict(os.environ, BENCH_FILE=name, VX_NONINTERACTIVE="1")
-    out = subprocess.run(cmd, cwd=cwd, env=env, capture_output=True, text=True, timeout=300).stdout
+    out = subprocess.run(PIN + cmd, cwd=cwd, env=env, capture_output=True, text=True, timeout=300).stdout
     for line in out.splitlines():
         if "RESULT" in line:
-            _, _, ms, peak = line[line.index("RESULT"):].split()
-            return float(ms), float(peak)
+            return tuple(float(v) for v in line[line.index("RESULT"):].split()[2:])
     raise RuntimeError(f"{cmd[0]} gave no result:\n{out}")
+
+
+def medians(runs):
+    return tuple(statistics.median(r[i] for r in runs) for i in range(len(runs[0])))
+
+
+def floors(helper, game):
+    """{kind: (bare decode ms, our decode into the texture layout ms)} of one helper run."""
+    out = subprocess.run(PIN + [str(helper), "floor", game], check=True, capture_output=True, text=True).stdout
+    return {kind: (float(bare), float(layout)) for kind, bare, layout in (l.split() for l in out.splitlines())}
 
 
 def main():
@@ -125,27 +164,42 @@ def main():
             (game / "main.lua").write_bytes(ENGINE_GAME.encode("gbk"))
             (love / "main.lua").write_text(LOVE_GAME)
             (love / "conf.lua").write_text(LOVE_CONF)
-
-            floor = {}
-            for line in subprocess.run([HELPER, "floor", game], check=True, capture_output=True,
-                                       text=True).stdout.splitlines():
-                kind, bare, layout = line.split()
-                floor[kind] = (float(bare), float(layout))
             no_library = base64.b64encode(str(tmp / "none").encode()).decode()
-            engine_cmd = [str(ENGINE), "1", no_library, base64.b64encode(str(game).encode()).decode()]
+            game_arg = base64.b64encode(str(game).encode()).decode()
             print(f"2048 x 2048 images: PNG {(game / 'big.png').stat().st_size / 2**20:.1f} MB, "
-                  f"JPEG {(game / 'big.jpg').stat().st_size / 2**20:.1f} MB, decoded {DECODED_MB:.0f} MB")
-            for name in FILES:
-                ours, our_peak = results(engine_cmd, game, name)
-                theirs, love_peak = results(["love", str(love)], love, name)
-                bare, layout = floor[name.split(".")[1]]
-                print(f"{name}: loadimg {ours:.1f} ms | bare decode {bare:.1f} ms -> {ours / bare:.2f}x "
-                      f"(target <= 1.25); our decode without upload {layout:.1f} ms -> {layout / bare:.2f}x "
-                      f"| LOVE newImage {theirs:.1f} ms -> ours/LOVE {ours / theirs:.2f} "
-                      f"| peak memory {our_peak:.0f} MB = {our_peak / DECODED_MB:.2f}x decoded (target <= 3), "
-                      f"LOVE {love_peak:.0f} MB")
+                  f"JPEG {(game / 'big.jpg').stat().st_size / 2**20:.1f} MB, decoded {DECODED_MB:.0f} MB; "
+                  f"medians of {ROUNDS} runs, pinned to core 0, sides in turn")
 
-            edits = subprocess.run([HELPER, "edit", game], check=True, capture_output=True, text=True).stdout
+            # Every round runs each side once, in turn: load hits them alike.
+            ours = {(b, n): [] for b in BUILDS for n in FILES}
+            theirs = {n: [] for n in FILES}
+            floor = {b: [] for b in BUILDS}
+            for _ in range(ROUNDS):
+                for b in BUILDS:
+                    floor[b].append(floors(b / "bench" / "image_bench", game))
+                for name in FILES:
+                    for b in BUILDS:
+                        ours[(b, name)].append(results([str(b / "src" / "vxengine"), "1", no_library, game_arg],
+                                                       game, name))
+                    theirs[name].append(results(["love", str(love)], love, name))
+
+            label = {b: ("engine" if len(BUILDS) == 1 else "after" if b == BUILDS[0] else "before") for b in BUILDS}
+            for name in FILES:
+                kind = name.split(".")[1]
+                love_best, love_peak, love_first3, love_steady = medians(theirs[name])
+                for b in BUILDS:
+                    best, peak, first3, steady = medians(ours[(b, name)])
+                    bare = statistics.median(f[kind][0] for f in floor[b])
+                    layout = statistics.median(f[kind][1] for f in floor[b])
+                    print(f"[{label[b]}] {name}: loadimg best {best:.1f} ms | "
+                          f"bare decode {bare:.1f} ms -> {best / bare:.2f}x (target <= 1.05); "
+                          f"our decode without upload {layout:.1f} ms -> {layout / bare:.2f}x "
+                          f"| LOVE newImage {love_best:.1f} ms -> ours/LOVE {best / love_best:.2f} "
+                          f"| first 3 loads {first3:.1f} ms / steady {steady:.1f} ms = {first3 / steady:.2f}x "
+                          f"(target <= 1.2; LOVE {love_first3 / love_steady:.2f}x) "
+                          f"| peak memory {peak:.0f} MB = {peak / DECODED_MB:.2f}x decoded, LOVE {love_peak:.0f} MB")
+
+            edits = subprocess.run(PIN + [HELPER, "edit", game], check=True, capture_output=True, text=True).stdout
             print("bitmap operations on 2048 x 2048 (ms, median; each includes a fresh copy, 'copy' alone):")
             for line in edits.splitlines():
                 what, ms = line.split()

@@ -17,7 +17,8 @@ uint32_t read_u16(std::string_view b, size_t at) {
 uint32_t read_u32(std::string_view b, size_t at) { return read_u16(b, at) | read_u16(b, at + 2) << 16; }
 
 // A texture in the layout of a bottom-up BMP: 4-byte pixels with alpha,
-// otherwise 3-byte pixels in rows padded to 4 bytes.
+// otherwise 3-byte pixels in rows padded to 4 bytes. Its bytes are not yet
+// written (nor are those of rgba_layout).
 TextureImage bmp_layout(int width, int height, bool alpha) {
   TextureImage t;
   t.format = alpha ? kGlBgra : kGlBgr;
@@ -44,6 +45,14 @@ PixelDestination destination_of(TextureImage& t) {
   return {t.pixels.data(), bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
 }
 
+// A JPEG or PNG decode that succeeds writes every pixel of every row (a
+// truncated JPEG scan decodes as grey), so a layout without row padding
+// needs no zeroing first. Row padding and the other decoders keep zeros
+// wherever they write nothing; the colour key reads the padding too.
+bool decode_writes_every_byte(ImageFormat format, bool keyed) {
+  return !keyed && (format == ImageFormat::jpeg || format == ImageFormat::png);
+}
+
 // Anything our codecs read (palette BMPs have no alpha, so they come out as
 // 24 bits). The colour key works on the bytes of the BMP layout.
 std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
@@ -51,6 +60,7 @@ std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
   if (!info) return std::nullopt;
   TextureImage t = key ? bmp_layout(info->width, info->height, info->has_alpha)
                        : rgba_layout(info->width, info->height, info->has_alpha);
+  if (!decode_writes_every_byte(info->format, key != 0)) std::fill(t.pixels.begin(), t.pixels.end(), 0);
   if (!decode_image(bytes, *info, destination_of(t))) return std::nullopt;
   if (key) apply_colour_key(t.pixels.data(), t.pixels.size(), key);
   return t;
@@ -83,11 +93,12 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   // upload as zero bytes.
   const size_t offset = std::min<size_t>(read_u32(b, 10), b.size());
   const size_t taken = std::min<size_t>(static_cast<size_t>(width * height * 4), b.size() - offset);
-  std::vector<uint8_t> data(std::max(taken, t.pixels.size()), 0);
-  std::memcpy(data.data(), b.data() + offset, taken);
-  if (key) apply_colour_key(data.data(), taken, key);
-  data.resize(t.pixels.size());
-  t.pixels = std::move(data);
+  const size_t size = t.pixels.size();
+  t.pixels.resize(std::max(taken, size));
+  std::memcpy(t.pixels.data(), b.data() + offset, taken);
+  std::fill(t.pixels.begin() + taken, t.pixels.end(), 0);
+  if (key) apply_colour_key(t.pixels.data(), taken, key);
+  t.pixels.resize(size);
   return t;
 }
 

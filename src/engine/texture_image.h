@@ -15,9 +15,12 @@
 // rows, because the key works on those bytes.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -28,8 +31,31 @@ inline constexpr uint32_t kGlBgr = 0x80E0;   // GL_BGR_EXT
 inline constexpr uint32_t kGlBgra = 0x80E1;  // GL_BGRA_EXT
 inline constexpr uint32_t kGlRgba = 0x1908;  // GL_RGBA
 
+// Leaves new elements of a vector uninitialised: a 2048 x 2048 texture is
+// 16 MB that the decoder writes in full, and zeroing it first would cost as
+// much again as copying it. Whoever makes such a vector writes every byte.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 struct TextureImage {
-  std::vector<uint8_t> pixels;  // every byte the upload reads
+  PixelBytes pixels;            // every byte the upload reads, all written
   uint32_t format = kGlBgr;     // byte order: kGlBgr, kGlBgra or kGlRgba
   int internal_format = 3;      // 3 (RGB) or 4 (RGBA)
   int width = 0;

@@ -10,7 +10,7 @@ using namespace image_test;
 
 namespace {
 
-std::vector<uint8_t> as_bytes(const std::string& s) { return {s.begin(), s.end()}; }
+PixelBytes as_bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 // The texture its own BMP encoding gives: the reference for the decode path.
 TextureImage via_bmp(const std::string& file, int bits) {
@@ -187,7 +187,7 @@ TEST(TextureImage, BlankIsOpaqueWhite) {
   EXPECT_EQ(t->format, kGlBgr);
   EXPECT_EQ(t->width, 3);
   EXPECT_EQ(t->height, 2);
-  EXPECT_EQ(t->pixels, std::vector<uint8_t>(24, 0xFF));
+  EXPECT_EQ(t->pixels, PixelBytes(24, 0xFF));
   EXPECT_FALSE(texture_image(blank_bmp(0, 4), 0));
   EXPECT_FALSE(texture_image(blank_bmp(-3, 4), 0));
   EXPECT_FALSE(texture_image(blank_bmp(100000, 100000), 0));

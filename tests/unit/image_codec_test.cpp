@@ -376,3 +376,41 @@ TEST(ImageCodec, CorruptBytesNeverCrash) {
   }
   EXPECT_GT(decoded, 0);  // some damage (in pixel data) still decodes
 }
+
+// The texture loader hands JPEG and PNG decodes uninitialised memory in the
+// 4-byte R, G, B, A layout: whenever such a decode succeeds, even of a cut
+// or damaged file, it must have written every byte. Decoding into memory
+// filled with two different values must give the same bytes.
+TEST(ImageCodec, JpegAndPngDecodesWriteEveryByte) {
+  std::vector<uint32_t> photo(64 * 48);
+  for (size_t i = 0; i < photo.size(); ++i) photo[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  const std::string generated[] = {encode_jpeg({photo.data(), 64, 48}, 80), encode_png({photo.data(), 64, 48}, true)};
+  std::vector<std::string> files(std::begin(generated), std::end(generated));
+  for (const FixtureCase& c : kFixtures)
+    if (c.format == ImageFormat::jpeg || c.format == ImageFormat::png) files.push_back(fixture(c.file));
+
+  std::mt19937 random(99);
+  int checked = 0;
+  auto check = [&](const std::string& bytes, const std::string& what) {
+    auto info = read_image_info(bytes);
+    if (!info) return;
+    const size_t size = static_cast<size_t>(info->width) * info->height * 4;
+    std::vector<uint8_t> zeros(size, 0x00), ones(size, 0xFF);
+    const bool a = decode_image(bytes, *info, {zeros.data(), size / info->height, 4, true, true});
+    const bool b = decode_image(bytes, *info, {ones.data(), size / info->height, 4, true, true});
+    ASSERT_EQ(a, b) << what;
+    if (!a) return;
+    ++checked;
+    EXPECT_EQ(zeros, ones) << what;
+  };
+  for (const std::string& whole : files) {
+    for (size_t n = 0; n < whole.size(); n += 1 + whole.size() / 200)
+      check(whole.substr(0, n), "cut at " + std::to_string(n));
+    for (int round = 0; round < 100; ++round) {
+      std::string damaged = whole;
+      for (int k = 0; k < 1 + round % 4; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
+      check(damaged, "damaged, round " + std::to_string(round));
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
