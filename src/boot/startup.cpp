@@ -33,13 +33,13 @@ void run_game(lua_State* L) {
 
 // Script functions of the script host itself, registered after the families.
 const script::ScriptFunction kDebugModeFunctions[] = {
-    {"print", script::debug_output},
-    {"调试输出", script::debug_output},
-    {"Libdofile", libdofile},
+    {"print", script::debug_output, 0},
+    {"调试输出", script::debug_output, 0},
+    {"Libdofile", libdofile, 0},
 };
 const script::ScriptFunction kPackagedModeFunctions[] = {
-    {"requireL", require_l},
-    {"Libdofile", libdofile},
+    {"requireL", require_l, 0},
+    {"Libdofile", libdofile, 0},
 };
 
 }  // namespace

@@ -50,12 +50,12 @@ int get_fps(lua_State* L) {
 }
 
 constexpr script::ScriptFunction kFunctions[] = {
-    {"set_fps", set_fps},
-    {"清屏", clear_screen},
-    {"C_更新屏幕", update_screen},
-    {"C_取运行时间", get_run_time},
-    {"C_取最后帧时间", get_last_frame_time},
-    {"C_取FPS", get_fps},
+    {"set_fps", set_fps, 0},
+    {"清屏", clear_screen, 0},
+    {"C_更新屏幕", update_screen, 0},
+    {"C_取运行时间", get_run_time, 1},
+    {"C_取最后帧时间", get_last_frame_time, 1},
+    {"C_取FPS", get_fps, 1},
 };
 
 }  // namespace

@@ -52,11 +52,11 @@ int swap_buffers(lua_State* L) {
 }
 
 constexpr ScriptFunction kFunctions[] = {
-    {"glGetTexLevelParameteriv", get_tex_level_parameter},
-    {"glSecondaryColor3iv", secondary_color},
-    {"glColor4ubv", color4ubv},
-    {"glGetString", get_string},
-    {"SwapBuffers", swap_buffers},
+    {"glGetTexLevelParameteriv", get_tex_level_parameter, 1},
+    {"glSecondaryColor3iv", secondary_color, 0},
+    {"glColor4ubv", color4ubv, 0},
+    {"glGetString", get_string, 1},
+    {"SwapBuffers", swap_buffers, 0},
 };
 
 }  // namespace

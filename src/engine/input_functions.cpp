@@ -47,12 +47,12 @@ int get_screen_mouse_position(lua_State* L) {
 }
 
 constexpr script::ScriptFunction kFunctions[] = {
-    {"C_取按键事件", get_key_state},
-    {"C_取按键按下", get_key_pressed},
-    {"C_取按键弹起", get_key_released},
-    {"C_取滚轮事件", get_wheel},
-    {"C_取鼠标坐标", get_mouse_position},
-    {"C_取屏幕鼠标坐标", get_screen_mouse_position},
+    {"C_取按键事件", get_key_state, 1},
+    {"C_取按键按下", get_key_pressed, 1},
+    {"C_取按键弹起", get_key_released, 1},
+    {"C_取滚轮事件", get_wheel, 1},
+    {"C_取鼠标坐标", get_mouse_position, 2},
+    {"C_取屏幕鼠标坐标", get_screen_mouse_position, 2},
 };
 
 }  // namespace

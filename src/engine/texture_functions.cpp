@@ -58,10 +58,10 @@ int screenshot(lua_State* L) {
 }
 
 constexpr ScriptFunction kFunctions[] = {
-    {"loadimg", load_image},
-    {"loadimg_add", load_image_from_memory},
-    {"C_置纹理质量", set_texture_quality},
-    {"C_截图", screenshot},
+    {"loadimg", load_image, 1},
+    {"loadimg_add", load_image_from_memory, 1},
+    {"C_置纹理质量", set_texture_quality, 0},
+    {"C_截图", screenshot, 0},
 };
 
 }  // namespace

@@ -69,15 +69,15 @@ int get_lua_handle(lua_State* L) {
 }
 
 constexpr script::ScriptFunction kFunctions[] = {
-    {"C_引擎_创建", engine_create},
-    {"C_置窗口标题", set_window_title},
-    {"C_置窗口模式", set_window_mode},
-    {"C_置窗口位置", set_window_position},
-    {"C_取用户区宽高", get_client_size},
-    {"C_引擎是否创建", is_engine_created},
-    {"C_置垂直同步", set_vertical_sync},
-    {"C_取窗口句柄", get_window_handle},
-    {"C_取lua句柄", get_lua_handle},
+    {"C_引擎_创建", engine_create, 0},
+    {"C_置窗口标题", set_window_title, 0},
+    {"C_置窗口模式", set_window_mode, 0},
+    {"C_置窗口位置", set_window_position, 0},
+    {"C_取用户区宽高", get_client_size, 2},
+    {"C_引擎是否创建", is_engine_created, 1},
+    {"C_置垂直同步", set_vertical_sync, 0},
+    {"C_取窗口句柄", get_window_handle, 1},
+    {"C_取lua句柄", get_lua_handle, 1},
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using namespace script;
 
-Bitmap* image_at(lua_State* L, int i) { return engine().images.find(arg_int64(L, i)); }
+Bitmap* image_at(lua_State* L, int i) { return handle_arg(L, i, engine().images); }
 
 // Pixel values reach scripts as signed 32-bit integers, as they always have.
 void push_argb(lua_State* L, uint32_t argb) { push_int(L, static_cast<int32_t>(argb)); }
@@ -132,24 +132,24 @@ int destroy(lua_State* L) {
 }
 
 constexpr ScriptFunction kFunctions[] = {
-    {"C_图创建L", create_from_file},
-    {"C_图创建J", create_from_screen},
-    {"C_图保存L", save_to_file},
-    {"C_图保存W", save_as_texture},
-    {"C_图高斯", gaussian_blur},
-    {"C_图高斯B", box_blur},
-    {"C_图滤色", replace_colour},
-    {"C_图取色", get_colour},
-    {"C_图置色", set_colour},
-    {"C_图反色", invert},
-    {"C_图翻转", flip},
-    {"C_点取ARGB", point_argb},
-    {"C_图黑白", grey},
-    {"C_图裁剪", crop},
-    {"C_图缩放", scale},
-    {"C_图取宽", get_width},
-    {"C_图取高", get_height},
-    {"C_图销毁", destroy},
+    {"C_图创建L", create_from_file, 1},
+    {"C_图创建J", create_from_screen, 1},
+    {"C_图保存L", save_to_file, 0},
+    {"C_图保存W", save_as_texture, 1},
+    {"C_图高斯", gaussian_blur, 0},
+    {"C_图高斯B", box_blur, 0},
+    {"C_图滤色", replace_colour, 0},
+    {"C_图取色", get_colour, 1},
+    {"C_图置色", set_colour, 0},
+    {"C_图反色", invert, 0},
+    {"C_图翻转", flip, 0},
+    {"C_点取ARGB", point_argb, 4},
+    {"C_图黑白", grey, 0},
+    {"C_图裁剪", crop, 0},
+    {"C_图缩放", scale, 0},
+    {"C_图取宽", get_width, 1},
+    {"C_图取高", get_height, 1},
+    {"C_图销毁", destroy, 0},
 };
 
 }  // namespace

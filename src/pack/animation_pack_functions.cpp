@@ -11,14 +11,6 @@
 namespace vx {
 namespace {
 
-void push_array(lua_State* L, const std::vector<int32_t>& values) {
-  lua_createtable(L, static_cast<int>(values.size()), 0);
-  for (size_t i = 0; i < values.size(); ++i) {
-    script::push_int(L, values[i]);
-    lua_rawseti(L, -2, static_cast<int>(i + 1));
-  }
-}
-
 int loadvxpak(lua_State* L) {
   const std::string path = script::arg_text(L, 1);
   const std::string password = script::arg_text(L, 2);
@@ -39,16 +31,16 @@ int loadvxpak(lua_State* L) {
   const int32_t handle = engine().animation_packs.create(std::move(pack.file));
   script::push_int(L, handle);
   script::push_int(L, pack.index.count());
-  push_array(L, pack.index.starts);
-  push_array(L, pack.index.ends);
-  push_array(L, pack.index.first_values);
-  push_array(L, pack.index.second_values);
+  script::push_array(L, pack.index.starts);
+  script::push_array(L, pack.index.ends);
+  script::push_array(L, pack.index.first_values);
+  script::push_array(L, pack.index.second_values);
   return 6;
 }
 
 int loadpic(lua_State* L) {
   std::string image;
-  if (auto* file = engine().animation_packs.find(script::arg_int(L, 1)))
+  if (auto* file = script::handle_arg(L, 1, engine().animation_packs))
     image = read_animation_frame(**file, script::arg_int(L, 2), script::arg_int(L, 3));
   const uint32_t colour_key = static_cast<uint32_t>(script::arg_int(L, 4));
   script::push_int(L, load_texture(image, colour_key));
@@ -56,8 +48,8 @@ int loadpic(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"loadvxpak", loadvxpak},
-    {"loadpic", loadpic},
+    {"loadvxpak", loadvxpak, script::Results::or_none(6)},
+    {"loadpic", loadpic, 1},
 };
 
 }  // namespace

@@ -50,10 +50,10 @@ int map_texture(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"C_加载地图数据", load_map},
-    {"C_清理地图数据", clear_map},
-    {"读入层数据", read_layer},
-    {"取地图纹理", map_texture},
+    {"C_加载地图数据", load_map, 1},
+    {"C_清理地图数据", clear_map, 0},
+    {"读入层数据", read_layer, script::Results::or_none(1)},
+    {"取地图纹理", map_texture, 1},
 };
 
 }  // namespace

@@ -10,14 +10,7 @@
 namespace vx {
 namespace {
 
-PackFile* pack_arg(lua_State* L) { return engine().pack_files.find(script::arg_int(L, 1)); }
-
-// A text result, nil when it is empty.
-int push_text_or_nil(lua_State* L, std::string_view text) {
-  if (text.empty()) lua_pushnil(L);
-  else script::push_text(L, text);
-  return 1;
-}
+PackFile* pack_arg(lua_State* L) { return script::handle_arg(L, 1, engine().pack_files); }
 
 int init_pack(lua_State* L) {
   script::push_int(L, engine().pack_files.create());
@@ -37,7 +30,8 @@ int open_pack(lua_State* L) {
 
 int read_text_pack(lua_State* L) {
   PackFile* pack = pack_arg(L);
-  return push_text_or_nil(L, pack ? pack->ReadText(script::arg_text(L, 2)) : std::string());
+  script::push_text_or_nil(L, pack ? pack->ReadText(script::arg_text(L, 2)) : std::string());
+  return 1;
 }
 
 int write_text_pack(lua_State* L) {
@@ -49,7 +43,8 @@ int read_text_pack_p(lua_State* L) {
   PackFile* pack = pack_arg(L);
   std::string text;
   if (pack) text = rc4(pack->ReadBytes(script::arg_text(L, 2)), script::arg_text(L, 3));
-  return push_text_or_nil(L, text_of(text));
+  script::push_text_or_nil(L, text_of(text));
+  return 1;
 }
 
 int write_text_pack_p(lua_State* L) {
@@ -75,16 +70,16 @@ int close_pack(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"Init_pack", init_pack},
-    {"Create_pack", create_pack},
-    {"Open_pack", open_pack},
-    {"ReadText_pack", read_text_pack},
-    {"WriteText_pack", write_text_pack},
-    {"ReadText_pack_p", read_text_pack_p},
-    {"WriteText_pack_p", write_text_pack_p},
-    {"ThereExist_pack", there_exist_pack},
-    {"Save_pack", save_pack},
-    {"Close_pack", close_pack},
+    {"Init_pack", init_pack, 1},
+    {"Create_pack", create_pack, 0},
+    {"Open_pack", open_pack, 1},
+    {"ReadText_pack", read_text_pack, 1},
+    {"WriteText_pack", write_text_pack, 0},
+    {"ReadText_pack_p", read_text_pack_p, 1},
+    {"WriteText_pack_p", write_text_pack_p, 0},
+    {"ThereExist_pack", there_exist_pack, 1},
+    {"Save_pack", save_pack, 0},
+    {"Close_pack", close_pack, 0},
 };
 
 }  // namespace

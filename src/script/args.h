@@ -5,8 +5,12 @@
 #include <lua.hpp>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "script/handle_table.h"
 
 namespace vx::script {
 
@@ -37,5 +41,38 @@ inline void push_text(lua_State* L, std::string_view s) { lua_pushlstring(L, s.d
 inline void push_int(lua_State* L, int64_t v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
 inline void push_number(lua_State* L, double v) { lua_pushnumber(L, v); }
 inline void push_bool(lua_State* L, bool v) { lua_pushboolean(L, v ? 1 : 0); }
+
+// The object of the handle in argument i, or nullptr when the argument names
+// no entry of `table`. Handles are read at full width, so a number beyond 32
+// bits names nothing rather than the entry its low bits would give.
+template <typename T>
+T* handle_arg(lua_State* L, int i, const HandleTable<T>& table) {
+  return table.find(arg_int64(L, i));
+}
+
+// A text result, nil when it is empty.
+inline void push_text_or_nil(lua_State* L, std::string_view s) {
+  if (s.empty())
+    lua_pushnil(L);
+  else
+    push_text(L, s);
+}
+
+// A table holding the values at 1..n: integers, numbers or texts.
+template <typename Values>
+void push_array(lua_State* L, const Values& values) {
+  lua_createtable(L, static_cast<int>(std::size(values)), 0);
+  int key = 0;
+  for (const auto& v : values) {
+    using V = std::remove_cvref_t<decltype(v)>;
+    if constexpr (std::is_integral_v<V>)
+      push_int(L, v);
+    else if constexpr (std::is_floating_point_v<V>)
+      push_number(L, v);
+    else
+      push_text(L, v);
+    lua_rawseti(L, -2, ++key);
+  }
+}
 
 }  // namespace vx::script

@@ -28,9 +28,9 @@ int c_translate(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"BASS_Init", bass_init},
-    {"C_Debug", c_debug},
-    {"C_是否翻译", c_translate},
+    {"BASS_Init", bass_init, 0},
+    {"C_Debug", c_debug, 0},
+    {"C_是否翻译", c_translate, 0},
 };
 
 }  // namespace

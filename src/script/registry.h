@@ -10,9 +10,30 @@
 
 namespace vx::script {
 
+// The results a script function gives: always `count`, or, for the functions
+// that give nothing when they fail, either `count` or none.
+class Results {
+ public:
+  constexpr Results(int count) : count_(count) {}
+  static constexpr Results or_none(int count) {
+    Results r(count);
+    r.or_none_ = true;
+    return r;
+  }
+
+  constexpr bool allows(int n) const { return n == count_ || (or_none_ && n == 0); }
+  constexpr int count() const { return count_; }
+  constexpr bool may_give_none() const { return or_none_; }
+
+ private:
+  int count_;
+  bool or_none_ = false;
+};
+
 struct ScriptFunction {
   const char* name;  // UTF-8
   lua_CFunction function;
+  Results results;
 };
 
 using ScriptFunctions = std::span<const ScriptFunction>;
@@ -21,7 +42,16 @@ using ScriptFunctions = std::span<const ScriptFunction>;
 // name replaces the earlier one.
 void register_function(lua_State* L, std::string_view gbk_name, lua_CFunction function);
 
-// Registers every function of a family, in table order.
+// Registers every function of a family, in table order. With result checks
+// on, each is registered behind a check of its results (see below); its
+// "__PROC_PTR_" twin still holds the function's own address.
 void register_family(lua_State* L, ScriptFunctions family);
+
+// Result checks: a function registered while they are on ends the process
+// with a message naming it when a call leaves a different number of values
+// on the stack than it returns, or returns a count its table entry does not
+// declare. On in builds with assertions; tests switch them on for their
+// states. Calls cost nothing extra while they are off.
+void set_result_checks(bool on);
 
 }  // namespace vx::script

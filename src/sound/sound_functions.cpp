@@ -101,11 +101,7 @@ int channel_get_data(lua_State* L) {
   const uint32_t request = static_cast<uint32_t>(script::arg_int(L, 2));
   std::vector<float> buffer(request == sound::kDataFft512 ? 512 : 256, 0.0f);
   if (sound::Mixer* m = mixer()) m->get_data(arg_handle(L, 1), request, buffer);
-  lua_createtable(L, static_cast<int>(buffer.size()), 0);
-  for (size_t i = 0; i < buffer.size(); ++i) {
-    script::push_number(L, buffer[i]);
-    lua_rawseti(L, -2, static_cast<int>(i + 1));
-  }
+  script::push_array(L, buffer);
   return 1;
 }
 
@@ -141,22 +137,22 @@ int channel_set_attribute(lua_State* L) {
 }
 
 const script::ScriptFunction kSoundFunctions[] = {
-    {"BASS_StreamCreateFile", stream_create_file},
-    {"BASS_ChannelPlay", channel_play},
-    {"BASS_ChannelPause", channel_pause},
-    {"BASS_ChannelStop", channel_stop},
-    {"BASS_ChannelIsActive", channel_is_active},
-    {"BASS_SetVolume", set_volume},
-    {"BASS_GetVolume", get_volume},
-    {"BASS_ChannelSetPosition", channel_set_position},
-    {"BASS_ChannelSetFX", channel_set_fx},
-    {"BASS_ChannelFlags", channel_flags},
-    {"BASS_ChannelGetData", channel_get_data},
-    {"BASS_StreamFree", stream_free},
-    {"BASS_ChannelGetPosition", channel_get_position},
-    {"BASS_ChannelGetLength", channel_get_length},
-    {"BASS_ChannelBytes2Seconds", channel_bytes_to_seconds},
-    {"BASS_ChannelSetAttribute", channel_set_attribute},
+    {"BASS_StreamCreateFile", stream_create_file, 1},
+    {"BASS_ChannelPlay", channel_play, 0},
+    {"BASS_ChannelPause", channel_pause, 0},
+    {"BASS_ChannelStop", channel_stop, 0},
+    {"BASS_ChannelIsActive", channel_is_active, 1},
+    {"BASS_SetVolume", set_volume, 0},
+    {"BASS_GetVolume", get_volume, 1},
+    {"BASS_ChannelSetPosition", channel_set_position, 0},
+    {"BASS_ChannelSetFX", channel_set_fx, 1},
+    {"BASS_ChannelFlags", channel_flags, 0},
+    {"BASS_ChannelGetData", channel_get_data, 1},
+    {"BASS_StreamFree", stream_free, 0},
+    {"BASS_ChannelGetPosition", channel_get_position, 1},
+    {"BASS_ChannelGetLength", channel_get_length, 1},
+    {"BASS_ChannelBytes2Seconds", channel_bytes_to_seconds, 1},
+    {"BASS_ChannelSetAttribute", channel_set_attribute, 0},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ using script::arg_bool;
 using script::arg_int;
 using script::arg_text;
 
-text::BitmapFont* find(lua_State* L) { return engine().bitmap_fonts.find(arg_int(L, 1)); }
+text::BitmapFont* find(lua_State* L) { return script::handle_arg(L, 1, engine().bitmap_fonts); }
 
 // A pixel position from a number: truncated toward zero, held in 32 bits.
 int32_t pixel(double v) {
@@ -58,11 +58,11 @@ int destroy(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"C_创建文字", create},
-    {"C_文字显示", render},
-    {"C_文字取宽", width},
-    {"C_文字取高", height},
-    {"C_文字销毁", destroy},
+    {"C_创建文字", create, 1},
+    {"C_文字显示", render, 0},
+    {"C_文字取宽", width, 1},
+    {"C_文字取高", height, 1},
+    {"C_文字销毁", destroy, 0},
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ using script::arg_text;
 InputBoxes& boxes() { return engine().input_boxes; }
 
 // The entry of the handle in argument 1; null outside the table.
-InputBoxEntry* find(lua_State* L) { return boxes().table.find(script::arg_int64(L, 1)); }
+InputBoxEntry* find(lua_State* L) { return script::handle_arg(L, 1, boxes().table); }
 
 int create(lua_State* L) {
   const int32_t handle = boxes().table.create();
@@ -114,19 +114,19 @@ int destroy(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"C_输入创建", create},
-    {"C_输入更新", update},
-    {"C_输入显示", show},
-    {"C_输入取文本", get_text},
-    {"C_输入取选中", get_selection},
-    {"C_输入置文本", set_text},
-    {"C_输入置焦点", set_focus},
-    {"C_输入置遮盖符", set_mask},
-    {"C_输入取焦点", get_focus},
-    {"C_输入置光标位置", set_caret},
-    {"C_输入取光标位置", get_caret},
-    {"C_输入加入", insert},
-    {"C_输入销毁", destroy},
+    {"C_输入创建", create, 1},
+    {"C_输入更新", update, 0},
+    {"C_输入显示", show, 0},
+    {"C_输入取文本", get_text, 1},
+    {"C_输入取选中", get_selection, 1},
+    {"C_输入置文本", set_text, 0},
+    {"C_输入置焦点", set_focus, 0},
+    {"C_输入置遮盖符", set_mask, 0},
+    {"C_输入取焦点", get_focus, 1},
+    {"C_输入置光标位置", set_caret, 0},
+    {"C_输入取光标位置", get_caret, 1},
+    {"C_输入加入", insert, 0},
+    {"C_输入销毁", destroy, 0},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ using script::arg_bool;
 using script::arg_int;
 using script::arg_text;
 
-text::TextureText* find(lua_State* L) { return engine().texture_texts.find(arg_int(L, 1)); }
+text::TextureText* find(lua_State* L) { return script::handle_arg(L, 1, engine().texture_texts); }
 
 int create(lua_State* L) {
   script::push_int(L, engine().texture_texts.create(arg_text(L, 1), arg_int(L, 2), arg_bool(L, 3), arg_int(L, 4)));
@@ -67,15 +67,15 @@ int line_break(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"C_纹理字创建", create},
-    {"C_纹理字显示", display},
-    {"C_置纹理画刷", set_texture_brush},
-    {"C_置阴影画刷", set_hatch_brush},
-    {"C_置画刷", set_white_brush},
-    {"C_纹理字高频", set_high_frequency},
-    {"C_纹理字取纹理", get_texture},
-    {"C_纹理字销毁", release},
-    {"C_换行符", line_break},
+    {"C_纹理字创建", create, 1},
+    {"C_纹理字显示", display, 0},
+    {"C_置纹理画刷", set_texture_brush, 0},
+    {"C_置阴影画刷", set_hatch_brush, 0},
+    {"C_置画刷", set_white_brush, 0},
+    {"C_纹理字高频", set_high_frequency, 0},
+    {"C_纹理字取纹理", get_texture, 1},
+    {"C_纹理字销毁", release, 0},
+    {"C_换行符", line_break, 1},
 };
 
 }  // namespace

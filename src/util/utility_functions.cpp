@@ -27,15 +27,6 @@ namespace {
 
 using namespace script;
 
-// Pushes a text, or nil when it is empty.
-int push_text_or_nil(lua_State* L, std::string_view text) {
-  if (text.empty())
-    lua_pushnil(L);
-  else
-    push_text(L, text);
-  return 1;
-}
-
 int argb(lua_State* L) {
   push_int(L, util::pack_colour(arg_int(L, 1), arg_int(L, 2), arg_int(L, 3), arg_int(L, 4)));
   return 1;
@@ -83,7 +74,8 @@ int write_config_item(lua_State* L) {
 }
 
 int read_config_item(lua_State* L) {
-  return push_text_or_nil(L, ini::read_string(arg_text(L, 1), arg_text(L, 2), arg_text(L, 3), arg_text(L, 4)));
+  push_text_or_nil(L, ini::read_string(arg_text(L, 1), arg_text(L, 2), arg_text(L, 3), arg_text(L, 4)));
+  return 1;
 }
 
 int find_text(lua_State* L) {
@@ -150,7 +142,10 @@ int get_code(lua_State* L) {
   return 1;
 }
 
-int character(lua_State* L) { return push_text_or_nil(L, util::character(arg_int(L, 1))); }
+int character(lua_State* L) {
+  push_text_or_nil(L, util::character(arg_int(L, 1)));
+  return 1;
+}
 
 int antilogarithm(lua_State* L) {
   push_number(L, std::exp(arg_number(L, 1)));
@@ -196,49 +191,46 @@ int make_blank_texture(lua_State* L) {
 int read_particle_file(lua_State* L) {
   std::string path = arg_text(L, 1);
   std::string bytes = path.empty() ? std::string() : read_file(path).value_or(std::string());
-  return push_text_or_nil(L, util::decode_particle(bytes));
+  push_text_or_nil(L, util::decode_particle(bytes));
+  return 1;
 }
 
 int walk_directory(lua_State* L) {
   std::vector<std::string> names = util::walk_directory(arg_text(L, 1));
-  lua_createtable(L, static_cast<int>(names.size()), 0);
-  for (size_t i = 0; i < names.size(); ++i) {
-    push_text(L, names[i]);
-    lua_rawseti(L, -2, static_cast<int>(i + 1));
-  }
+  push_array(L, names);
   return 1;
 }
 
 const ScriptFunction kFunctions[] = {
-    {"ARGB", argb},
-    {"ARGB分解", split_argb},
-    {"取反色", inverse_colour},
-    {"执行脚本文件", run_script_file},
-    {"执行脚本文本", run_script_text},
-    {"写配置项", write_config_item},
-    {"读配置项", read_config_item},
-    {"寻找文本", find_text},
-    {"取当前目录", current_directory},
-    {"复制文件", copy_file},
-    {"删除文件", delete_file_function},
-    {"是否为调试版", is_debug_build},
-    {"写出文本", write_out_text},
-    {"文件是否存在", file_exists},
-    {"位与_", bit_and},
-    {"位或_", bit_or},
-    {"左移", shift_left},
-    {"右移", shift_right},
-    {"取代码", get_code},
-    {"字符", character},
-    {"求反对数", antilogarithm},
-    {"求平方根", square_root},
-    {"延时", delay},
-    {"取本程序文件名)", program_file_name},
-    {"GetIntegerAddress", integer_address},
-    {"GetTextAddress", text_address},
-    {"生成空白纹理", make_blank_texture},
-    {"读入粒子文件", read_particle_file},
-    {"遍历目录", walk_directory},
+    {"ARGB", argb, 1},
+    {"ARGB分解", split_argb, 4},
+    {"取反色", inverse_colour, 1},
+    {"执行脚本文件", run_script_file, 0},
+    {"执行脚本文本", run_script_text, 0},
+    {"写配置项", write_config_item, 1},
+    {"读配置项", read_config_item, 1},
+    {"寻找文本", find_text, 1},
+    {"取当前目录", current_directory, 1},
+    {"复制文件", copy_file, 1},
+    {"删除文件", delete_file_function, 1},
+    {"是否为调试版", is_debug_build, 1},
+    {"写出文本", write_out_text, 0},
+    {"文件是否存在", file_exists, 1},
+    {"位与_", bit_and, 1},
+    {"位或_", bit_or, 1},
+    {"左移", shift_left, 1},
+    {"右移", shift_right, 1},
+    {"取代码", get_code, 1},
+    {"字符", character, 1},
+    {"求反对数", antilogarithm, 1},
+    {"求平方根", square_root, 1},
+    {"延时", delay, 0},
+    {"取本程序文件名)", program_file_name, 1},
+    {"GetIntegerAddress", integer_address, 1},
+    {"GetTextAddress", text_address, 1},
+    {"生成空白纹理", make_blank_texture, 1},
+    {"读入粒子文件", read_particle_file, 1},
+    {"遍历目录", walk_directory, 1},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A fresh engine state and Lua state with every script function registered,
 // as start-up leaves them. Each test checks that script functions leave the
-// stack balanced.
+// stack balanced, and every call of a family function checks that it pushed
+// exactly the results its table declares (a mismatch ends the test binary
+// with a message naming the function).
 #pragma once
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -18,6 +20,7 @@ class LuaTest : public ::testing::Test {
   void SetUp() override {
     vx::create_engine_state();
     L = vx::script::create_state();
+    vx::script::set_result_checks(true);
     vx::script::register_all_families(L);
     vx::script::define_class_helper(L, "");
     vx::script::define_empty_event_functions(L);

@@ -289,6 +289,7 @@ TEST_F(LuaTest, PackScriptFunctionsWriteAndReadFiles) {
   EXPECT_EQ(eval("ReadText_pack(h, 'missing')"), "nil");
   EXPECT_EQ(eval("ThereExist_pack(h, 'b')"), "true");
   EXPECT_EQ(eval("ThereExist_pack(h, 'B')"), "false");
+  EXPECT_EQ(eval("ThereExist_pack(4294967297, 'b')"), "false");  // handles are not wrapped to 32 bits
   run("Close_pack(h)");
   EXPECT_EQ(eval("ReadText_pack(h, 'a')"), "nil");
   EXPECT_EQ(eval("Open_pack(h, '" + dir.file("nothing") + "')"), "false");

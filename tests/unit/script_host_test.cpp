@@ -71,6 +71,42 @@ TEST_F(LuaTest, AllocationFailureInAScriptFunctionRaisesOutOfMemory) {
   EXPECT_EQ(eval("tostring(pcall(oom)) .. select('#', pcall(oom))"), "false2");
 }
 
+namespace {
+
+int gives_two(lua_State* L) {
+  lua_pushinteger(L, 1);
+  lua_pushinteger(L, 2);
+  return 2;
+}
+
+// Pushes a value more than it returns.
+int leaves_one_behind(lua_State* L) {
+  lua_pushinteger(L, 1);
+  lua_pushinteger(L, 2);
+  return 1;
+}
+
+// Gives two results, or none for a false argument.
+int two_or_none(lua_State* L) { return vx::script::arg_bool(L, 1) ? gives_two(L) : 0; }
+
+const vx::script::ScriptFunction kCheckedFunctions[] = {
+    {"declares_one", gives_two, 1},
+    {"leaves_one_behind", leaves_one_behind, 1},
+    {"two_or_none", two_or_none, vx::script::Results::or_none(2)},
+    {"declares_two", gives_two, 2},
+};
+
+}  // namespace
+
+TEST_F(LuaTest, ResultChecksStopAFunctionThatBreaksItsDeclaredCount) {
+  vx::script::register_family(L, kCheckedFunctions);
+  EXPECT_EQ(eval("select('#', two_or_none(true)) .. select('#', two_or_none(false)) .. select('#', declares_two())"),
+            "202");
+  EXPECT_EQ(eval("__PROC_PTR_declares_two == " + std::to_string(reinterpret_cast<intptr_t>(&gives_two))), "true");
+  EXPECT_DEATH(eval("declares_one()"), "script function declares_one declares 1 result but returned 2 with 2 pushed");
+  EXPECT_DEATH(eval("leaves_one_behind()"), "leaves_one_behind declares 1 result but returned 1 with 2 pushed");
+}
+
 TEST_F(LuaTest, EmptyChunkNameShowsAsGame) {
   EXPECT_FALSE(vx::script::run_chunk(L, "error('x')", ""));
   EXPECT_EQ(std::string(lua_tostring(L, -1)), "[string \"Game\"]:1: x");

@@ -35,6 +35,7 @@ TEST_F(LuaTest, BitmapFontMeasuresWithoutAWindow) {
   EXPECT_EQ(eval("C_文字取宽(2, 'AB')"), "0");
   EXPECT_EQ(eval("C_文字取高(2)"), "0");
   EXPECT_EQ(eval("C_文字取高(77)"), "0");
+  EXPECT_EQ(eval("C_文字取高(4294967297)"), "0");  // handles are not wrapped to 32 bits
   run("C_文字显示(1, 10.9, -3.7, 'A', -1) C_文字显示(5) C_文字销毁(1) C_文字销毁(0)");
   EXPECT_EQ(eval("C_文字取宽(1, 'AB')"), "0");
 }
