@@ -11,10 +11,15 @@ namespace vx::script {
 namespace {
 
 #ifdef NDEBUG
-bool g_result_checks = false;
+constexpr bool kAssertions = false;
 #else
-bool g_result_checks = true;
+constexpr bool kAssertions = true;
 #endif
+
+bool& result_checks() {
+  static bool on = kAssertions || std::getenv("VX_CHECK_RESULTS") != nullptr;
+  return on;
+}
 
 void register_entry(lua_State* L, const std::string& name, lua_CFunction entry, int upvalues, lua_CFunction function) {
   lua_pushcclosure(L, entry, upvalues);
@@ -48,7 +53,7 @@ void register_function(lua_State* L, std::string_view gbk_name, lua_CFunction fu
 
 void register_family(lua_State* L, ScriptFunctions family) {
   for (const ScriptFunction& f : family) {
-    if (!g_result_checks) {
+    if (!result_checks()) {
       register_function(L, utf8_to_gbk(f.name), f.function);
       continue;
     }
@@ -57,6 +62,6 @@ void register_family(lua_State* L, ScriptFunctions family) {
   }
 }
 
-void set_result_checks(bool on) { g_result_checks = on; }
+void set_result_checks(bool on) { result_checks() = on; }
 
 }  // namespace vx::script

@@ -50,8 +50,9 @@ void register_family(lua_State* L, ScriptFunctions family);
 // Result checks: a function registered while they are on ends the process
 // with a message naming it when a call leaves a different number of values
 // on the stack than it returns, or returns a count its table entry does not
-// declare. On in builds with assertions; tests switch them on for their
-// states. Calls cost nothing extra while they are off.
+// declare. On in builds with assertions and when VX_CHECK_RESULTS is set
+// (the game tests set it); unit tests switch them on for their states. Calls
+// cost nothing extra while they are off.
 void set_result_checks(bool on);
 
 }  // namespace vx::script
