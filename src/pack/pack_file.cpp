@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "boot/archive.h"
-#include "boot/compressed_block.h"
-#include "boot/number_text.h"
+#include "format/archive.h"
+#include "format/compressed_block.h"
+#include "format/number_text.h"
 #include "pack/text_pieces.h"
 #include "platform/directory.h"
 #include "platform/files.h"

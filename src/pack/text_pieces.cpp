@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "boot/number_text.h"
+#include "format/number_text.h"
 
 namespace vx {
 

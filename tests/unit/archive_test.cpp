@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "boot/archive.h"
-#include "boot/number_text.h"
-#include "boot/script_store.h"
+#include "format/archive.h"
+#include "format/number_text.h"
+#include "format/script_store.h"
 
 using vx::Archive;
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <filesystem>
 
-#include "boot/keys.h"
-#include "boot/rc4.h"
+#include "format/keys.h"
+#include "format/rc4.h"
 #include "lua_fixture.h"
 #include "pack/animation_pack.h"
 #include "pack/text_pieces.h"

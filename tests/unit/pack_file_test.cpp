@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "boot/archive.h"
-#include "boot/compressed_block.h"
-#include "boot/rc4.h"
+#include "format/archive.h"
+#include "format/compressed_block.h"
+#include "format/rc4.h"
 #include "lua_fixture.h"
 #include "pack/pack_file.h"
 #include "pack_test_files.h"

@@ -2,7 +2,7 @@
 #include <set>
 #include <sstream>
 
-#include "boot/rc4.h"
+#include "format/rc4.h"
 #include "cli.h"
 #include "commands.h"
 #include "help.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <map>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 #include "boot/bundle.h"
-#include "boot/compressed_block.h"
-#include "boot/rc4.h"
+#include "format/compressed_block.h"
+#include "format/rc4.h"
 #include "map_layers_text.h"
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"

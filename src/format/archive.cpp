@@ -1,9 +1,9 @@
-#include "boot/archive.h"
+#include "format/archive.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "boot/number_text.h"
+#include "format/number_text.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "boot/compressed_block.h"
+#include "format/compressed_block.h"
 
 #include <zlib.h>
 
