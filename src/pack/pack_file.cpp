@@ -5,7 +5,7 @@
 #include "format/archive.h"
 #include "format/compressed_block.h"
 #include "format/number_text.h"
-#include "pack/text_pieces.h"
+#include "format/text_pieces.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 

@@ -11,7 +11,7 @@
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"
 #include "pack/pack_file.h"
-#include "pack/text_pieces.h"
+#include "format/text_pieces.h"
 #include "pack_tool_files.h"
 #include "platform/encoding.h"
 

@@ -1,4 +1,4 @@
-#include "pack/text_pieces.h"
+#include "format/text_pieces.h"
 
 #include <algorithm>
 #include <limits>
