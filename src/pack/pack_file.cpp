@@ -4,15 +4,13 @@
 
 #include "format/archive.h"
 #include "format/compressed_block.h"
+#include "format/container_index.h"
 #include "format/number_text.h"
-#include "format/text_pieces.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 
 namespace vx {
 namespace {
-
-constexpr int64_t kTrailerSize = 30;
 
 const char* bool_text(bool value) { return value ? "true" : "false"; }
 
@@ -57,16 +55,13 @@ bool PackFile::Open(std::unique_ptr<ByteStore> store) {
 
 bool PackFile::read_index() {
   const int64_t size = store_->size();
-  if (size < kTrailerSize) return false;
-  const std::string trailer = store_->read(size - kTrailerSize, kTrailerSize);
-  std::vector<std::string_view> pieces = split_text(text_of(trailer), "|");
-  if (pieces.size() < 2) return false;
-  const std::string index = store_->read(piece_to_int32(pieces[0]), piece_to_int32(pieces[1]));
-  for (std::string_view record : split_text(text_of(index), "*")) {
-    std::vector<std::string_view> fields = split_text(record, "|");
-    if (fields.size() < 3) continue;  // not a record that a pack file writes
-    entries_.push_back({std::string(fields[0]), piece_to_int32(fields[1]), piece_to_int32(fields[2])});
-  }
+  if (size < kContainerTrailerSize) return false;
+  const std::string trailer = store_->read(size - kContainerTrailerSize, kContainerTrailerSize);
+  const std::optional<ContainerSpan> span = read_container_trailer(trailer, ContainerRules::pack_file);
+  if (!span) return false;
+  const std::string index = store_->read(span->offset, span->length);
+  for (const ContainerRecord& r : read_container_index(index, ContainerRules::pack_file))
+    entries_.push_back({std::string(r.name), r.offset, r.length});
   return true;
 }
 
@@ -129,7 +124,7 @@ void PackFile::Save() {
     index += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
   }
   std::string trailer = std::to_string(index_offset) + '|' + std::to_string(index.size()) + '|';
-  trailer.resize(kTrailerSize, '\0');
+  trailer.resize(kContainerTrailerSize, '\0');
   std::string tail = pending_ + index + trailer;
 
   if (path_.empty()) {  // a pack in memory

@@ -11,7 +11,7 @@
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"
 #include "pack/pack_file.h"
-#include "format/text_pieces.h"
+#include "format/container_index.h"
 #include "pack_tool_files.h"
 #include "platform/encoding.h"
 
@@ -27,10 +27,11 @@ bool is_bundle_or_library(const std::string& bytes) {
 // Whether the trailer locates an index that ends where the trailer starts,
 // as every pack file and archive written by the engine and vxtool does.
 bool ends_with_its_index(const std::string& bytes) {
-  if (bytes.size() < 30) return false;
-  std::vector<std::string_view> pieces = vx::split_text(vx::text_of(std::string_view(bytes).substr(bytes.size() - 30)), "|");
-  return pieces.size() >= 2 &&
-         static_cast<int64_t>(vx::piece_to_int32(pieces[0])) + vx::piece_to_int32(pieces[1]) + 30 == static_cast<int64_t>(bytes.size());
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  if (size < vx::kContainerTrailerSize) return false;
+  const std::optional<vx::ContainerSpan> index = vx::read_container_trailer(
+      std::string_view(bytes).substr(bytes.size() - vx::kContainerTrailerSize), vx::ContainerRules::pack_file);
+  return index && index->offset + index->length + vx::kContainerTrailerSize == size;
 }
 
 bool is_map(const std::string& bytes) {
