@@ -25,52 +25,52 @@ int init_pack(lua_State* L) {
 }
 
 int create_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->Create(script::arg_text(L, 2));
+  if (PackFile* pack = pack_arg(L)) pack->create(script::arg_text(L, 2));
   return 0;
 }
 
 int open_pack(lua_State* L) {
   PackFile* pack = pack_arg(L);
-  script::push_bool(L, pack && pack->Open(script::arg_text(L, 2)));
+  script::push_bool(L, pack && pack->open(script::arg_text(L, 2)));
   return 1;
 }
 
 int read_text_pack(lua_State* L) {
   PackFile* pack = pack_arg(L);
-  return push_text_or_nil(L, pack ? pack->ReadText(script::arg_text(L, 2)) : std::string());
+  return push_text_or_nil(L, pack ? pack->read_text(script::arg_text(L, 2)) : std::string());
 }
 
 int write_text_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->AddText(script::arg_text(L, 2), script::arg_text(L, 3));
+  if (PackFile* pack = pack_arg(L)) pack->add_text(script::arg_text(L, 2), script::arg_text(L, 3));
   return 0;
 }
 
 int read_text_pack_p(lua_State* L) {
   PackFile* pack = pack_arg(L);
   std::string text;
-  if (pack) text = rc4(pack->ReadBytes(script::arg_text(L, 2)), script::arg_text(L, 3));
+  if (pack) text = rc4(pack->read_bytes(script::arg_text(L, 2)), script::arg_text(L, 3));
   return push_text_or_nil(L, text_of(text));
 }
 
 int write_text_pack_p(lua_State* L) {
   if (PackFile* pack = pack_arg(L))
-    pack->AddBytes(script::arg_text(L, 2), rc4(script::arg_text(L, 4), script::arg_text(L, 3)));
+    pack->add_bytes(script::arg_text(L, 2), rc4(script::arg_text(L, 4), script::arg_text(L, 3)));
   return 0;
 }
 
 int there_exist_pack(lua_State* L) {
   PackFile* pack = pack_arg(L);
-  script::push_bool(L, pack && pack->Contains(script::arg_text(L, 2)));
+  script::push_bool(L, pack && pack->contains(script::arg_text(L, 2)));
   return 1;
 }
 
 int save_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->Save();
+  if (PackFile* pack = pack_arg(L)) pack->save();
   return 0;
 }
 
 int close_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->Close();
+  if (PackFile* pack = pack_arg(L)) pack->close();
   return 0;
 }
 

@@ -62,7 +62,7 @@ MapLayers map_layers(const std::string& bytes) {
 
 vx::PackFile open_pack(const std::string& bytes) {
   vx::PackFile pack;
-  if (!pack.Open(std::make_unique<vx::MemoryStore>(bytes))) pack.Close();
+  if (!pack.open(std::make_unique<vx::MemoryStore>(bytes))) pack.close();
   return pack;
 }
 
@@ -103,10 +103,10 @@ void list_pack_format(PackFormat format, const std::string& bytes) {
     for (size_t i = 0; i < layers.layers.size(); ++i) std::printf("  layer %-4zu %zu sprites\n", i + 1, layers.layers[i].size());
   } else {
     vx::PackFile pack = open_pack(bytes);
-    std::printf("pack file: %lld entries\n", static_cast<long long>(pack.EntryCount()));
-    for (int64_t i = 1; i <= pack.EntryCount(); ++i)
-      std::printf("  %s %10lld%s\n", pad_to_width(vx::gbk_to_utf8(pack.EntryName(i)), 32).c_str(),
-                  static_cast<long long>(pack.EntryLength(pack.EntryName(i))), is_packed(pack.ReadBytesAt(i)) ? "  packed" : "");
+    std::printf("pack file: %lld entries\n", static_cast<long long>(pack.entry_count()));
+    for (int64_t i = 1; i <= pack.entry_count(); ++i)
+      std::printf("  %s %10lld%s\n", pad_to_width(vx::gbk_to_utf8(pack.entry_name(i)), 32).c_str(),
+                  static_cast<long long>(pack.entry_length(pack.entry_name(i))), is_packed(pack.read_bytes_at(i)) ? "  packed" : "");
   }
 }
 
@@ -140,9 +140,9 @@ void extract_pack_format(PackFormat format, const std::string& bytes, const fs::
       passwords[vx::utf8_to_gbk(name)] = vx::utf8_to_gbk(password);
     }
     vx::PackFile pack = open_pack(bytes);
-    for (int64_t i = 1; i <= pack.EntryCount(); ++i) {
-      const std::string name = pack.EntryName(i);
-      std::string data = pack.ReadBytesAt(i);
+    for (int64_t i = 1; i <= pack.entry_count(); ++i) {
+      const std::string name = pack.entry_name(i);
+      std::string data = pack.read_bytes_at(i);
       if (auto pw = passwords.find(name); pw != passwords.end()) data = vx::rc4(data, pw->second);
       else if (is_packed(data)) data = vx::decompress(data);
       write_bytes(out / safe_entry_path(name), data);
