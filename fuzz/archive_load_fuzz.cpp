@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::Archive archive;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/base64.h"
+#include "format/base64.h"
 #include "boot/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

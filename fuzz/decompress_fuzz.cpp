@@ -5,7 +5,7 @@
 #include <string>
 
 #include "boot/bundle.h"
-#include "boot/compressed_block.h"
+#include "format/compressed_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);

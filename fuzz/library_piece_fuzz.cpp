@@ -6,9 +6,9 @@
 #include <string>
 
 #include "boot/bundle.h"
-#include "boot/compressed_block.h"
-#include "boot/keys.h"
-#include "boot/script_store.h"
+#include "format/compressed_block.h"
+#include "format/keys.h"
+#include "format/script_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,16 +10,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   vx::PackFile pack;
-  pack.Open(std::make_unique<vx::MemoryStore>(bytes));
-  for (int64_t i = 0; i <= pack.EntryCount() + 1; ++i) {
-    const std::string name = pack.EntryName(i);
-    pack.ReadBytes(name);
-    pack.ReadNumberAt(i);
-    pack.ReadPackedText(name);
-    pack.EntryLength(name);
+  pack.open(std::make_unique<vx::MemoryStore>(bytes));
+  for (int64_t i = 0; i <= pack.entry_count() + 1; ++i) {
+    const std::string name = pack.entry_name(i);
+    pack.read_bytes(name);
+    pack.read_number_at(i);
+    pack.read_packed_text(name);
+    pack.entry_length(name);
   }
-  pack.AddText("new", "entry");
-  pack.Save();
+  pack.add_text("new", "entry");
+  pack.save();
 
   const vx::MapTextures textures{[](std::string_view) { return 1u; }, [](uint32_t) {}};
   vx::MapData map;

@@ -1,8 +1,8 @@
 #include "boot/bundle.h"
 
-#include "boot/compressed_block.h"
-#include "boot/keys.h"
-#include "boot/rc4.h"
+#include "format/compressed_block.h"
+#include "format/keys.h"
+#include "format/rc4.h"
 
 namespace vx {
 namespace {

@@ -1,29 +1,21 @@
 #include "boot/bundled_files.h"
 
+#include "platform/little_endian.h"
+
 namespace vx {
 namespace {
 
 constexpr std::string_view kMagic = "VXFILES1";
 constexpr size_t kTrailerSize = 8 + 8 + 4 + kMagic.size();
 
-uint64_t read_le(std::string_view bytes, size_t at, size_t width) {
-  uint64_t value = 0;
-  for (size_t i = 0; i < width; ++i) value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  return value;
-}
-
-void append_le(std::string& out, uint64_t value, size_t width) {
-  for (size_t i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 }  // namespace
 
 std::vector<BundledFile> find_bundled_files(std::string_view file) {
   if (file.size() < kTrailerSize || file.substr(file.size() - kMagic.size()) != kMagic) return {};
   const size_t trailer = file.size() - kTrailerSize;
-  const uint64_t data_size = read_le(file, trailer, 8);
-  const uint64_t index_size = read_le(file, trailer + 8, 8);
-  const uint64_t count = read_le(file, trailer + 16, 4);
+  const uint64_t data_size = read_le64(file, trailer);
+  const uint64_t index_size = read_le64(file, trailer + 8);
+  const uint64_t count = read_le32(file, trailer + 16);
   if (index_size > trailer || data_size > trailer - index_size) return {};
   const size_t index_start = trailer - static_cast<size_t>(index_size);
   const size_t data_start = index_start - static_cast<size_t>(data_size);
@@ -33,14 +25,14 @@ std::vector<BundledFile> find_bundled_files(std::string_view file) {
   size_t at = 0;
   for (uint64_t i = 0; i < count; ++i) {
     if (index.size() - at < 4) return {};
-    const uint64_t name_length = read_le(index, at, 4);
+    const uint64_t name_length = read_le32(index, at);
     at += 4;
     if (index.size() - at < name_length + 16) return {};
     BundledFile entry;
     entry.name = std::string(index.substr(at, static_cast<size_t>(name_length)));
     at += static_cast<size_t>(name_length);
-    const uint64_t offset = read_le(index, at, 8);
-    entry.size = read_le(index, at + 8, 8);
+    const uint64_t offset = read_le64(index, at);
+    entry.size = read_le64(index, at + 8);
     at += 16;
     if (offset > data_size || entry.size > data_size - offset) return {};
     entry.offset = data_start + offset;

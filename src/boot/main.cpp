@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "boot/base64.h"
+#include "format/base64.h"
 #include "boot/command_line.h"
 #include "boot/startup.h"
 #include "engine/engine_state.h"

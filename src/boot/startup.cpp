@@ -4,8 +4,8 @@
 
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
-#include "boot/compressed_block.h"
-#include "boot/keys.h"
+#include "format/compressed_block.h"
+#include "format/keys.h"
 #include "boot/store_functions.h"
 #include "compat/windows_layer.h"
 #include "engine/engine_state.h"

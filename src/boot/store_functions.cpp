@@ -1,7 +1,7 @@
 #include "boot/store_functions.h"
 
 #include "boot/bundle.h"
-#include "boot/keys.h"
+#include "format/keys.h"
 #include "engine/engine_state.h"
 #include "script/args.h"
 #include "script/error_report.h"

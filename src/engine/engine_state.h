@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "boot/script_store.h"
+#include "format/script_store.h"
 #include "engine/event_table.h"
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"

@@ -5,16 +5,12 @@
 
 #include "image/bitmap.h"
 #include "platform/image_codec.h"
+#include "platform/little_endian.h"
 
 namespace vx {
 namespace {
 
 constexpr std::string_view kTgaSignature("\0\0\2\0\0\0\0\0\0\0\0\0", 12);
-
-uint32_t read_u16(std::string_view b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
-}
-uint32_t read_u32(std::string_view b, size_t at) { return read_u16(b, at) | read_u16(b, at + 2) << 16; }
 
 // A texture in the layout of a bottom-up BMP: 4-byte pixels with alpha,
 // otherwise 3-byte pixels in rows padded to 4 bytes. Its bytes are not yet
@@ -69,12 +65,12 @@ std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
 // 24- and 32-bit BMP data that is already in GL's B, G, R(, A) order.
 bool raw_bmp(std::string_view b, uint32_t bits) {
   if (bits != 24 && bits != 32) return false;
-  const uint32_t compression = b.size() >= 34 ? read_u32(b, 30) : 0;
+  const uint32_t compression = b.size() >= 34 ? read_le32(b, 30) : 0;
   if (compression == 0) return true;
   // Bit fields with the usual masks lay their bytes out the same way.
   const bool bit_fields = compression == 3 || compression == 6;
-  return bits == 32 && bit_fields && b.size() >= 66 && read_u32(b, 54) == 0xFF0000 &&
-         read_u32(b, 58) == 0xFF00 && read_u32(b, 62) == 0xFF;
+  return bits == 32 && bit_fields && b.size() >= 66 && read_le32(b, 54) == 0xFF0000 &&
+         read_le32(b, 58) == 0xFF00 && read_le32(b, 62) == 0xFF;
 }
 
 std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
@@ -82,8 +78,8 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   const uint32_t bits = static_cast<uint8_t>(b[28]);
   if (!raw_bmp(b, bits)) return decoded(b, key);
 
-  const int64_t width = static_cast<int32_t>(read_u32(b, 18));
-  const int64_t signed_height = static_cast<int32_t>(read_u32(b, 22));
+  const int64_t width = static_cast<int32_t>(read_le32(b, 18));
+  const int64_t signed_height = static_cast<int32_t>(read_le32(b, 22));
   const int64_t height = signed_height < 0 ? -signed_height : signed_height;  // top-down: rows in file order
   if (!image_size_allowed(width, height)) return std::nullopt;
 
@@ -91,7 +87,7 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   // The loader takes width x height x 4 bytes from the pixel offset, or what
   // there is; the key works on those bytes. Rows missing from a short file
   // upload as zero bytes.
-  const size_t offset = std::min<size_t>(read_u32(b, 10), b.size());
+  const size_t offset = std::min<size_t>(read_le32(b, 10), b.size());
   const size_t taken = std::min<size_t>(static_cast<size_t>(width * height * 4), b.size() - offset);
   const size_t size = t.pixels.size();
   t.pixels.resize(std::max(taken, size));
@@ -103,7 +99,7 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
 }
 
 std::optional<TextureImage> tga_path(std::string_view b) {
-  const uint32_t width = read_u16(b, 12), height = read_u16(b, 14), bits = static_cast<uint8_t>(b[16]);
+  const uint32_t width = read_le16(b, 12), height = read_le16(b, 14), bits = static_cast<uint8_t>(b[16]);
   if (!image_size_allowed(width, height)) return std::nullopt;
   const size_t size = static_cast<size_t>(width) * height * bits / 8;
   if (b.size() - 18 < size) return std::nullopt;

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "boot/archive.h"
-#include "boot/keys.h"
-#include "boot/rc4.h"
+#include "format/archive.h"
+#include "format/keys.h"
+#include "format/rc4.h"
 #include "pack/pooled_file_store.h"
-#include "pack/text_pieces.h"
+#include "format/text_pieces.h"
 #include "platform/directory.h"
 #include "platform/bundled_file_table.h"
 #include "platform/files.h"

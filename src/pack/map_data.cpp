@@ -37,19 +37,19 @@ int32_t truncate_to_int32(double value) {
 
 int32_t MapData::load(std::string_view gbk_path, const MapTextures& textures) {
   clear(textures);
-  pack_.Open(gbk_path, FileHandle::Access::read);  // the map functions never write
+  pack_.open(gbk_path, FileHandle::Access::read);  // the map functions never write
   return load_opened(textures);
 }
 
 int32_t MapData::load(std::unique_ptr<ByteStore> store, const MapTextures& textures) {
   clear(textures);
-  pack_.Open(std::move(store));
+  pack_.open(std::move(store));
   return load_opened(textures);
 }
 
 int32_t MapData::load_opened(const MapTextures& textures) {
-  materials_.load(pack_.ReadBytes(names().materials));
-  layers_.load(pack_.ReadBytes(names().layers));
+  materials_.load(pack_.read_bytes(names().materials));
+  layers_.load(pack_.read_bytes(names().layers));
   const int32_t layer_count = truncate_to_int32(layers_.get_number(names().layer_count));
   textures_.assign(static_cast<size_t>(materials_.count()), 0);
   for (size_t i = 0; i < textures_.size(); ++i)
@@ -84,7 +84,7 @@ uint32_t MapData::texture(int64_t position) const {
 }
 
 void MapData::clear(const MapTextures& textures) {
-  pack_.Close();
+  pack_.close();
   layers_.clear();
   materials_.clear();
   for (uint32_t t : textures_) textures.remove(t);

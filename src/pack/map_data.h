@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 #include "pack/pack_file.h"
 
 namespace vx {

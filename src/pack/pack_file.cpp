@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "boot/archive.h"
-#include "boot/compressed_block.h"
-#include "boot/number_text.h"
-#include "pack/text_pieces.h"
+#include "format/archive.h"
+#include "format/compressed_block.h"
+#include "format/container_index.h"
+#include "format/number_text.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 
 namespace vx {
 namespace {
-
-constexpr int64_t kTrailerSize = 30;
 
 const char* bool_text(bool value) { return value ? "true" : "false"; }
 
@@ -20,7 +18,7 @@ bool is_valid_name(std::string_view name) { return name.find_first_of(std::strin
 
 }  // namespace
 
-PackFile PackFile::Copy() const {
+PackFile PackFile::copy() const {
   PackFile copy;
   if (store_) copy.store_ = store_->duplicate();
   copy.pending_ = pending_;
@@ -29,8 +27,8 @@ PackFile PackFile::Copy() const {
   return copy;
 }
 
-bool PackFile::Create(std::string_view gbk_path) {
-  Close();
+bool PackFile::create(std::string_view gbk_path) {
+  close();
   FileHandle file;
   const bool usable = path_exists(native_path(gbk_path)) ? file.open(gbk_path, FileHandle::Access::read)
                                                          : file.create(gbk_path);
@@ -40,8 +38,8 @@ bool PackFile::Create(std::string_view gbk_path) {
   return true;
 }
 
-bool PackFile::Open(std::string_view gbk_path, FileHandle::Access access) {
-  Close();
+bool PackFile::open(std::string_view gbk_path, FileHandle::Access access) {
+  close();
   FileHandle file;
   if (!file.open(gbk_path, access)) return false;
   store_ = std::make_unique<FileStore>(std::move(file));
@@ -49,28 +47,25 @@ bool PackFile::Open(std::string_view gbk_path, FileHandle::Access access) {
   return read_index();
 }
 
-bool PackFile::Open(std::unique_ptr<ByteStore> store) {
-  Close();
+bool PackFile::open(std::unique_ptr<ByteStore> store) {
+  close();
   store_ = std::move(store);
   return store_ && read_index();
 }
 
 bool PackFile::read_index() {
   const int64_t size = store_->size();
-  if (size < kTrailerSize) return false;
-  const std::string trailer = store_->read(size - kTrailerSize, kTrailerSize);
-  std::vector<std::string_view> pieces = split_text(text_of(trailer), "|");
-  if (pieces.size() < 2) return false;
-  const std::string index = store_->read(piece_to_int32(pieces[0]), piece_to_int32(pieces[1]));
-  for (std::string_view record : split_text(text_of(index), "*")) {
-    std::vector<std::string_view> fields = split_text(record, "|");
-    if (fields.size() < 3) continue;  // not a record that a pack file writes
-    entries_.push_back({std::string(fields[0]), piece_to_int32(fields[1]), piece_to_int32(fields[2])});
-  }
+  if (size < kContainerTrailerSize) return false;
+  const std::string trailer = store_->read(size - kContainerTrailerSize, kContainerTrailerSize);
+  const std::optional<ContainerSpan> span = read_container_trailer(trailer, ContainerRules::pack_file);
+  if (!span) return false;
+  const std::string index = store_->read(span->offset, span->length);
+  for (const ContainerRecord& r : read_container_index(index, ContainerRules::pack_file))
+    entries_.push_back({std::string(r.name), r.offset, r.length});
   return true;
 }
 
-void PackFile::RenameEntry(std::string_view old_name, std::string_view new_name) {
+void PackFile::rename_entry(std::string_view old_name, std::string_view new_name) {
   for (Entry& e : entries_) {
     if (e.name == old_name) {
       e.name = std::string(new_name);
@@ -79,48 +74,48 @@ void PackFile::RenameEntry(std::string_view old_name, std::string_view new_name)
   }
 }
 
-bool PackFile::AddBytes(std::string_view name, std::string_view bytes) {
-  if (!store_ || !is_valid_name(name) || Contains(name)) return false;
+bool PackFile::add_bytes(std::string_view name, std::string_view bytes) {
+  if (!store_ || !is_valid_name(name) || contains(name)) return false;
   entries_.push_back({std::string(name), size(), static_cast<int64_t>(bytes.size())});
   pending_.append(bytes);
   return true;
 }
 
-bool PackFile::AddText(std::string_view name, std::string_view text) { return AddBytes(name, text_of(text)); }
-bool PackFile::AddNumber(std::string_view name, double value) { return AddText(name, number_to_text(value)); }
-bool PackFile::AddBool(std::string_view name, bool value) { return AddText(name, bool_text(value)); }
+bool PackFile::add_text(std::string_view name, std::string_view text) { return add_bytes(name, text_of(text)); }
+bool PackFile::add_number(std::string_view name, double value) { return add_text(name, number_to_text(value)); }
+bool PackFile::add_bool(std::string_view name, bool value) { return add_text(name, bool_text(value)); }
 
-std::string PackFile::ReadBytes(std::string_view name) const { return read(find(name)); }
-double PackFile::ReadNumber(std::string_view name) const { return leading_number(ReadText(name)); }
-std::string PackFile::ReadText(std::string_view name) const { return std::string(text_of(ReadBytes(name))); }
-bool PackFile::ReadBool(std::string_view name) const { return ReadText(name) == "true"; }
+std::string PackFile::read_bytes(std::string_view name) const { return read(find(name)); }
+double PackFile::read_number(std::string_view name) const { return leading_number(read_text(name)); }
+std::string PackFile::read_text(std::string_view name) const { return std::string(text_of(read_bytes(name))); }
+bool PackFile::read_bool(std::string_view name) const { return read_text(name) == "true"; }
 
-std::string PackFile::ReadBytesAt(int64_t position) const { return read(at(position)); }
-double PackFile::ReadNumberAt(int64_t position) const { return leading_number(ReadTextAt(position)); }
-std::string PackFile::ReadTextAt(int64_t position) const { return std::string(text_of(ReadBytesAt(position))); }
-bool PackFile::ReadBoolAt(int64_t position) const { return ReadTextAt(position) == "true"; }
+std::string PackFile::read_bytes_at(int64_t position) const { return read(at(position)); }
+double PackFile::read_number_at(int64_t position) const { return leading_number(read_text_at(position)); }
+std::string PackFile::read_text_at(int64_t position) const { return std::string(text_of(read_bytes_at(position))); }
+bool PackFile::read_bool_at(int64_t position) const { return read_text_at(position) == "true"; }
 
-bool PackFile::AddPackedBytes(std::string_view name, std::string_view bytes) { return AddBytes(name, compress(bytes)); }
-bool PackFile::AddPackedText(std::string_view name, std::string_view text) { return AddPackedBytes(name, text_of(text)); }
-bool PackFile::AddPackedNumber(std::string_view name, double value) { return AddPackedText(name, number_to_text(value)); }
-bool PackFile::AddPackedBool(std::string_view name, bool value) { return AddPackedText(name, bool_text(value)); }
+bool PackFile::add_packed_bytes(std::string_view name, std::string_view bytes) { return add_bytes(name, compress(bytes)); }
+bool PackFile::add_packed_text(std::string_view name, std::string_view text) { return add_packed_bytes(name, text_of(text)); }
+bool PackFile::add_packed_number(std::string_view name, double value) { return add_packed_text(name, number_to_text(value)); }
+bool PackFile::add_packed_bool(std::string_view name, bool value) { return add_packed_text(name, bool_text(value)); }
 
-std::string PackFile::ReadPackedBytes(std::string_view name) const { return decompress(ReadBytes(name)); }
-std::string PackFile::ReadPackedText(std::string_view name) const { return std::string(text_of(ReadPackedBytes(name))); }
-double PackFile::ReadPackedNumber(std::string_view name) const { return leading_number(ReadPackedText(name)); }
-bool PackFile::ReadPackedBool(std::string_view name) const { return ReadPackedText(name) == "true"; }
+std::string PackFile::read_packed_bytes(std::string_view name) const { return decompress(read_bytes(name)); }
+std::string PackFile::read_packed_text(std::string_view name) const { return std::string(text_of(read_packed_bytes(name))); }
+double PackFile::read_packed_number(std::string_view name) const { return leading_number(read_packed_text(name)); }
+bool PackFile::read_packed_bool(std::string_view name) const { return read_packed_text(name) == "true"; }
 
-int64_t PackFile::EntryLength(std::string_view name) const {
+int64_t PackFile::entry_length(std::string_view name) const {
   const Entry* e = find(name);
   return e ? e->length : 0;
 }
 
-std::string PackFile::EntryName(int64_t position) const {
+std::string PackFile::entry_name(int64_t position) const {
   const Entry* e = at(position);
   return e ? e->name : std::string();
 }
 
-void PackFile::Save() {
+void PackFile::save() {
   if (!store_) return;
   const int64_t index_offset = size();
   std::string index;
@@ -129,7 +124,7 @@ void PackFile::Save() {
     index += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
   }
   std::string trailer = std::to_string(index_offset) + '|' + std::to_string(index.size()) + '|';
-  trailer.resize(kTrailerSize, '\0');
+  trailer.resize(kContainerTrailerSize, '\0');
   std::string tail = pending_ + index + trailer;
 
   if (path_.empty()) {  // a pack in memory
@@ -144,7 +139,7 @@ void PackFile::Save() {
   pending_.clear();
 }
 
-void PackFile::Close() {
+void PackFile::close() {
   store_.reset();
   pending_.clear();
   path_.clear();
@@ -158,7 +153,7 @@ const PackFile::Entry* PackFile::find(std::string_view name) const {
 }
 
 const PackFile::Entry* PackFile::at(int64_t position) const {
-  if (position < 1 || position > EntryCount()) return nullptr;
+  if (position < 1 || position > entry_count()) return nullptr;
   return &entries_[static_cast<size_t>(position - 1)];
 }
 

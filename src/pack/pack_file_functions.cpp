@@ -1,8 +1,8 @@
 // Script functions of pack files: Init_pack gives out a handle of a new
 // pack-file object; the others work on the object of their first argument.
 // Handles outside the table do nothing and give nil or false.
-#include "boot/archive.h"
-#include "boot/rc4.h"
+#include "format/archive.h"
+#include "format/rc4.h"
 #include "engine/engine_state.h"
 #include "script/args.h"
 #include "script/families.h"
@@ -18,54 +18,54 @@ int init_pack(lua_State* L) {
 }
 
 int create_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->Create(script::arg_text(L, 2));
+  if (PackFile* pack = pack_arg(L)) pack->create(script::arg_text(L, 2));
   return 0;
 }
 
 int open_pack(lua_State* L) {
   PackFile* pack = pack_arg(L);
-  script::push_bool(L, pack && pack->Open(script::arg_text(L, 2)));
+  script::push_bool(L, pack && pack->open(script::arg_text(L, 2)));
   return 1;
 }
 
 int read_text_pack(lua_State* L) {
   PackFile* pack = pack_arg(L);
-  script::push_text_or_nil(L, pack ? pack->ReadText(script::arg_text(L, 2)) : std::string());
+  script::push_text_or_nil(L, pack ? pack->read_text(script::arg_text(L, 2)) : std::string());
   return 1;
 }
 
 int write_text_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->AddText(script::arg_text(L, 2), script::arg_text(L, 3));
+  if (PackFile* pack = pack_arg(L)) pack->add_text(script::arg_text(L, 2), script::arg_text(L, 3));
   return 0;
 }
 
 int read_text_pack_p(lua_State* L) {
   PackFile* pack = pack_arg(L);
   std::string text;
-  if (pack) text = rc4(pack->ReadBytes(script::arg_text(L, 2)), script::arg_text(L, 3));
+  if (pack) text = rc4(pack->read_bytes(script::arg_text(L, 2)), script::arg_text(L, 3));
   script::push_text_or_nil(L, text_of(text));
   return 1;
 }
 
 int write_text_pack_p(lua_State* L) {
   if (PackFile* pack = pack_arg(L))
-    pack->AddBytes(script::arg_text(L, 2), rc4(script::arg_text(L, 4), script::arg_text(L, 3)));
+    pack->add_bytes(script::arg_text(L, 2), rc4(script::arg_text(L, 4), script::arg_text(L, 3)));
   return 0;
 }
 
 int there_exist_pack(lua_State* L) {
   PackFile* pack = pack_arg(L);
-  script::push_bool(L, pack && pack->Contains(script::arg_text(L, 2)));
+  script::push_bool(L, pack && pack->contains(script::arg_text(L, 2)));
   return 1;
 }
 
 int save_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->Save();
+  if (PackFile* pack = pack_arg(L)) pack->save();
   return 0;
 }
 
 int close_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->Close();
+  if (PackFile* pack = pack_arg(L)) pack->close();
   return 0;
 }
 

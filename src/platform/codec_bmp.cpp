@@ -39,7 +39,7 @@ std::vector<uint32_t> read_palette(std::string_view b, const Dib& dib) {
   std::vector<uint32_t> palette(256, 0xFF000000u);
   for (int i = 0; i < dib.palette_size; ++i) {
     size_t at = dib.palette_at + static_cast<size_t>(i) * dib.palette_entry;
-    palette[i] = argb(255, u8(b, at + 2), u8(b, at + 1), u8(b, at));
+    palette[i] = argb(255, read_le8(b, at + 2), read_le8(b, at + 1), read_le8(b, at));
   }
   return palette;
 }
@@ -58,7 +58,7 @@ bool expand_rle(std::string_view b, const Dib& dib, std::vector<uint8_t>& indice
   };
   while (line < h) {
     if (!has_bytes(b, i, 2)) return false;
-    uint32_t n = u8(b, i), c = u8(b, i + 1);
+    uint32_t n = read_le8(b, i), c = read_le8(b, i + 1);
     i += 2;
     if (n > 0) {
       for (uint32_t k = 0; k < n; ++k) put(rle8 ? c : (k % 2 == 0 ? c >> 4 : c & 15));
@@ -69,14 +69,14 @@ bool expand_rle(std::string_view b, const Dib& dib, std::vector<uint8_t>& indice
       return true;
     } else if (c == 2) {
       if (!has_bytes(b, i, 2)) return false;
-      x += u8(b, i);
-      line += u8(b, i + 1);
+      x += read_le8(b, i);
+      line += read_le8(b, i + 1);
       i += 2;
     } else {
       size_t bytes = rle8 ? c : (c + 1) / 2;
       if (!has_bytes(b, i, bytes)) return false;
       for (uint32_t k = 0; k < c; ++k) {
-        uint32_t v = u8(b, i + (rle8 ? k : k / 2));
+        uint32_t v = read_le8(b, i + (rle8 ? k : k / 2));
         put(rle8 ? v : (k % 2 == 0 ? v >> 4 : v & 15));
       }
       i += bytes + (bytes & 1);
@@ -89,7 +89,7 @@ bool expand_rle(std::string_view b, const Dib& dib, std::vector<uint8_t>& indice
 
 std::optional<Dib> read_dib(std::string_view b, size_t header_at, std::optional<size_t> pixels_at,
                             int height_divisor) {
-  const uint32_t header_size = u32(b, header_at);
+  const uint32_t header_size = read_le32(b, header_at);
   const bool core = header_size == 12;
   if (!core && (header_size < 40 || header_size > 1024)) return std::nullopt;
   if (!has_bytes(b, header_at, header_size)) return std::nullopt;
@@ -98,16 +98,16 @@ std::optional<Dib> read_dib(std::string_view b, size_t header_at, std::optional<
   int64_t width, height;
   uint32_t colours_used = 0;
   if (core) {
-    width = u16(b, header_at + 4);
-    height = u16(b, header_at + 6);
-    dib.bits = static_cast<int>(u16(b, header_at + 10));
+    width = read_le16(b, header_at + 4);
+    height = read_le16(b, header_at + 6);
+    dib.bits = static_cast<int>(read_le16(b, header_at + 10));
     dib.palette_entry = 3;
   } else {
-    width = static_cast<int32_t>(u32(b, header_at + 4));
-    height = static_cast<int32_t>(u32(b, header_at + 8));
-    dib.bits = static_cast<int>(u16(b, header_at + 14));
-    dib.compression = u32(b, header_at + 16);
-    colours_used = u32(b, header_at + 32);
+    width = static_cast<int32_t>(read_le32(b, header_at + 4));
+    height = static_cast<int32_t>(read_le32(b, header_at + 8));
+    dib.bits = static_cast<int>(read_le16(b, header_at + 14));
+    dib.compression = read_le32(b, header_at + 16);
+    colours_used = read_le32(b, header_at + 32);
   }
   dib.top_down = height < 0;
   height = (height < 0 ? -height : height) / height_divisor;
@@ -140,8 +140,8 @@ std::optional<Dib> read_dib(std::string_view b, size_t header_at, std::optional<
         if (!has_bytes(b, after_header, 4u * count)) return std::nullopt;
         after_header += 4u * count;
       }
-      for (int i = 0; i < count; ++i) dib.masks[i] = u32(b, masks_at + 4u * i);
-      if (count == 3 && header_size >= 56) dib.masks[3] = u32(b, header_at + 52);
+      for (int i = 0; i < count; ++i) dib.masks[i] = read_le32(b, masks_at + 4u * i);
+      if (count == 3 && header_size >= 56) dib.masks[3] = read_le32(b, header_at + 52);
       break;
     }
     default:
@@ -175,7 +175,7 @@ bool dib_has_alpha(std::string_view b, const Dib& dib) {
   for (int r = 0; r < dib.height; ++r) {
     const size_t row = dib.pixels_at + r * stride;
     for (int x = 0; x < dib.width; ++x)
-      if (u8(b, row + 4u * x + 3)) return true;
+      if (read_le8(b, row + 4u * x + 3)) return true;
   }
   return false;
 }
@@ -206,7 +206,7 @@ bool decode_dib(std::string_view b, const Dib& dib, bool use_alpha, const PixelD
         const int per_byte = 8 / dib.bits;
         const uint32_t mask = (1u << dib.bits) - 1;
         for (int x = 0; x < w; ++x) {
-          uint32_t byte = u8(b, at + x / per_byte);
+          uint32_t byte = read_le8(b, at + x / per_byte);
           int shift = 8 - dib.bits * (x % per_byte + 1);
           row[x] = palette[(byte >> shift) & mask];
         }
@@ -215,13 +215,13 @@ bool decode_dib(std::string_view b, const Dib& dib, bool use_alpha, const PixelD
       case 24:
         for (int x = 0; x < w; ++x) {
           size_t p = at + 3u * x;
-          row[x] = argb(255, u8(b, p + 2), u8(b, p + 1), u8(b, p));
+          row[x] = argb(255, read_le8(b, p + 2), read_le8(b, p + 1), read_le8(b, p));
         }
         break;
       default: {  // 16 and 32 bits through the masks
         const int bytes = dib.bits / 8;
         for (int x = 0; x < w; ++x) {
-          uint32_t p = bytes == 2 ? u16(b, at + 2u * x) : u32(b, at + 4u * x);
+          uint32_t p = bytes == 2 ? read_le16(b, at + 2u * x) : read_le32(b, at + 4u * x);
           row[x] = argb(alpha.get(p, 255), red.get(p, 0), green.get(p, 0), blue.get(p, 0));
         }
       }
@@ -233,13 +233,13 @@ bool decode_dib(std::string_view b, const Dib& dib, bool use_alpha, const PixelD
 
 std::optional<ImageInfo> bmp_info(std::string_view b) {
   if (b.size() < 14 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
-  auto dib = read_dib(b, 14, u32(b, 10), 1);
+  auto dib = read_dib(b, 14, read_le32(b, 10), 1);
   if (!dib) return std::nullopt;
   return ImageInfo{ImageFormat::bmp, dib->width, dib->height, dib->bits, dib_has_alpha(b, *dib)};
 }
 
 bool bmp_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to) {
-  auto dib = read_dib(b, 14, u32(b, 10), 1);
+  auto dib = read_dib(b, 14, read_le32(b, 10), 1);
   return dib && decode_dib(b, *dib, info.has_alpha, to);
 }
 

@@ -21,13 +21,13 @@ bool is_png(std::string_view data) { return data.substr(0, 8) == std::string_vie
 
 // The entry to decode, or nullopt when the directory or every entry is damaged.
 std::optional<Entry> best_entry(std::string_view b) {
-  if (b.size() < 6 || u16(b, 0) != 0 || (u16(b, 2) != 1 && u16(b, 2) != 2)) return std::nullopt;
-  const uint32_t count = u16(b, 4);
+  if (b.size() < 6 || read_le16(b, 0) != 0 || (read_le16(b, 2) != 1 && read_le16(b, 2) != 2)) return std::nullopt;
+  const uint32_t count = read_le16(b, 4);
   if (count == 0 || !has_bytes(b, 6, 16ull * count)) return std::nullopt;
   std::optional<Entry> best;
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = 6 + 16 * i;
-    const uint32_t size = u32(b, at + 8), offset = u32(b, at + 12);
+    const uint32_t size = read_le32(b, at + 8), offset = read_le32(b, at + 12);
     if (!has_bytes(b, offset, size)) continue;
     Entry e{b.substr(offset, size)};
     e.png = is_png(e.data);
@@ -83,7 +83,7 @@ bool ico_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
       for (int r = 0; r < h; ++r) {
         uint32_t* row = pixels.data() + static_cast<size_t>(h - 1 - r) * w;
         for (int x = 0; x < w; ++x)
-          if (u8(e->data, mask_at + r * mask_stride + x / 8) & (0x80 >> (x % 8))) row[x] = 0;
+          if (read_le8(e->data, mask_at + r * mask_stride + x / 8) & (0x80 >> (x % 8))) row[x] = 0;
       }
     }
   }

@@ -1,4 +1,4 @@
-// Shared pieces of the codecs: bounds-checked little-endian reads, the row
+// Shared pieces of the codecs: the row
 // writer into a PixelDestination, and each format's entry points, which
 // image_codec.cpp dispatches to.
 #pragma once
@@ -8,15 +8,9 @@
 #include <string_view>
 
 #include "platform/image_codec.h"
+#include "platform/little_endian.h"
 
 namespace vx::codec {
-
-// Little-endian reads that give 0 outside the buffer.
-inline uint32_t u8(std::string_view b, size_t at) {
-  return at < b.size() ? static_cast<uint8_t>(b[at]) : 0u;
-}
-inline uint32_t u16(std::string_view b, size_t at) { return u8(b, at) | u8(b, at + 1) << 8; }
-inline uint32_t u32(std::string_view b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
 
 // Whether [at, at + n) lies inside the buffer, without overflow.
 inline bool has_bytes(std::string_view b, uint64_t at, uint64_t n) {

@@ -23,7 +23,7 @@ using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 constexpr uint64_t kMostInflatedPerByte = 1032;
 
 uint64_t big_endian_u32(std::string_view b, size_t at) {
-  return u8(b, at) << 24 | u8(b, at + 1) << 16 | u8(b, at + 2) << 8 | u8(b, at + 3);
+  return read_le8(b, at) << 24 | read_le8(b, at + 1) << 16 | read_le8(b, at + 2) << 8 | read_le8(b, at + 3);
 }
 
 // The compressed image data the file holds: the bytes of its IDAT chunks.

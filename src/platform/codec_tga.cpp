@@ -22,14 +22,14 @@ int bytes_of(int bits) { return (bits + 7) / 8; }
 std::optional<Tga> read_tga(std::string_view b) {
   if (b.size() < 18) return std::nullopt;
   Tga t;
-  const uint32_t id_length = u8(b, 0), map_type = u8(b, 1), descriptor = u8(b, 17);
-  t.type = static_cast<int>(u8(b, 2));
-  t.map_first = static_cast<int>(u16(b, 3));
-  t.map_length = static_cast<int>(u16(b, 5));
-  t.map_bits = static_cast<int>(u8(b, 7));
-  t.width = static_cast<int>(u16(b, 12));
-  t.height = static_cast<int>(u16(b, 14));
-  t.bits = static_cast<int>(u8(b, 16));
+  const uint32_t id_length = read_le8(b, 0), map_type = read_le8(b, 1), descriptor = read_le8(b, 17);
+  t.type = static_cast<int>(read_le8(b, 2));
+  t.map_first = static_cast<int>(read_le16(b, 3));
+  t.map_length = static_cast<int>(read_le16(b, 5));
+  t.map_bits = static_cast<int>(read_le8(b, 7));
+  t.width = static_cast<int>(read_le16(b, 12));
+  t.height = static_cast<int>(read_le16(b, 14));
+  t.bits = static_cast<int>(read_le8(b, 16));
   t.top_down = descriptor & 0x20;
   t.right_to_left = descriptor & 0x10;
   t.alpha_bit = (descriptor & 0x0F) != 0;
@@ -62,15 +62,15 @@ uint32_t colour_at(std::string_view b, size_t at, int bits, bool alpha_bit) {
   switch (bits) {
     case 15:
     case 16: {
-      uint32_t p = u16(b, at);
+      uint32_t p = read_le16(b, at);
       auto scale = [](uint32_t v) { return v << 3 | v >> 2; };
       uint32_t a = alpha_bit && bits == 16 ? (p & 0x8000 ? 255 : 0) : 255;
       return argb(a, scale(p >> 10 & 31), scale(p >> 5 & 31), scale(p & 31));
     }
     case 24:
-      return argb(255, u8(b, at + 2), u8(b, at + 1), u8(b, at));
+      return argb(255, read_le8(b, at + 2), read_le8(b, at + 1), read_le8(b, at));
     default:
-      return u32(b, at);
+      return read_le32(b, at);
   }
 }
 
@@ -100,11 +100,11 @@ bool tga_decode(std::string_view b, const ImageInfo&, const PixelDestination& to
   }
   auto pixel = [&](size_t at) -> uint32_t {
     if (base == 3) {
-      uint32_t v = u8(b, at);
+      uint32_t v = read_le8(b, at);
       return argb(255, v, v, v);
     }
     if (base == 1) {
-      int index = static_cast<int>(u8(b, at)) - t->map_first;
+      int index = static_cast<int>(read_le8(b, at)) - t->map_first;
       return index >= 0 && index < t->map_length ? map[index] : 0xFF000000u;
     }
     return colour_at(b, at, t->bits, t->alpha_bit);
@@ -125,7 +125,7 @@ bool tga_decode(std::string_view b, const ImageInfo&, const PixelDestination& to
       } else {
         if (run == 0) {
           if (!has_bytes(b, at, 1)) return false;
-          uint32_t header = u8(b, at++);
+          uint32_t header = read_le8(b, at++);
           run = static_cast<int>(header & 0x7F) + 1;
           repeat = header & 0x80;
           if (repeat) {

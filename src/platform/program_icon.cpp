@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace vx {
 namespace {
 
@@ -16,12 +18,11 @@ struct Reader {
   bool has(uint64_t at, uint64_t length) const { return at <= bytes.size() && length <= bytes.size() - at; }
   std::optional<uint32_t> u16(uint64_t at) const {
     if (!has(at, 2)) return std::nullopt;
-    return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    return read_le16(bytes, at);
   }
   std::optional<uint32_t> u32(uint64_t at) const {
-    auto low = u16(at), high = u16(at + 2);
-    if (!low || !high) return std::nullopt;
-    return *low | *high << 16;
+    if (!has(at, 4)) return std::nullopt;
+    return read_le32(bytes, at);
   }
 };
 

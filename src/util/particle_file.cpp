@@ -1,7 +1,7 @@
 #include "util/particle_file.h"
 
-#include "boot/keys.h"
-#include "boot/rc4.h"
+#include "format/keys.h"
+#include "format/rc4.h"
 
 namespace vx::util {
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "boot/archive.h"
-#include "boot/number_text.h"
-#include "boot/script_store.h"
+#include "format/archive.h"
+#include "format/container_index.h"
+#include "format/number_text.h"
+#include "format/script_store.h"
 
 using vx::Archive;
 
@@ -181,4 +182,41 @@ TEST(ScriptStore, NotesStayWithTheirEntries) {
   vx::ScriptStore loaded;
   ASSERT_TRUE(loaded.load(s.save()));
   EXPECT_EQ(loaded.get_note("b"), "");
+}
+
+// Archives and pack files share one layout but take its text apart by
+// different rules; they agree on what the engine writes and part only on
+// malformed or huge input.
+TEST(ContainerIndex, ArchiveAndPackFileRulesSideBySide) {
+  using vx::ContainerRules;
+  struct Case {
+    std::string index;
+    size_t archive_records, pack_records;
+    int64_t archive_length, pack_length;  // of the first record
+  };
+  const Case cases[] = {
+      {"a|0|3*b|3|2", 2, 2, 3, 3},                  // what both write
+      {"a|0|", 1, 0, 0, 0},                         // an empty last field is a field only byte by byte
+      {"a|0|99999999999", 1, 1, 99999999999, INT32_MAX},  // pack numbers saturate at 32 bits
+      {std::string("a|0|3\0*b|1|1", 12), 2, 1, 3, 3},  // the pack index ends at a zero byte
+      {"\x81|x|0|3", 1, 1, 0, 3},                   // "|" as the second byte of a GBK character
+  };
+  for (const Case& c : cases) {
+    auto archive = vx::read_container_index(c.index, ContainerRules::archive);
+    auto pack = vx::read_container_index(c.index, ContainerRules::pack_file);
+    ASSERT_EQ(archive.size(), c.archive_records) << c.index;
+    ASSERT_EQ(pack.size(), c.pack_records) << c.index;
+    if (!archive.empty()) EXPECT_EQ(archive[0].length, c.archive_length) << c.index;
+    if (!pack.empty()) EXPECT_EQ(pack[0].length, c.pack_length) << c.index;
+  }
+  // The trailer: the same pieces, the numbers by each rule.
+  for (ContainerRules rules : {ContainerRules::archive, ContainerRules::pack_file}) {
+    EXPECT_FALSE(vx::read_container_trailer(std::string("5|\0|3|", 6), rules));
+    auto span = vx::read_container_trailer("5||", rules);
+    ASSERT_TRUE(span);
+    EXPECT_EQ(span->offset, 5);
+    EXPECT_EQ(span->length, 0);
+  }
+  EXPECT_EQ(vx::read_container_trailer("0|99999999999|", ContainerRules::archive)->length, 99999999999);
+  EXPECT_EQ(vx::read_container_trailer("0|99999999999|", ContainerRules::pack_file)->length, INT32_MAX);
 }

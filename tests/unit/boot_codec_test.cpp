@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "boot/base64.h"
+#include "format/base64.h"
 #include "boot/bundle.h"
 #include "boot/command_line.h"
-#include "boot/compressed_block.h"
-#include "boot/rc4.h"
+#include "format/compressed_block.h"
+#include "format/rc4.h"
 
 TEST(Rc4, MatchesPublishedVectorsAndIsItsOwnInverse) {
   // Published RC4 test vectors.

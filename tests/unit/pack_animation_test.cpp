@@ -3,11 +3,11 @@
 #include <climits>
 #include <filesystem>
 
-#include "boot/keys.h"
-#include "boot/rc4.h"
+#include "format/keys.h"
+#include "format/rc4.h"
 #include "lua_fixture.h"
 #include "pack/animation_pack.h"
-#include "pack/text_pieces.h"
+#include "format/text_pieces.h"
 #include "pack_test_files.h"
 #include "platform/pooled_file.h"
 #include "util_temp_folder.h"

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 #include "lua_fixture.h"
 #include "pack/map_data.h"
 #include "pack_test_files.h"

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "boot/keys.h"
-#include "boot/rc4.h"
+#include "format/keys.h"
+#include "format/rc4.h"
 #include "lua_fixture.h"
 #include "platform/directory.h"
 #include "platform/encoding.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 #include "boot/bundle.h"
-#include "boot/compressed_block.h"
+#include "format/compressed_block.h"
 #include "cli.h"
 
 namespace vxtool {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 #include "boot/bundle.h"
-#include "boot/compressed_block.h"
-#include "boot/keys.h"
-#include "boot/rc4.h"
+#include "format/compressed_block.h"
+#include "format/keys.h"
+#include "format/rc4.h"
 #include "platform/encoding.h"
 
 namespace vxtool {

@@ -1,11 +1,11 @@
 // list and extract: packaged games, library files and archive containers.
 #include <cstdio>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
-#include "boot/compressed_block.h"
-#include "boot/keys.h"
+#include "format/compressed_block.h"
+#include "format/keys.h"
 #include "cli.h"
 #include "commands.h"
 #include "help.h"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "boot/number_text.h"
+#include "format/number_text.h"
 #include "cli.h"
 
 namespace vxtool {

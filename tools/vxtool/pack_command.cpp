@@ -2,7 +2,7 @@
 #include <set>
 #include <sstream>
 
-#include "boot/rc4.h"
+#include "format/rc4.h"
 #include "cli.h"
 #include "commands.h"
 #include "help.h"
@@ -69,19 +69,19 @@ int pack_command(int argc, char** argv) {
   }
 
   vx::PackFile pack;
-  if (!pack.Create(vx::native_name_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
+  if (!pack.create(vx::native_name_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
   for (const auto& [name, bytes] : entries) {
     bool added;
     if (auto pw = passwords.find(name); pw != passwords.end())
-      added = pack.AddBytes(name, vx::rc4(bytes, pw->second));
+      added = pack.add_bytes(name, vx::rc4(bytes, pw->second));
     else if (args.has("--packed-all") || packed.count(name))
-      added = pack.AddPackedBytes(name, bytes);
+      added = pack.add_packed_bytes(name, bytes);
     else
-      added = pack.AddBytes(name, bytes);
+      added = pack.add_bytes(name, bytes);
     if (!added) throw ToolError("cannot store entry '" + vx::gbk_to_utf8(name) + "': listed twice, or its name holds | or *");
   }
-  pack.Save();
-  pack.Close();
+  pack.save();
+  pack.close();
   return 0;
 }
 

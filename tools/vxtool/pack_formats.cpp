@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <map>
 
-#include "boot/archive.h"
+#include "format/archive.h"
 #include "boot/bundle.h"
-#include "boot/compressed_block.h"
-#include "boot/rc4.h"
+#include "format/compressed_block.h"
+#include "format/rc4.h"
 #include "map_layers_text.h"
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"
 #include "pack/pack_file.h"
-#include "pack/text_pieces.h"
+#include "format/container_index.h"
 #include "pack_tool_files.h"
 #include "platform/encoding.h"
 
@@ -27,10 +27,11 @@ bool is_bundle_or_library(const std::string& bytes) {
 // Whether the trailer locates an index that ends where the trailer starts,
 // as every pack file and archive written by the engine and vxtool does.
 bool ends_with_its_index(const std::string& bytes) {
-  if (bytes.size() < 30) return false;
-  std::vector<std::string_view> pieces = vx::split_text(vx::text_of(std::string_view(bytes).substr(bytes.size() - 30)), "|");
-  return pieces.size() >= 2 &&
-         static_cast<int64_t>(vx::piece_to_int32(pieces[0])) + vx::piece_to_int32(pieces[1]) + 30 == static_cast<int64_t>(bytes.size());
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  if (size < vx::kContainerTrailerSize) return false;
+  const std::optional<vx::ContainerSpan> index = vx::read_container_trailer(
+      std::string_view(bytes).substr(bytes.size() - vx::kContainerTrailerSize), vx::ContainerRules::pack_file);
+  return index && index->offset + index->length + vx::kContainerTrailerSize == size;
 }
 
 bool is_map(const std::string& bytes) {
@@ -61,7 +62,7 @@ MapLayers map_layers(const std::string& bytes) {
 
 vx::PackFile open_pack(const std::string& bytes) {
   vx::PackFile pack;
-  if (!pack.Open(std::make_unique<vx::MemoryStore>(bytes))) pack.Close();
+  if (!pack.open(std::make_unique<vx::MemoryStore>(bytes))) pack.close();
   return pack;
 }
 
@@ -102,10 +103,10 @@ void list_pack_format(PackFormat format, const std::string& bytes) {
     for (size_t i = 0; i < layers.layers.size(); ++i) std::printf("  layer %-4zu %zu sprites\n", i + 1, layers.layers[i].size());
   } else {
     vx::PackFile pack = open_pack(bytes);
-    std::printf("pack file: %lld entries\n", static_cast<long long>(pack.EntryCount()));
-    for (int64_t i = 1; i <= pack.EntryCount(); ++i)
-      std::printf("  %s %10lld%s\n", pad_to_width(vx::gbk_to_utf8(pack.EntryName(i)), 32).c_str(),
-                  static_cast<long long>(pack.EntryLength(pack.EntryName(i))), is_packed(pack.ReadBytesAt(i)) ? "  packed" : "");
+    std::printf("pack file: %lld entries\n", static_cast<long long>(pack.entry_count()));
+    for (int64_t i = 1; i <= pack.entry_count(); ++i)
+      std::printf("  %s %10lld%s\n", pad_to_width(vx::gbk_to_utf8(pack.entry_name(i)), 32).c_str(),
+                  static_cast<long long>(pack.entry_length(pack.entry_name(i))), is_packed(pack.read_bytes_at(i)) ? "  packed" : "");
   }
 }
 
@@ -139,9 +140,9 @@ void extract_pack_format(PackFormat format, const std::string& bytes, const fs::
       passwords[vx::utf8_to_gbk(name)] = vx::utf8_to_gbk(password);
     }
     vx::PackFile pack = open_pack(bytes);
-    for (int64_t i = 1; i <= pack.EntryCount(); ++i) {
-      const std::string name = pack.EntryName(i);
-      std::string data = pack.ReadBytesAt(i);
+    for (int64_t i = 1; i <= pack.entry_count(); ++i) {
+      const std::string name = pack.entry_name(i);
+      std::string data = pack.read_bytes_at(i);
       if (auto pw = passwords.find(name); pw != passwords.end()) data = vx::rc4(data, pw->second);
       else if (is_packed(data)) data = vx::decompress(data);
       write_bytes(out / safe_entry_path(name), data);

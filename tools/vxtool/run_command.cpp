@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "boot/base64.h"
+#include "format/base64.h"
 #include "cli.h"
 #include "commands.h"
 #include "game_pieces.h"

@@ -1,4 +1,4 @@
-#include "boot/rc4.h"
+#include "format/rc4.h"
 
 #include <cstdint>
 #include <utility>

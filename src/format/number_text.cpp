@@ -1,4 +1,4 @@
-#include "boot/number_text.h"
+#include "format/number_text.h"
 
 #include <cstdio>
 #include <cstdlib>

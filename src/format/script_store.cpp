@@ -1,6 +1,6 @@
-#include "boot/script_store.h"
+#include "format/script_store.h"
 
-#include "boot/number_text.h"
+#include "format/number_text.h"
 
 namespace vx {
 

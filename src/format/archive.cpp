@@ -1,28 +1,13 @@
-#include "boot/archive.h"
+#include "format/archive.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "boot/number_text.h"
+#include "format/container_index.h"
+#include "format/number_text.h"
 
 namespace vx {
 namespace {
-
-constexpr size_t kTrailerSize = 30;
-
-std::vector<std::string_view> split(std::string_view text, char sep) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find(sep, start);
-    if (end == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
 
 // Offsets and lengths come from outside data and may lie anywhere in the
 // 64-bit range: sums saturate instead of overflowing.
@@ -53,19 +38,13 @@ bool Archive::load(std::string_view bytes) { return load_owned(std::string(bytes
 bool Archive::load_owned(std::string&& bytes) {
   clear();
   std::string_view all(bytes);
-  std::string_view trailer = all.size() > kTrailerSize ? all.substr(all.size() - kTrailerSize) : all;
-  std::vector<std::string_view> pieces = split(text_of(trailer), '|');
-  if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
-  if (pieces.size() < 2) return false;
+  // Fewer bytes than a trailer: all of them are read as the trailer.
+  std::string_view trailer = all.size() > kContainerTrailerSize ? all.substr(all.size() - kContainerTrailerSize) : all;
+  std::optional<ContainerSpan> index = read_container_trailer(trailer, ContainerRules::archive);
+  if (!index) return false;
 
-  std::string_view index = clip(all, leading_integer(pieces[0]), leading_integer(pieces[1]));
-  if (!index.empty()) {
-    for (std::string_view record : split(index, '*')) {
-      std::vector<std::string_view> fields = split(record, '|');
-      if (fields.size() < 3) continue;  // not a record this container writes
-      entries_.push_back({std::string(fields[0]), leading_integer(fields[1]), leading_integer(fields[2]), {}});
-    }
-  }
+  for (const ContainerRecord& r : read_container_index(clip(all, index->offset, index->length), ContainerRules::archive))
+    entries_.push_back({std::string(r.name), r.offset, r.length, {}});
   if (!entries_.empty()) {
     int64_t end = saturating_add(entries_.back().offset, entries_.back().length);
     buffer_ = std::move(bytes);
@@ -82,7 +61,7 @@ std::string Archive::save() {
     buffer_ += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
   }
   std::string trailer = std::to_string(index_offset) + '|' + std::to_string(buffer_.size() - index_offset) + '|';
-  trailer.resize(kTrailerSize, '\0');
+  trailer.resize(kContainerTrailerSize, '\0');
   buffer_ += trailer;
   return buffer_;
 }

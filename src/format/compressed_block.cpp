@@ -1,26 +1,17 @@
-#include "boot/compressed_block.h"
+#include "format/compressed_block.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/little_endian.h"
+
 namespace vx {
 namespace {
 
 constexpr uint32_t kMagic = 0x033E0F0D;
 constexpr int64_t kMaxSize = 1073741823;
-
-uint32_t read_le32(std::string_view b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-
-void append_le32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 }  // namespace
 
@@ -72,8 +63,8 @@ std::string compress(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxSize)) return {};
   uLongf bound = compressBound(static_cast<uLong>(bytes.size()));
   std::string out;
-  append_le32(out, kMagic);
-  append_le32(out, static_cast<uint32_t>(bytes.size()));
+  append_le(out, kMagic, 4);
+  append_le(out, static_cast<uint32_t>(bytes.size()), 4);
   out.resize(8 + bound);
   if (compress2(reinterpret_cast<Bytef*>(out.data() + 8), &bound,
                 reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),

@@ -1,4 +1,4 @@
-#include "boot/base64.h"
+#include "format/base64.h"
 
 namespace vx {
 namespace {

@@ -1,9 +1,9 @@
-#include "pack/text_pieces.h"
+#include "format/text_pieces.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "boot/number_text.h"
+#include "format/number_text.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 // A script store: an archive container with one note per entry, held in
 // memory only (save writes no notes, load leaves every note empty).
 #pragma once
-#include "boot/archive.h"
+#include "format/archive.h"
 
 namespace vx {
 

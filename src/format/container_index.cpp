@@ -1,0 +1,59 @@
+#include "format/container_index.h"
+
+#include <string>
+
+#include "format/archive.h"
+#include "format/number_text.h"
+#include "format/text_pieces.h"
+
+namespace vx {
+namespace {
+
+// Splits at every separator byte: empty pieces count, also a last one.
+std::vector<std::string_view> split_bytes(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator, ContainerRules rules) {
+  if (rules == ContainerRules::archive) return split_bytes(text, separator);
+  return split_text(text, std::string_view(&separator, 1));
+}
+
+int64_t number(std::string_view piece, ContainerRules rules) {
+  return rules == ContainerRules::archive ? leading_integer(piece) : piece_to_int32(piece);
+}
+
+}  // namespace
+
+std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, ContainerRules rules) {
+  std::vector<std::string_view> pieces = split(text_of(trailer), '|', rules);
+  // The byte split keeps the empty piece behind the closing "|"; the pack
+  // split never makes it (an empty piece it returns last is a real one).
+  if (rules == ContainerRules::archive && !pieces.empty() && pieces.back().empty()) pieces.pop_back();
+  if (pieces.size() < 2) return std::nullopt;
+  return ContainerSpan{number(pieces[0], rules), number(pieces[1], rules)};
+}
+
+std::vector<ContainerRecord> read_container_index(std::string_view index, ContainerRules rules) {
+  if (rules == ContainerRules::pack_file) index = text_of(index);
+  std::vector<ContainerRecord> records;
+  if (index.empty()) return records;
+  for (std::string_view record : split(index, '*', rules)) {
+    std::vector<std::string_view> fields = split(record, '|', rules);
+    if (fields.size() < 3) continue;
+    records.push_back({fields[0], number(fields[1], rules), number(fields[2], rules)});
+  }
+  return records;
+}
+
+}  // namespace vx

@@ -1,0 +1,50 @@
+// Reading the index of the container layout shared by archives and pack
+// files: the entries' data, then "name|offset|length" records joined by "*",
+// then a 30-byte trailer ("offset|length|" padded with zero bytes) that
+// locates the index.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+inline constexpr int64_t kContainerTrailerSize = 30;
+
+// The two readers of the layout differ in how they take its text apart.
+// Files written by either read the same in both (names without "|", "*" or
+// zero bytes, sizes below 2 GiB); the rules only part on malformed or huge
+// input, and both are kept because stored files and scripts rely on each.
+enum class ContainerRules {
+  // Archives in memory (game bundle, library pieces, map data): numbers are
+  // 64-bit, text is split byte by byte and every record piece counts (an
+  // empty last field still makes a record), the index is read to its end.
+  archive,
+  // Pack files on disk, read with the text rules of the pack formats (those
+  // of animation packs): numbers are 32-bit and saturate, so a pack is
+  // limited to 2 GiB; splitting steps over double-byte GBK characters and a
+  // trailing separator adds no piece; the index ends at its first zero byte.
+  pack_file,
+};
+
+struct ContainerSpan {
+  int64_t offset = 0;
+  int64_t length = 0;
+};
+
+struct ContainerRecord {
+  std::string_view name;
+  int64_t offset = 0;
+  int64_t length = 0;
+};
+
+// The index location held by the trailer bytes (text up to the first zero
+// byte); none when it does not hold two "|"-separated pieces.
+std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, ContainerRules rules);
+
+// The index's records in order. Records with fewer than three fields are not
+// records a container writes and are skipped. The names point into `index`.
+std::vector<ContainerRecord> read_container_index(std::string_view index, ContainerRules rules);
+
+}  // namespace vx
