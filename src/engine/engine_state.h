@@ -12,6 +12,7 @@
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
 #include "engine/window_procedure.h"
+#include "gl/presented_frame.h"
 #include "image/bitmap.h"
 #include "pack/byte_store.h"
 #include "pack/map_data.h"
@@ -57,6 +58,7 @@ struct EngineState {
   bool window_created = false;      // set once by a successful creation
   bool close_requested = false;     // ends the frame loop
   GameWindow window;
+  gl::PresentedFrame presented_frame;  // what captures read; released before the window
   ScreenRect client_rect;           // screen coordinates
   int view_width = 0;               // size given to the projection
   int view_height = 0;

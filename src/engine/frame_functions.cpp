@@ -1,10 +1,9 @@
 // Script functions of the frame loop: frame rate, clearing, presenting and
 // timing.
-#include <GL/gl.h>
-
 #include "engine/engine_functions.h"
 #include "engine/engine_state.h"
 #include "engine/presented_frame.h"
+#include "gl/draw.h"
 #include "platform/clock.h"
 #include "script/args.h"
 
@@ -23,9 +22,8 @@ int set_fps(lua_State* L) {
 int clear_screen(lua_State* L) {
   const auto colour = static_cast<uint32_t>(arg_int(L, 1));
   if (!engine().window.exists()) return 0;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f,
-               (colour >> 24) / 255.0f);
+  gl::clear_buffers();
+  gl::set_clear_colour(colour);
   return 0;
 }
 

@@ -1,9 +1,10 @@
 // OpenGL pass-through script functions. They need the rendering context:
 // before the window exists they do nothing and return their empty result.
-#include <GL/gl.h>
-
 #include "engine/engine_state.h"
 #include "engine/presented_frame.h"
+#include "gl/draw.h"
+#include "gl/state.h"
+#include "gl/texture_upload.h"
 #include "script/args.h"
 #include "script/families.h"
 
@@ -16,8 +17,7 @@ bool have_context() { return engine().window.exists(); }
 
 // glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name) on the bound texture.
 int get_tex_level_parameter(lua_State* L) {
-  GLint value = 0;
-  if (have_context()) glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, static_cast<GLenum>(arg_int(L, 1)), &value);
+  const int32_t value = have_context() ? gl::bound_texture_parameter(static_cast<uint32_t>(arg_int(L, 1))) : 0;
   push_int(L, value);
   return 1;
 }
@@ -34,15 +34,13 @@ int secondary_color(lua_State* L) {
 // The colour value's bytes in memory order: red, green, blue, alpha.
 int color4ubv(lua_State* L) {
   const auto value = static_cast<uint32_t>(arg_int(L, 1));
-  const GLubyte bytes[4] = {static_cast<GLubyte>(value), static_cast<GLubyte>(value >> 8),
-                            static_cast<GLubyte>(value >> 16), static_cast<GLubyte>(value >> 24)};
-  if (have_context()) glColor4ubv(bytes);
+  if (have_context()) gl::set_colour(value);
   return 0;
 }
 
 int get_string(lua_State* L) {
-  const GLubyte* text = have_context() ? glGetString(static_cast<GLenum>(arg_int(L, 1))) : nullptr;
-  push_text(L, text ? reinterpret_cast<const char*>(text) : "");
+  const char* text = have_context() ? gl::gl_string(static_cast<uint32_t>(arg_int(L, 1))) : nullptr;
+  push_text(L, text ? text : "");
   return 1;
 }
 

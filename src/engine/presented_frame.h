@@ -1,13 +1,5 @@
-// Presenting frames, and the last presented frame for screen captures.
-// Reading the front buffer is not dependable (Mesa's llvmpipe under Xvfb
-// returns black after a swap), so the engine keeps what a capture needs
-// itself, in the cheaper of two ways that the driver allows:
-// - where a swap leaves the back buffer as it was (software renderers copy
-//   it to the window), a capture reads the back buffer: it holds the last
-//   presented frame until the next frame draws over it;
-// - elsewhere each present first copies the back buffer into a texture of
-//   the window's size, and a capture reads that texture.
-// Window creation finds out which applies with one probe swap.
+// Presenting frames, and the last presented frame for screen captures: the
+// engine's window and the frame it keeps (gl/presented_frame.h says how).
 #pragma once
 #include <cstdint>
 #include <vector>

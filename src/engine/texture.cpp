@@ -1,35 +1,23 @@
 #include "engine/texture.h"
 
-#include <GL/gl.h>
-
 #include "engine/engine_state.h"
 #include "engine/texture_image.h"
+#include "gl/texture_upload.h"
 
 namespace vx {
 namespace {
 
-GLint internal_format_of(uint32_t format) {
-  return format == kGlBgr ? 3 : format == kGlBgra ? 4 : static_cast<GLint>(format);
+int32_t internal_format_of(uint32_t format) {
+  return format == kGlBgr ? 3 : format == kGlBgra ? 4 : static_cast<int32_t>(format);
 }
 
-// Binds `texture` and sets what every upload sets: unpack alignment,
-// GL_MODULATE and the engine's current texture filter.
-void prepare_upload(GLuint texture, int alignment) {
-  const GLint filter = static_cast<GLint>(engine().texture_filter);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-}
+// What every upload sets: GL_MODULATE and the engine's current texture filter.
+gl::Sampling engine_sampling() { return {engine().texture_filter, true, false}; }
 
-uint32_t upload(const void* pixels, uint32_t format, GLint internal_format, int width, int height, int alignment) {
+// The new texture goes to the caller, who owns it.
+uint32_t upload(const void* pixels, uint32_t format, int32_t internal_format, int width, int height, int alignment) {
   if (!engine().window.exists()) return 0;  // no rendering context yet
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  prepare_upload(texture, alignment);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-  return texture;
+  return gl::create_texture({pixels, format, width, height, alignment}, internal_format, engine_sampling()).take();
 }
 
 }  // namespace
@@ -40,8 +28,7 @@ uint32_t upload_texture(const void* pixels, uint32_t format, int width, int heig
 
 void refill_texture(uint32_t texture, const void* pixels, uint32_t format, int width, int height, int alignment) {
   if (!engine().window.exists() || texture == 0) return;
-  prepare_upload(texture, alignment);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+  gl::refill_texture(texture, {pixels, format, width, height, alignment}, engine_sampling());
 }
 
 uint32_t upload_texture(const TextureImage& image) {

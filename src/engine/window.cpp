@@ -1,13 +1,12 @@
 #include "engine/window.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <optional>
 
 #include "engine/engine_state.h"
 #include "engine/input.h"
 #include "engine/presented_frame.h"
+#include "gl/state.h"
+#include "gl/texture_upload.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -19,8 +18,6 @@
 namespace vx {
 namespace {
 
-constexpr GLenum kColorSum = 0x8458;  // GL_COLOR_SUM_EXT
-
 const char* failure_text(WindowFailure failure) {
   switch (failure) {
     case WindowFailure::window: return "创建窗口失败!";
@@ -31,17 +28,6 @@ const char* failure_text(WindowFailure failure) {
     case WindowFailure::none: break;
   }
   return "";
-}
-
-// The GL state all drawing code relies on. The matrix mode is never
-// changed, so the projection lives in the model-view matrix.
-void set_fixed_gl_state() {
-  glEnable(GL_TEXTURE_2D);
-  glEnable(kColorSum);
-  glEnable(GL_ALPHA_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
 // Messages of the window's own opening (shown, sized, focused) go to the
@@ -82,12 +68,12 @@ bool open_window(std::string_view gbk_title, int width, int height, const IconIm
   state.client_rect = state.window.client_rect();
   state.window.show_and_focus();
   set_projection(width, height);
-  set_fixed_gl_state();
+  gl::set_fixed_state();
   state.secondary_color3fv =
       reinterpret_cast<void (*)(const float*)>(state.window.gl_function("glSecondaryColor3fv"));
 
   state.has_focus = true;
-  state.texture_filter = GL_NEAREST;
+  state.texture_filter = gl::kNearest;
   state.creation_tick = tick_ms();
   state.window_created = true;
   state.rect_stale = true;
@@ -137,9 +123,7 @@ void set_projection(int width, int height) {
   state.view_width = width;
   state.view_height = height;
   if (!state.window.exists()) return;
-  glLoadIdentity();
-  glViewport(0, 0, width, height);
-  gluOrtho2D(0, width, height, 0);
+  gl::set_projection(width, height);
 }
 
 void shut_down_window() { engine().window.destroy(); }

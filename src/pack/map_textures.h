@@ -1,5 +1,5 @@
 // The texture services of the map state: material images through the
-// engine's texture loader (no colour key), deletion with glDeleteTextures.
+// engine's texture loader (no colour key), deletion through the GL layer.
 // Both need the rendering context current.
 #pragma once
 #include "pack/map_data.h"

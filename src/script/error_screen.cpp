@@ -1,7 +1,5 @@
 #include "script/error_screen.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +14,8 @@
 #include "engine/screen_capture.h"
 #include "engine/texture.h"
 #include "engine/window_procedure.h"
+#include "gl/draw.h"
+#include "gl/names.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/encoding.h"
@@ -37,41 +37,21 @@ constexpr uint32_t kScrollTrack = 60u << 24 | 0xFFFFFF;   // white at alpha 60
 constexpr uint32_t kHintColour = 0xFFC8C8C8;              // light grey
 
 // The last presented frame as a texture, through a screen capture and the
-// texture loader.
-GLuint capture_view(int32_t w, int32_t h) {
-  if (w <= 0 || h <= 0) return 0;
-  return load_texture(capture_screen(0, 0, w, h), 0);
+// texture loader; deleted when the screen closes.
+gl::Texture capture_view(int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0) return {};
+  return gl::Texture(load_texture(capture_screen(0, 0, w, h), 0));
 }
 
 // Untinted: the colour last set (the grey key hint) would tint it.
-void draw_background(GLuint texture, int32_t w, int32_t h) {
-  glPushMatrix();
-  text::set_colour(kWhite);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBegin(GL_QUADS);
-  glTexCoord2i(0, 0);
-  glVertex2i(0, 0);
-  glTexCoord2i(1, 0);
-  glVertex2i(w, 0);
-  glTexCoord2i(1, -1);
-  glVertex2i(w, h);
-  glTexCoord2i(0, -1);
-  glVertex2i(0, h);
-  glEnd();
-  glPopMatrix();
-  glBindTexture(GL_TEXTURE_2D, 0);
+void draw_background(const gl::Texture& texture, int32_t w, int32_t h) {
+  gl::set_colour(kWhite);
+  gl::draw_flipped_texture(texture.get(), w, h);
 }
 
 void outline(int32_t x, int32_t y, int32_t w, int32_t h) {
-  glPushMatrix();
-  text::set_colour(kWhite);
-  glBegin(GL_LINE_LOOP);
-  glVertex2i(x, y);
-  glVertex2i(x + w, y);
-  glVertex2i(x + w, y + h);
-  glVertex2i(x, y + h);
-  glEnd();
-  glPopMatrix();
+  gl::set_colour(kWhite);
+  gl::outline_rect(x, y, w, h);
 }
 
 
@@ -183,7 +163,7 @@ void show_error_screen(std::string_view gbk_text) {
   text::TextureText message(gbk("黑体"), message_em, true, 0);
   text::TextureText button(gbk("黑体"), layout.button_font, true, 0);
   text::TextureText hint(gbk("黑体"), layout.hint_font, true, 0);
-  const GLuint background = capture_view(w, h);
+  const gl::Texture background = capture_view(w, h);
   const ErrorScreenRect& b = layout.button;
 
   const std::vector<std::string> lines = wrap_report(gbk_text, message, message_em, layout.text.width);
@@ -204,7 +184,7 @@ void show_error_screen(std::string_view gbk_text) {
     const ScreenRect client = state.window.client_rect();
     const int cx = sx - client.left, cy = sy - client.top;
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl::clear_buffers();
     draw_background(background, w, h);
     text::fill_rectangle(0, 0, static_cast<float>(w), static_cast<float>(h), kDarken);
     if (b.contains(cx, cy)) {
@@ -234,9 +214,7 @@ void show_error_screen(std::string_view gbk_text) {
   }
   push_window_procedure(input.previous);
   g_input = nullptr;
-  message.delete_gl_objects();
-  button.delete_gl_objects();
-  hint.delete_gl_objects();
+  // The texts and the background texture are deleted as they go out of scope.
 }
 
 }  // namespace vx::script

@@ -1,14 +1,12 @@
 #include "text/bitmap_font.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "gl/draw.h"
 #include "platform/encoding.h"
 #include "platform/fonts.h"
-#include "text/fill_rectangle.h"
 
 namespace vx::text {
 
@@ -34,37 +32,20 @@ void BitmapFont::render(int32_t x, int32_t y, std::u32string_view text, uint32_t
   for (char32_t c : text)
     if (c >= 0x20) atlas_->glyph(c);
 
-  set_colour(colour);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  uint32_t bound = 0;
-  bool drawing = false;
+  gl::set_colour(colour);
+  gl::QuadBatch quads;
   int64_t pen = x;
   for (char32_t c : text) {
     if (c < 0x20) continue;
     const AtlasGlyph& g = atlas_->glyph(c);
     if (g.texture) {
-      if (g.texture != bound) {
-        if (drawing) glEnd();
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        bound = g.texture;
-        glBegin(GL_QUADS);
-        drawing = true;
-      }
       const auto x0 = static_cast<float>(pen + g.left), y0 = static_cast<float>(baseline - g.top);
       const auto x1 = x0 + static_cast<float>(g.width), y1 = y0 + static_cast<float>(g.height);
-      glTexCoord2f(g.s0, g.t0);
-      glVertex2f(x0, y0);
-      glTexCoord2f(g.s1, g.t0);
-      glVertex2f(x1, y0);
-      glTexCoord2f(g.s1, g.t1);
-      glVertex2f(x1, y1);
-      glTexCoord2f(g.s0, g.t1);
-      glVertex2f(x0, y1);
+      quads.quad(g.texture, x0, y0, x1, y1, g.s0, g.t0, g.s1, g.t1);
     }
     pen += g.advance;
   }
-  if (drawing) glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
+  quads.finish();
 }
 
 int32_t BitmapFont::width(std::string_view gbk_text) const {

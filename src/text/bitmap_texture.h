@@ -18,7 +18,4 @@ uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up);
 // upload_bitmap_texture made, in place.
 void refill_bitmap_texture(uint32_t texture, const ArgbPixels& bottom_up);
 
-// Largest texture side the driver takes (a bitmap is cut to it).
-int32_t max_texture_size();
-
 }  // namespace vx::text

@@ -1,10 +1,9 @@
 #include "text/glyph_atlas.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "gl/texture_upload.h"
 #include "platform/fonts.h"
 
 namespace vx::text {
@@ -14,19 +13,13 @@ void GlyphAtlas::new_page(int32_t at_least) {
   // glyphs (an input box, a label) holds a few kilobytes, not a full page.
   int32_t size = pages_.empty() ? kFirstPageSize : std::min(page_size_ * 2, kPageSize);
   while (size < at_least && size < kPageSize) size *= 2;
-  GLuint page = 0;
-  glGenTextures(1, &page);
-  glBindTexture(GL_TEXTURE_2D, page);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   // One zero page serves every new page: a fresh buffer per page, freed
   // while the driver's copy lives on, fragments the heap.
   static const std::vector<uint8_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, size, size, 0, GL_ALPHA, GL_UNSIGNED_BYTE, clear.data());
-  pages_.push_back(page);
+  // Nearest texels, clamped, and the texture environment left alone (the
+  // drawing sets it).
+  pages_.push_back(gl::create_texture({clear.data(), gl::kAlpha, size, size, 1}, static_cast<int32_t>(gl::kAlpha),
+                                      {gl::kNearest, false, true}));
   page_size_ = size;
   shelf_x_ = shelf_y_ = shelf_height_ = 0;
 }
@@ -51,12 +44,9 @@ const AtlasGlyph& GlyphAtlas::glyph(char32_t c) {
   if (pages_.empty() || shelf_x_ + g.width + 1 > page_size_ || shelf_y_ + g.height + 1 > page_size_)
     new_page(std::max(g.width, g.height) + 1);
 
-  glBindTexture(GL_TEXTURE_2D, pages_.back());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, shelf_x_, shelf_y_, g.width, g.height, GL_ALPHA, GL_UNSIGNED_BYTE,
-                  g.coverage.data());
+  gl::upload_part(pages_.back().get(), shelf_x_, shelf_y_, {g.coverage.data(), gl::kAlpha, g.width, g.height, 1});
   const float scale = 1.0f / static_cast<float>(page_size_);
-  a.texture = pages_.back();
+  a.texture = pages_.back().get();
   a.width = g.width;
   a.height = g.height;
   a.s0 = static_cast<float>(shelf_x_) * scale;
@@ -69,7 +59,6 @@ const AtlasGlyph& GlyphAtlas::glyph(char32_t c) {
 }
 
 void GlyphAtlas::release() {
-  if (!pages_.empty()) glDeleteTextures(static_cast<GLsizei>(pages_.size()), pages_.data());
   pages_.clear();
   glyphs_.clear();
   shelf_x_ = shelf_y_ = shelf_height_ = 0;

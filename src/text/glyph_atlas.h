@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gl/names.h"
+
 namespace vx {
 class Font;
 struct Glyph;
@@ -24,7 +26,7 @@ struct AtlasGlyph {
 class GlyphAtlas {
  public:
   explicit GlyphAtlas(Font& font) : font_(font) {}
-  ~GlyphAtlas() = default;  // pages are deleted by release(), with the context current
+  ~GlyphAtlas() = default;
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
@@ -43,7 +45,7 @@ class GlyphAtlas {
 
   Font& font_;
   std::unordered_map<char32_t, AtlasGlyph> glyphs_;
-  std::vector<uint32_t> pages_;
+  std::vector<gl::Texture> pages_;
   int32_t page_size_ = 0;                                 // of the last page
   int32_t shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;  // packing cursor on the last page
 };

@@ -1,13 +1,12 @@
 #include "text/texture_text.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <utility>
 
+#include "gl/draw.h"
+#include "gl/texture_upload.h"
 #include "platform/encoding.h"
 #include "platform/fonts.h"
-#include "text/fill_rectangle.h"
 #include "text/bitmap_texture.h"
 #include "text/text_raster.h"
 
@@ -22,7 +21,7 @@ constexpr int32_t kMaxBitmapPixels = 16 << 20;
 // A bitmap larger than the driver's textures could never be uploaded: keep
 // the part that fits, and no more lines than 64 MB of pixels hold.
 BitmapSize uploadable(BitmapSize size) {
-  const int32_t limit = max_texture_size();
+  const int32_t limit = gl::max_texture_size();
   size.width = std::min(size.width, limit);
   size.height = std::min(size.height, limit);
   if (size.width > 0) size.height = std::min<int32_t>(size.height, kMaxBitmapPixels / size.width);
@@ -85,13 +84,9 @@ void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint3
     dirty_ = false;
   }
   if (!record_.texture) return;  // nothing to draw: empty bitmap or released
-  glPushMatrix();
-  glTranslatef(static_cast<float>(x), static_cast<float>(y), 0.0f);
-  set_colour(colour);
-  glBindTexture(GL_TEXTURE_2D, record_.texture);
-  glCallList(display_list_);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glPopMatrix();
+  gl::set_colour(colour);
+  gl::call_list_with_texture(display_list_.get(), record_.texture.get(), static_cast<float>(x),
+                             static_cast<float>(y));
 }
 
 void TextureText::replace_texture(BitmapSize size) {
@@ -99,21 +94,15 @@ void TextureText::replace_texture(BitmapSize size) {
   size = uploadable(size);
   if (record_.texture && size.width == record_.width && size.height == record_.height) {
     // Same size and format: the new texels go into the texture we have.
-    refill_bitmap_texture(record_.texture, draw_bitmap(last_text_, size));
+    refill_bitmap_texture(record_.texture.get(), draw_bitmap(last_text_, size));
     return;
   }
-  if (record_.texture) {
-    GLuint old = record_.texture;
-    glDeleteTextures(1, &old);
-  }
-  record_ = {};
-  record_.texture = upload_bitmap_texture(draw_bitmap(last_text_, size));
+  record_ = {};  // deletes the old texture
+  record_.texture = gl::Texture(upload_bitmap_texture(draw_bitmap(last_text_, size)));
   if (!record_.texture) return;  // an empty bitmap: nothing to draw
-  GLint w = 0, h = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-  record_.width = w;
-  record_.height = h;
+  const gl::TextureSize stored = gl::bound_texture_size();
+  record_.width = stored.width;
+  record_.height = stored.height;
   record_display_list();
 }
 
@@ -121,21 +110,9 @@ void TextureText::record_display_list() {
   // The texture is bound around the call, so a new texture of the size the
   // list was recorded for needs no new list.
   if (display_list_ && list_size_.width == record_.width && list_size_.height == record_.height) return;
-  if (display_list_) glDeleteLists(display_list_, 1);
-  display_list_ = glGenLists(1);
+  display_list_.reset();
   list_size_ = {record_.width, record_.height};
-  glNewList(display_list_, GL_COMPILE);
-  glBegin(GL_QUADS);
-  glTexCoord2i(0, 0);
-  glVertex2i(0, 0);
-  glTexCoord2i(1, 0);
-  glVertex2i(record_.width, 0);
-  glTexCoord2i(1, -1);
-  glVertex2i(record_.width, record_.height);
-  glTexCoord2i(0, -1);
-  glVertex2i(0, record_.height);
-  glEnd();
-  glEndList();
+  display_list_ = gl::record_flipped_quad(record_.width, record_.height);
 }
 
 uint32_t TextureText::render_to_new_texture(std::string_view gbk_text) {
@@ -148,15 +125,10 @@ void TextureText::set_brush(std::optional<Brush> brush) {
 }
 
 void TextureText::release() {
-  if (record_.texture) {
-    GLuint texture = record_.texture;
-    glDeleteTextures(1, &texture);
-  }
   // Displaying the same text again draws nothing until the text or the
   // brush changes; the next rendering records a new list.
-  record_.texture = 0;
-  if (display_list_) glDeleteLists(display_list_, 1);
-  display_list_ = 0;
+  record_.texture.reset();
+  display_list_.reset();
   dirty_ = false;
   font_.reset();
 }

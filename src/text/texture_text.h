@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "gl/names.h"
 #include "text/argb_pixels.h"
 #include "text/brush.h"
 #include "text/text_measure.h"
@@ -23,7 +24,7 @@ namespace vx::text {
 
 // The texture of the last rendering and its size as GL reports it.
 struct TextureRecord {
-  uint32_t texture = 0;
+  gl::Texture texture;
   int32_t width = 0;
   int32_t height = 0;
 };
@@ -65,10 +66,6 @@ class TextureText {
   // Deletes the texture of the last rendering and its display list, lets go
   // of the font (opened again by the next rendering) and clears dirty.
   void release();
-
-  // Everything release() frees, for owners that discard the object while
-  // the rendering context lives.
-  void delete_gl_objects() { release(); }
 
   // The text as drawn into the bitmap of `size`, bottom row first (the
   // row order of the texture).
@@ -117,7 +114,7 @@ class TextureText {
   std::string last_text_;
   bool dirty_ = false;
   TextureRecord record_;
-  uint32_t display_list_ = 0;
+  gl::DisplayList display_list_;
   ViewSize list_size_;  // the quad the display list holds
   uint64_t renderings_ = 0;
 };

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from vxgame import start_debug, write_game
+from vxgame import start_debug, start_packaged, write_game
 from xdo import click, key_tap, move_mouse, press_close_button
 
 W, H = 400, 300
@@ -214,3 +214,49 @@ def test_button_stays_small_and_inside_a_small_window(tmp_path, display):
         assert not any(min(pixel(px, y + h // 2)) > 200 for px in range(0, x - 2)), "nothing left of it"
         key_tap("Return")
         assert run.finish(timeout=20).editor.endswith(END)
+
+
+# A failing module of a packaged game is reported on the error screen and the
+# game then goes on: the screen's GL objects (its background and its texts)
+# are gone again once it has closed.
+LIVE_TEXTURES = """
+local ffi = require("ffi")
+ffi.cdef[[ unsigned char glIsTexture(unsigned texture); unsigned char glIsList(unsigned list); ]]
+local gl = ffi.load("GL")
+function 存活()
+  local textures, lists = 0, 0
+  for n = 1, 256 do
+    if gl.glIsTexture(n) ~= 0 then textures = textures + 1 end
+    if gl.glIsList(n) ~= 0 then lists = lists + 1 end
+  end
+  return textures .. "/" .. lists
+end
+"""
+RECOVERING_GAME = {
+    "main.lua": LIVE_TEXTURES + f"""
+C_引擎_创建("recover", 60, {W}, {H}, true, true, true, "", false)
+local frame = 0
+function 屏幕逻辑() end
+function 屏幕渲染()
+  frame = frame + 1
+  if frame == 3 then
+    print("before", 存活()) io.flush()
+    require("坏模块")
+    print("after", 存活()) io.flush()
+  end
+end
+""",
+    "坏模块.lua": 'error("boom in module")\n',
+}
+
+
+def test_error_screen_releases_its_gl_objects_when_the_game_goes_on(tmp_path, display):
+    from test_packaged_mode import bundle
+
+    exe = bundle(tmp_path, RECOVERING_GAME)
+    with start_packaged(exe, env={"VX_NONINTERACTIVE": "0"}) as run:
+        before = run.wait_for(r"before\t(\d+/\d+)").group(1)
+        time.sleep(1.0)  # the screen is up
+        key_tap("Return")
+        after = run.wait_for(r"after\t(\d+/\d+)").group(1)
+    assert after == before
