@@ -8,7 +8,6 @@
 #include "cli.h"
 #include "engine_copy.h"
 #include "commands.h"
-#include "help.h"
 #include "packaged_game.h"
 #include "platform/icon_file.h"
 #include "platform/image_codec.h"
@@ -80,20 +79,7 @@ std::string desktop_entry(const std::string& name, const fs::path& program, cons
 
 }  // namespace
 
-int convert_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool convert GAME.exe -o OUTPUT [--engine PATH] [--no-assets]\n"
-                 "\n"
-                 "Writes OUTPUT: the engine for this system with the game appended to GAME.exe (a game\n"
-                 "packaged for Windows, or one of ours), the same data as it is, so the game ships\n"
-                 "for Linux. Beside OUTPUT it writes OUTPUT.png, the game's icon (from the icon\n"
-                 "resource of GAME.exe, else an .ico file in its folder), and OUTPUT.desktop, a\n"
-                 "launcher for desktop menus; and it copies the files of GAME.exe's folder that the\n"
-                 "game reads (all but Windows programs and libraries, .exe and .dll), unless OUTPUT\n"
-                 "lies in that folder or --no-assets is given. A file without a game ends with\n"
-                 "status 2.\n"))
-    return 0;
-  Args args = parse_args(argc, argv, {"--no-assets"});
+int convert_command(const Args& args) {
   const fs::path file = fs::absolute(args.need_positional(0, "GAME.exe")).lexically_normal();
   const fs::path output = fs::absolute(args.need_option("-o", "OUTPUT")).lexically_normal();
   if (fs::exists(output) && fs::equivalent(file, output)) throw ToolError("OUTPUT would replace " + file.string());

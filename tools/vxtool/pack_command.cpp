@@ -5,7 +5,6 @@
 #include "boot/rc4.h"
 #include "cli.h"
 #include "commands.h"
-#include "help.h"
 #include "pack/pack_file.h"
 #include "pack_tool_files.h"
 #include "platform/encoding.h"
@@ -34,20 +33,7 @@ std::vector<std::pair<std::string, std::string>> entries_of(const fs::path& sour
 
 }  // namespace
 
-int pack_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool pack SOURCE -o OUTPUT [--password NAME=TEXT]... [--packed NAME]... [--packed-all]\n"
-                 "\n"
-                 "Writes a pack file (read by Open_pack/ReadText_pack). SOURCE is a folder (one entry per\n"
-                 "file, named by its path relative to the folder with \"/\" between folders, bytes as\n"
-                 "they are) or a text file of NAME=VALUE lines (UTF-8, stored in GBK; blank lines and\n"
-                 "lines starting with # are skipped). Names must not hold \"|\" or \"*\".\n"
-                 "--password NAME=TEXT  store entry NAME encrypted with the password TEXT, as\n"
-                 "                      WriteText_pack_p does (read it with ReadText_pack_p)\n"
-                 "--packed NAME         store entry NAME as a compressed block (a packed entry)\n"
-                 "--packed-all          store every entry packed\n"))
-    return 0;
-  Args args = parse_args(argc, argv, {"--packed-all"});
+int pack_command(const Args& args) {
   fs::path source = args.need_positional(0, "SOURCE");
   const fs::path output = args.need_option("-o", "OUTPUT");
   auto entries = entries_of(source);
