@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "appended_game.h"
@@ -16,14 +15,9 @@
 namespace vxtool {
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // Windows programs and libraries beside a game are of no use to its Linux build.
 bool is_windows_binary(const fs::path& file) {
-  const std::string extension = lower(file.extension().string());
+  const std::string extension = ascii_lower(file.extension().string());
   return extension == ".exe" || extension == ".dll";
 }
 
@@ -34,10 +28,11 @@ std::optional<std::pair<std::string, std::string>> find_icon(const std::string& 
   if (auto ico = vx::icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
   std::vector<fs::path> icons;
   for (const auto& entry : fs::directory_iterator(file.parent_path()))
-    if (entry.is_regular_file() && lower(entry.path().extension().string()) == ".ico") icons.push_back(entry.path());
+    if (entry.is_regular_file() && ascii_lower(entry.path().extension().string()) == ".ico")
+      icons.push_back(entry.path());
   std::sort(icons.begin(), icons.end(), [&file](const fs::path& a, const fs::path& b) {
-    bool a_named = lower(a.stem().string()) == lower(file.stem().string());
-    bool b_named = lower(b.stem().string()) == lower(file.stem().string());
+    bool a_named = ascii_lower(a.stem().string()) == ascii_lower(file.stem().string());
+    bool b_named = ascii_lower(b.stem().string()) == ascii_lower(file.stem().string());
     return a_named != b_named ? a_named : a < b;
   });
   if (icons.empty()) return std::nullopt;

@@ -1,6 +1,7 @@
 // list and extract: packaged games, library files and archive containers.
 #include <cstdio>
 
+#include "block_header.h"
 #include "boot/archive.h"
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
@@ -30,7 +31,7 @@ std::vector<Piece> pieces_of(const std::string& file) {
   if (auto block = vx::find_bundle_block(file)) {
     bundle = vx::decompress(*block);
     if (bundle.empty()) throw ToolError("the packaged game's bundle is damaged");
-  } else if (file.size() >= 8 && file.compare(0, 4, "\x0D\x0F\x3E\x03") == 0) {
+  } else if (starts_like_compressed_block(file)) {
     bundle = vx::decompress(file);
     if (bundle.empty()) throw ToolError("the library file is damaged");
     libraries_only = true;

@@ -1,6 +1,5 @@
 // pack: a pack file from a folder or a NAME=VALUE list.
 #include <set>
-#include <sstream>
 
 #include "boot/rc4.h"
 #include "cli.h"
@@ -20,12 +19,11 @@ std::vector<std::pair<std::string, std::string>> entries_of(const fs::path& sour
       entries.emplace_back(vx::utf8_to_gbk(rel.generic_string()), read_bytes(source / rel));
     return entries;
   }
-  std::istringstream in(read_bytes(source));
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::vector<std::string> lines = text_lines(read_bytes(source));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     if (line.empty() || line[0] == '#') continue;
-    auto [name, value] = split_assignment(line, (source.string() + " line " + std::to_string(n)).c_str());
+    auto [name, value] = split_assignment(line, (source.string() + " line " + std::to_string(i + 1)).c_str());
     entries.emplace_back(vx::utf8_to_gbk(name), vx::utf8_to_gbk(value));
   }
   return entries;
@@ -38,11 +36,7 @@ int pack_command(const Args& args) {
   const fs::path output = args.need_option("-o", "OUTPUT");
   auto entries = entries_of(source);
 
-  std::map<std::string, std::string> passwords;
-  for (const std::string& p : args.all("--password")) {
-    auto [name, password] = split_assignment(p, "--password");
-    passwords[vx::utf8_to_gbk(name)] = vx::utf8_to_gbk(password);
-  }
+  const std::map<std::string, std::string> passwords = entry_passwords(args);
   std::set<std::string> packed;
   for (const std::string& name : args.all("--packed")) packed.insert(vx::utf8_to_gbk(name));
   std::set<std::string> known;

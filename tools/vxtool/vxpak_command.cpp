@@ -13,11 +13,9 @@ namespace {
 // One "A B" line per image, in image order; missing lines read "0 0".
 std::vector<std::pair<int32_t, int32_t>> read_values(const fs::path& file, size_t images) {
   std::vector<std::pair<int32_t, int32_t>> values(images, {0, 0});
-  std::istringstream in(read_bytes(file));
-  std::string line;
-  for (size_t i = 0; std::getline(in, line); ++i) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
+  const std::vector<std::string> lines = text_lines(read_bytes(file));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
     long long a = 0, b = 0;
     std::string rest;
     if (!(words >> a >> b) || (words >> rest) || a < INT32_MIN || a > INT32_MAX || b < INT32_MIN || b > INT32_MAX)
