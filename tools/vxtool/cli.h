@@ -69,6 +69,7 @@ Args parse_command_arguments(const Command& command, int argc, char** argv);
 std::vector<fs::path> files_under(const fs::path& dir);
 
 std::string read_bytes(const fs::path& path);
+void write_bytes(const fs::path& path, const std::string& bytes);
 
 // The lines of a text file, without their "\n" or "\r\n"; a last line
 // without a line break counts, the empty rest after a final break does not.
@@ -76,7 +77,6 @@ std::vector<std::string> text_lines(const std::string& text);
 
 // `text` with A-Z turned into a-z (file extensions).
 std::string ascii_lower(std::string text);
-void write_bytes(const fs::path& path, const std::string& bytes);
 
 // A byte count for people: "512 bytes", "4.2 KB", "16.1 MB".
 std::string size_text(uintmax_t bytes);
