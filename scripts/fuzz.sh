@@ -20,8 +20,7 @@ build=$root/build-fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVX_FUZZ=ON -DVX_SANITIZE=ON "${launcher[@]}" >/dev/null
+  cmake -S "$root" --preset fuzz "${launcher[@]}" >/dev/null
 fi
 
 if [ $# -gt 0 ]; then

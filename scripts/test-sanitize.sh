@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds the sanitizer variant (AddressSanitizer with LeakSanitizer, and
-# UndefinedBehaviorSanitizer) in build-asan and runs its unit tests through
-# CTest. What third-party libraries keep until exit is listed in
-# tests/lsan.supp; the test setup hands it to LeakSanitizer.
+# UndefinedBehaviorSanitizer) in build-sanitize and runs its unit tests through
+# CTest: the "sanitize" presets of CMakePresets.json. What third-party
+# libraries keep until exit is listed in tests/lsan.supp; the test setup hands
+# it to LeakSanitizer.
 # Usage: scripts/test-sanitize.sh [extra ctest options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-asan
 "$root/scripts/install-deps.sh"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_SANITIZE=ON >/dev/null
+cd "$root"
+if [ ! -f build-sanitize/build.ninja ]; then
+  cmake --preset sanitize >/dev/null
 fi
-cmake --build "$build" --target unit_tests -- -j2
-cd "$build"
-ctest --output-on-failure -j2 -R '^unit\.' "$@"
+cmake --build --preset sanitize -- -j2
+ctest --preset sanitize "$@"

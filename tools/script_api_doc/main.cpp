@@ -9,7 +9,7 @@
 //   script_api_gen --names                           every registered name, one a line
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +17,7 @@
 
 #include "boot/startup.h"
 #include "descriptions.h"
+#include "platform/files.h"
 #include "script/families.h"
 #include "sound/sound_functions.h"
 
@@ -126,11 +127,9 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
 }
 
 bool read_text(const char* path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+  std::optional<std::string> bytes = vx::read_native_file(path);
+  if (!bytes) return false;
+  out = std::move(*bytes);
   return true;
 }
 
@@ -174,9 +173,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::ofstream out(output, std::ios::binary);
-  out << md;
-  if (!out.flush()) {
+  if (!vx::write_native_file(output, md)) {
     std::fprintf(stderr, "script_api_gen: cannot write %s\n", output);
     return 1;
   }

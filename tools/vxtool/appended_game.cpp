@@ -3,25 +3,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "block_header.h"
 #include "format/archive.h"
 #include "boot/bundle.h"
 #include "format/compressed_block.h"
 #include "cli.h"
 
 namespace vxtool {
-namespace {
-
-// Why decompress() would refuse the block's header, or null.
-const char* block_header_fault(std::string_view block) {
-  static constexpr char kMagic[] = {'\x0D', '\x0F', '\x3E', '\x03'};
-  if (block.size() < 8 || std::memcmp(block.data(), kMagic, 4) != 0) return "it is not a compressed block";
-  uint32_t stored = 0;
-  for (int i = 3; i >= 0; --i) stored = stored << 8 | static_cast<uint8_t>(block[4 + i]);
-  if (stored < 1 || stored > 1073741823) return "its compressed block records an impossible size";
-  return nullptr;
-}
-
-}  // namespace
 
 std::optional<std::string_view> appended_game(std::string_view file, const std::string& name) {
   auto damaged = [&name](const std::string& why) {
@@ -35,7 +23,7 @@ std::optional<std::string_view> appended_game(std::string_view file, const std::
   if (end == std::string_view::npos) throw damaged("its end marker is missing (the file may be cut short)");
   const std::string_view block = file.substr(block_start, end - block_start);
 
-  if (const char* fault = block_header_fault(block)) throw damaged(fault);
+  if (const char* fault = compressed_block_header_fault(block)) throw damaged(fault);
   const std::string bundle = vx::decompress(block);
   if (bundle.empty()) throw damaged("its compressed data does not inflate");
 

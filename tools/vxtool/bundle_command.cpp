@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "engine_copy.h"
 #include "game_pieces.h"
-#include "help.h"
 #include "packaged_game.h"
 
 namespace vxtool {
@@ -29,24 +28,7 @@ void print_files(const fs::path& game, const std::vector<fs::path>& files) {
 
 }  // namespace
 
-int bundle_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool bundle GAME_DIR -o OUTPUT [--lib DIR]... [--libs DIR] [--engine PATH]\n"
-                 "                     [--no-assets | --single-file] [--encoding gbk|utf8|auto]\n"
-                 "\n"
-                 "Writes OUTPUT: a copy of the engine with the game appended. The bundle holds the\n"
-                 "game's .lua scripts (main.lua is \"main\"; ui/menu.lua is \"ui.menu\") and the library\n"
-                 "pieces of each --lib folder (in order) and of every subfolder of --libs (by name).\n"
-                 "Sources are encrypted; LuaJIT bytecode is stored as it is.\n"
-                 "The engine is copied without its debug information and symbols. Do not run\n"
-                 "`strip` on OUTPUT: it drops everything behind the engine, the game included.\n"
-                 "The game's other files (images, sounds, data) are copied beside OUTPUT, where the\n"
-                 "packaged game looks for them, unless OUTPUT lies in GAME_DIR or --no-assets is given.\n"
-                 "--single-file puts them inside OUTPUT instead, so the game is one file; the game\n"
-                 "finds them there before its folder (names as for any file: \"\\\" or \"/\", any case).\n"
-                 VXTOOL_ENCODING_HELP))
-    return 0;
-  Args args = parse_args(argc, argv, {"--no-assets", "--single-file"});
+int bundle_command(const Args& args) {
   fs::path game = args.need_positional(0, "GAME_DIR");
   fs::path output = args.need_option("-o", "OUTPUT");
   const bool single_file = args.has("--single-file");

@@ -1,8 +1,10 @@
 #include "cli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -31,20 +33,64 @@ std::string Args::need_option(const std::string& name, const char* what) const {
   return get(name);
 }
 
-Args parse_args(int argc, char** argv, const std::vector<std::string>& flags) {
-  Args args;
+namespace {
+
+bool is_option(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
+
+bool is_help(const char* argument) { return !std::strcmp(argument, "--help") || !std::strcmp(argument, "-h"); }
+
+const OptionSpec* find_option(const Command& command, const std::string& name) {
+  for (const OptionSpec& option : command.options)
+    if (name == option.name) return &option;
+  return nullptr;
+}
+
+// Reads option argv[i] (a flag, or a value option with argv[i + 1]) into
+// `args`; returns the index after it.
+int take_option(const OptionSpec* spec, const std::string& name, int i, int argc, char** argv, Args& args) {
+  if (spec && spec->kind == OptionKind::flag) {
+    args.options.emplace(name, "");
+    return i + 1;
+  }
+  if (i + 1 >= argc) throw ToolError("option " + name + " needs a value");
+  args.options.emplace(name, argv[i + 1]);
+  return i + 2;
+}
+
+}  // namespace
+
+bool asks_for_help(const Command& command, int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a.size() > 1 && a[0] == '-' && a != "-") {
-      if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
-        args.options.emplace(a, "");
-      } else {
-        if (i + 1 >= argc) throw ToolError("option " + a + " needs a value");
-        args.options.emplace(a, argv[++i]);
+    if (command.style == ArgumentStyle::command_line_after_file && argv[i][0] != '-') return false;
+    if (is_help(argv[i])) return true;
+  }
+  return false;
+}
+
+Args parse_command_arguments(const Command& command, int argc, char** argv) {
+  Args args;
+  int i = 0;
+  if (command.style == ArgumentStyle::command_line_after_file) {
+    while (i < argc && is_option(argv[i])) {
+      std::string name = argv[i];
+      if (name == "--") {
+        ++i;
+        break;
       }
-    } else {
-      args.positional.push_back(a);
+      const OptionSpec* spec = find_option(command, name);
+      if (!spec) throw ToolError("unknown option " + name + " (see --help)");
+      i = take_option(spec, name, i, argc, argv, args);
     }
+    args.positional.assign(argv + i, argv + argc);
+    return args;
+  }
+  while (i < argc) {
+    if (!is_option(argv[i])) {
+      args.positional.emplace_back(argv[i++]);
+      continue;
+    }
+    const std::string name = argv[i];
+    i = take_option(find_option(command, name), name, i, argc, argv, args);
   }
   return args;
 }
@@ -62,6 +108,24 @@ std::string read_bytes(const fs::path& path) {
   auto data = vx::read_native_file(path.string());
   if (!data) throw ToolError("cannot read " + path.string());
   return *data;
+}
+
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string ascii_lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
 }
 
 void write_bytes(const fs::path& path, const std::string& bytes) {

@@ -17,8 +17,7 @@ struct ToolError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Positional arguments and "--name value" / "-o value" options. Options
-// listed in `flags` take no value.
+// Positional arguments and "--name value" / "-o value" options of one command.
 struct Args {
   std::vector<std::string> positional;
   std::multimap<std::string, std::string> options;
@@ -31,13 +30,53 @@ struct Args {
   std::string need_option(const std::string& name, const char* what) const;
 };
 
-Args parse_args(int argc, char** argv, const std::vector<std::string>& flags = {});
+// A flag stands alone ("--no-assets"); a value option takes the next argument
+// ("-o OUTPUT") and may be given more than once (Args::all reads every one).
+enum class OptionKind { flag, value };
+
+struct OptionSpec {
+  const char* name;
+  OptionKind kind;
+};
+
+enum class ArgumentStyle {
+  // Options and positional arguments in any order; --help or -h anywhere
+  // prints the help. Options the command does not declare take a value.
+  options_anywhere,
+  // vxtool's options, then FILE: FILE and everything after it are
+  // positional, handed on as they are ("--" also ends the options). Only
+  // the options before FILE are looked at for --help; undeclared ones fail.
+  command_line_after_file,
+};
+
+// One row of vxtool's command table (commands.cpp).
+struct Command {
+  const char* name;
+  int (*run)(const Args&);
+  const char* summary;  // one line of `vxtool --help`
+  const char* help;     // `vxtool NAME --help`
+  std::vector<OptionSpec> options;
+  ArgumentStyle style = ArgumentStyle::options_anywhere;
+};
+
+// Whether the arguments after the command's name ask for its help.
+bool asks_for_help(const Command& command, int argc, char** argv);
+
+// The arguments after the command's name, read by the command's row.
+Args parse_command_arguments(const Command& command, int argc, char** argv);
 
 // Regular files under `dir`, recursively, sorted by relative path.
 std::vector<fs::path> files_under(const fs::path& dir);
 
 std::string read_bytes(const fs::path& path);
 void write_bytes(const fs::path& path, const std::string& bytes);
+
+// The lines of a text file, without their "\n" or "\r\n"; a last line
+// without a line break counts, the empty rest after a final break does not.
+std::vector<std::string> text_lines(const std::string& text);
+
+// `text` with A-Z turned into a-z (file extensions).
+std::string ascii_lower(std::string text);
 
 // A byte count for people: "512 bytes", "4.2 KB", "16.1 MB".
 std::string size_text(uintmax_t bytes);

@@ -1,14 +1,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "appended_game.h"
 #include "cli.h"
 #include "engine_copy.h"
 #include "commands.h"
-#include "help.h"
 #include "packaged_game.h"
 #include "platform/icon_file.h"
 #include "platform/image_codec.h"
@@ -17,14 +15,9 @@
 namespace vxtool {
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // Windows programs and libraries beside a game are of no use to its Linux build.
 bool is_windows_binary(const fs::path& file) {
-  const std::string extension = lower(file.extension().string());
+  const std::string extension = ascii_lower(file.extension().string());
   return extension == ".exe" || extension == ".dll";
 }
 
@@ -35,10 +28,11 @@ std::optional<std::pair<std::string, std::string>> find_icon(const std::string& 
   if (auto ico = vx::icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
   std::vector<fs::path> icons;
   for (const auto& entry : fs::directory_iterator(file.parent_path()))
-    if (entry.is_regular_file() && lower(entry.path().extension().string()) == ".ico") icons.push_back(entry.path());
+    if (entry.is_regular_file() && ascii_lower(entry.path().extension().string()) == ".ico")
+      icons.push_back(entry.path());
   std::sort(icons.begin(), icons.end(), [&file](const fs::path& a, const fs::path& b) {
-    bool a_named = lower(a.stem().string()) == lower(file.stem().string());
-    bool b_named = lower(b.stem().string()) == lower(file.stem().string());
+    bool a_named = ascii_lower(a.stem().string()) == ascii_lower(file.stem().string());
+    bool b_named = ascii_lower(b.stem().string()) == ascii_lower(file.stem().string());
     return a_named != b_named ? a_named : a < b;
   });
   if (icons.empty()) return std::nullopt;
@@ -80,20 +74,7 @@ std::string desktop_entry(const std::string& name, const fs::path& program, cons
 
 }  // namespace
 
-int convert_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool convert GAME.exe -o OUTPUT [--engine PATH] [--no-assets]\n"
-                 "\n"
-                 "Writes OUTPUT: the engine for this system with the game appended to GAME.exe (a game\n"
-                 "packaged for Windows, or one of ours), the same data as it is, so the game ships\n"
-                 "for Linux. Beside OUTPUT it writes OUTPUT.png, the game's icon (from the icon\n"
-                 "resource of GAME.exe, else an .ico file in its folder), and OUTPUT.desktop, a\n"
-                 "launcher for desktop menus; and it copies the files of GAME.exe's folder that the\n"
-                 "game reads (all but Windows programs and libraries, .exe and .dll), unless OUTPUT\n"
-                 "lies in that folder or --no-assets is given. A file without a game ends with\n"
-                 "status 2.\n"))
-    return 0;
-  Args args = parse_args(argc, argv, {"--no-assets"});
+int convert_command(const Args& args) {
   const fs::path file = fs::absolute(args.need_positional(0, "GAME.exe")).lexically_normal();
   const fs::path output = fs::absolute(args.need_option("-o", "OUTPUT")).lexically_normal();
   if (fs::exists(output) && fs::equivalent(file, output)) throw ToolError("OUTPUT would replace " + file.string());

@@ -1,6 +1,7 @@
 // list and extract: packaged games, library files and archive containers.
 #include <cstdio>
 
+#include "block_header.h"
 #include "format/archive.h"
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
@@ -8,7 +9,6 @@
 #include "format/keys.h"
 #include "cli.h"
 #include "commands.h"
-#include "help.h"
 #include "pack_formats.h"
 #include "platform/encoding.h"
 
@@ -31,7 +31,7 @@ std::vector<Piece> pieces_of(const std::string& file) {
   if (auto block = vx::find_bundle_block(file)) {
     bundle = vx::decompress(*block);
     if (bundle.empty()) throw ToolError("the packaged game's bundle is damaged");
-  } else if (file.size() >= 8 && file.compare(0, 4, "\x0D\x0F\x3E\x03") == 0) {
+  } else if (starts_like_compressed_block(file)) {
     bundle = vx::decompress(file);
     if (bundle.empty()) throw ToolError("the library file is damaged");
     libraries_only = true;
@@ -62,14 +62,7 @@ bool is_text_entry(const std::string& name) { return name == "Libname_"; }
 
 }  // namespace
 
-int list_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool list FILE\n\nShows the pieces and entries (name and length) of a packaged game (and the\n"
-                 "files inside a --single-file game), a library file, an animation pack (images\n"
-                 "and values), a map (materials and layers) or a pack file (entries, packed ones\n"
-                 "marked).\n"))
-    return 0;
-  Args args = parse_args(argc, argv);
+int list_command(const Args& args) {
   const std::string bytes = read_bytes(args.need_positional(0, "FILE"));
   if (auto format = pack_format_of(bytes)) {
     list_pack_format(*format, bytes);
@@ -88,17 +81,7 @@ int list_command(int argc, char** argv) {
   return 0;
 }
 
-int extract_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool extract FILE -o DIR [--password NAME=TEXT]...\n\n"
-                 "Writes every entry of FILE into DIR: scripts decrypted as NAME.lua in one\n"
-                 "folder per piece (game/, lib1-NAME/, ...); an animation pack as numbered images\n"
-                 "plus values.txt; a map as materials/ plus layers.txt (the inputs of vxtool vxpak\n"
-                 "and vxtool map); a pack file one file per entry, packed entries unpacked and\n"
-                 "entries named by --password decrypted with its text. The files inside a\n"
-                 "--single-file game go to files/.\n"))
-    return 0;
-  Args args = parse_args(argc, argv);
+int extract_command(const Args& args) {
   fs::path out = args.need_option("-o", "DIR");
   const std::string bytes = read_bytes(args.need_positional(0, "FILE"));
   if (auto format = pack_format_of(bytes)) {

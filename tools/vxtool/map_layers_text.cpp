@@ -24,9 +24,10 @@ double parse_number(const std::string& word, int line) {
 
 MapLayers parse_map_layers(const std::string& text) {
   MapLayers result;
-  std::istringstream in(text);
-  std::string raw;
-  for (int line = 1; std::getline(in, raw); ++line) {
+  const std::vector<std::string> lines = text_lines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int line = static_cast<int>(i + 1);
+    std::string raw = lines[i];
     if (size_t hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
     std::istringstream words(raw);
     std::vector<std::string> w;

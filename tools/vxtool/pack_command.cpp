@@ -1,11 +1,9 @@
 // pack: a pack file from a folder or a NAME=VALUE list.
 #include <set>
-#include <sstream>
 
 #include "format/rc4.h"
 #include "cli.h"
 #include "commands.h"
-#include "help.h"
 #include "pack/pack_file.h"
 #include "pack_tool_files.h"
 #include "platform/encoding.h"
@@ -21,12 +19,11 @@ std::vector<std::pair<std::string, std::string>> entries_of(const fs::path& sour
       entries.emplace_back(vx::utf8_to_gbk(rel.generic_string()), read_bytes(source / rel));
     return entries;
   }
-  std::istringstream in(read_bytes(source));
-  std::string line;
-  for (int n = 1; std::getline(in, line); ++n) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::vector<std::string> lines = text_lines(read_bytes(source));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     if (line.empty() || line[0] == '#') continue;
-    auto [name, value] = split_assignment(line, (source.string() + " line " + std::to_string(n)).c_str());
+    auto [name, value] = split_assignment(line, (source.string() + " line " + std::to_string(i + 1)).c_str());
     entries.emplace_back(vx::utf8_to_gbk(name), vx::utf8_to_gbk(value));
   }
   return entries;
@@ -34,29 +31,12 @@ std::vector<std::pair<std::string, std::string>> entries_of(const fs::path& sour
 
 }  // namespace
 
-int pack_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool pack SOURCE -o OUTPUT [--password NAME=TEXT]... [--packed NAME]... [--packed-all]\n"
-                 "\n"
-                 "Writes a pack file (read by Open_pack/ReadText_pack). SOURCE is a folder (one entry per\n"
-                 "file, named by its path relative to the folder with \"/\" between folders, bytes as\n"
-                 "they are) or a text file of NAME=VALUE lines (UTF-8, stored in GBK; blank lines and\n"
-                 "lines starting with # are skipped). Names must not hold \"|\" or \"*\".\n"
-                 "--password NAME=TEXT  store entry NAME encrypted with the password TEXT, as\n"
-                 "                      WriteText_pack_p does (read it with ReadText_pack_p)\n"
-                 "--packed NAME         store entry NAME as a compressed block (a packed entry)\n"
-                 "--packed-all          store every entry packed\n"))
-    return 0;
-  Args args = parse_args(argc, argv, {"--packed-all"});
+int pack_command(const Args& args) {
   fs::path source = args.need_positional(0, "SOURCE");
   const fs::path output = args.need_option("-o", "OUTPUT");
   auto entries = entries_of(source);
 
-  std::map<std::string, std::string> passwords;
-  for (const std::string& p : args.all("--password")) {
-    auto [name, password] = split_assignment(p, "--password");
-    passwords[vx::utf8_to_gbk(name)] = vx::utf8_to_gbk(password);
-  }
+  const std::map<std::string, std::string> passwords = entry_passwords(args);
   std::set<std::string> packed;
   for (const std::string& name : args.all("--packed")) packed.insert(vx::utf8_to_gbk(name));
   std::set<std::string> known;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "block_header.h"
 #include "format/archive.h"
 #include "boot/bundle.h"
 #include "format/compressed_block.h"
@@ -21,7 +22,7 @@ namespace {
 const vx::MapTextures kNoTextures{[](std::string_view) { return 0u; }, [](uint32_t) {}};
 
 bool is_bundle_or_library(const std::string& bytes) {
-  return vx::find_bundle_block(bytes) || (bytes.size() >= 8 && bytes.compare(0, 4, "\x0D\x0F\x3E\x03") == 0);
+  return vx::find_bundle_block(bytes) || starts_like_compressed_block(bytes);
 }
 
 // Whether the trailer locates an index that ends where the trailer starts,
@@ -134,11 +135,7 @@ void extract_pack_format(PackFormat format, const std::string& bytes, const fs::
     }
     write_bytes(out / "layers.txt", format_map_layers(map_layers(bytes)));
   } else {
-    std::map<std::string, std::string> passwords;
-    for (const std::string& p : args.all("--password")) {
-      auto [name, password] = split_assignment(p, "--password");
-      passwords[vx::utf8_to_gbk(name)] = vx::utf8_to_gbk(password);
-    }
+    const std::map<std::string, std::string> passwords = entry_passwords(args);
     vx::PackFile pack = open_pack(bytes);
     for (int64_t i = 1; i <= pack.entry_count(); ++i) {
       const std::string name = pack.entry_name(i);

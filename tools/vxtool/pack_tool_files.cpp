@@ -1,7 +1,6 @@
 #include "pack_tool_files.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/encoding.h"
 
@@ -11,8 +10,7 @@ std::vector<fs::path> image_files_under(const fs::path& dir) {
   static const std::vector<std::string> kExtensions = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".tga", ".ico"};
   std::vector<fs::path> images;
   for (const fs::path& rel : files_under(dir)) {
-    std::string ext = rel.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string ext = ascii_lower(rel.extension().string());
     if (std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end()) images.push_back(rel);
   }
   return images;
@@ -47,6 +45,15 @@ std::pair<std::string, std::string> split_assignment(const std::string& text, co
   size_t eq = text.find('=');
   if (eq == std::string::npos || eq == 0) throw ToolError(std::string(what) + " needs NAME=VALUE, got '" + text + "'");
   return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+std::map<std::string, std::string> entry_passwords(const Args& args) {
+  std::map<std::string, std::string> passwords;
+  for (const std::string& p : args.all("--password")) {
+    auto [name, password] = split_assignment(p, "--password");
+    passwords[vx::utf8_to_gbk(name)] = vx::utf8_to_gbk(password);
+  }
+  return passwords;
 }
 
 }  // namespace vxtool

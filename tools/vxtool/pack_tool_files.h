@@ -1,6 +1,7 @@
 // Helpers shared by the pack, animation-pack and map commands: image files
 // of a folder, image kinds by content, and safe output paths for entry names.
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,8 @@ fs::path safe_entry_path(std::string_view gbk_name);
 
 // "NAME=VALUE" split at the first "="; fails with a message naming `what`.
 std::pair<std::string, std::string> split_assignment(const std::string& text, const char* what);
+
+// The --password NAME=TEXT options of a pack: GBK entry name -> GBK password.
+std::map<std::string, std::string> entry_passwords(const Args& args);
 
 }  // namespace vxtool

@@ -10,7 +10,6 @@
 #include "cli.h"
 #include "commands.h"
 #include "game_pieces.h"
-#include "help.h"
 #include "platform/encoding.h"
 
 namespace vxtool {
@@ -55,17 +54,7 @@ void forward_close_signals(pid_t pid) {
 
 }  // namespace
 
-int run_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool run GAME_DIR [--lib DIR]... [--libs DIR] [--engine PATH] [--encoding gbk|utf8|auto]\n"
-                 "\n"
-                 "Runs GAME_DIR in debug mode, as the editor does: main.lua from that folder, the\n"
-                 "given libraries through a temporary library file, and the debug output (print,\n"
-                 "调试输出, error reports) shown here. Exits with the engine's exit code: 0 after a\n"
-                 "normal end, 1 after a script error.\n"
-                 VXTOOL_ENCODING_HELP))
-    return 0;
-  Args args = parse_args(argc, argv);
+int run_command(const Args& args) {
   fs::path game = fs::absolute(args.need_positional(0, "GAME_DIR"));
   if (!fs::is_directory(game)) throw ToolError("not a folder: " + game.string());
   fs::path engine = find_engine(args);

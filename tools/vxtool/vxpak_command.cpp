@@ -3,7 +3,6 @@
 
 #include "cli.h"
 #include "commands.h"
-#include "help.h"
 #include "pack/animation_pack.h"
 #include "pack_tool_files.h"
 #include "platform/encoding.h"
@@ -14,11 +13,9 @@ namespace {
 // One "A B" line per image, in image order; missing lines read "0 0".
 std::vector<std::pair<int32_t, int32_t>> read_values(const fs::path& file, size_t images) {
   std::vector<std::pair<int32_t, int32_t>> values(images, {0, 0});
-  std::istringstream in(read_bytes(file));
-  std::string line;
-  for (size_t i = 0; std::getline(in, line); ++i) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
+  const std::vector<std::string> lines = text_lines(read_bytes(file));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
     long long a = 0, b = 0;
     std::string rest;
     if (!(words >> a >> b) || (words >> rest) || a < INT32_MIN || a > INT32_MAX || b < INT32_MIN || b > INT32_MAX)
@@ -31,19 +28,7 @@ std::vector<std::pair<int32_t, int32_t>> read_values(const fs::path& file, size_
 
 }  // namespace
 
-int vxpak_command(int argc, char** argv) {
-  if (wants_help(argc, argv,
-                 "usage: vxtool vxpak IMAGE_DIR -o OUTPUT [--values FILE] [--password TEXT]\n"
-                 "\n"
-                 "Writes an animation pack (read by loadvxpak/loadpic) of the images in IMAGE_DIR\n"
-                 "(.bmp .png .jpg .jpeg .gif .tga .ico, subfolders included, sorted by path): frame 1\n"
-                 "is the first of them. Images are stored as they are.\n"
-                 "--values FILE   one line per image, in that order: the two integers the animation\n"
-                 "                library reads for it (\"12 -7\"); images without a line get \"0 0\"\n"
-                 "--password TEXT the password loadvxpak must be given (UTF-8 here, GBK in the pack)\n"
-                 "`vxtool extract` writes a pack back as numbered images plus values.txt.\n"))
-    return 0;
-  Args args = parse_args(argc, argv);
+int vxpak_command(const Args& args) {
   fs::path dir = args.need_positional(0, "IMAGE_DIR");
   const fs::path output = args.need_option("-o", "OUTPUT");
   std::vector<fs::path> images = image_files_under(dir);
