@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
-#include "script/error_screen.h"
+#include "engine/error_screen.h"
 #include "script/script_source.h"
 
 namespace vx::script {

@@ -6,7 +6,7 @@
 
 #include "platform/encoding.h"
 #include "platform/line_wrap.h"
-#include "script/error_screen_layout.h"
+#include "engine/error_screen_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/error_screen.h"
+#include "engine/error_screen.h"
 
 #include <GL/gl.h>
 
@@ -23,7 +23,7 @@
 #include "platform/line_wrap.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
-#include "script/error_screen_layout.h"
+#include "engine/error_screen_layout.h"
 #include "text/fill_rectangle.h"
 #include "text/texture_text.h"
 

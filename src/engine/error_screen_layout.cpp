@@ -1,4 +1,4 @@
-#include "script/error_screen_layout.h"
+#include "engine/error_screen_layout.h"
 
 #include <algorithm>
 #include <cmath>
