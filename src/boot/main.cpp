@@ -42,5 +42,6 @@ int main(int argc, char** argv) {
   } else {
     vx::packaged_start(std::move(own));
   }
+  vx::shut_down();
   return vx::exit_status();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "boot/script_store.h"
 #include "engine/event_table.h"
@@ -45,6 +46,7 @@ struct EngineState {
   bool translate_errors = true;
   bool report_with_message_box = false;
   bool script_error_reported = false;  // the process then exits with status 1
+  bool (*error_display)(std::string_view gbk_text) = nullptr;  // see script::set_error_display
 
   // Text: bitmap-font text objects and texture-text objects of the scripts.
   HandleTable<text::BitmapFont> bitmap_fonts;

@@ -1,11 +1,10 @@
-// C_Debug, C_是否翻译 and BASS_Init: the last family registered at start-up.
+// C_Debug and C_是否翻译: error reporting.
 #include "engine/engine_state.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
 #include "script/families.h"
-#include "sound/sound_functions.h"
 
 namespace vx {
 namespace {
@@ -28,7 +27,6 @@ int c_translate(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"BASS_Init", bass_init},
     {"C_Debug", c_debug},
     {"C_是否翻译", c_translate},
 };
