@@ -19,10 +19,12 @@
 #include "pack/pack_file.h"
 #include "platform/editor_channel.h"
 #include "platform/game_window.h"
+#include "platform/message_queue.h"
 #include "script/handle_table.h"
 #include "text/bitmap_font.h"
 #include "text/input_boxes.h"
 #include "text/texture_text.h"
+#include "util/address_pool.h"
 
 struct lua_State;
 
@@ -32,6 +34,11 @@ class SoundSystem;
 }
 
 struct EngineState {
+  EngineState() = default;
+  ~EngineState();  // closes the script state first, then the members go in reverse order
+  EngineState(const EngineState&) = delete;
+  EngineState& operator=(const EngineState&) = delete;
+
   // Run mode (set by start-up).
   bool debug = false;
   EditorChannel editor;
@@ -59,6 +66,7 @@ struct EngineState {
   bool window_created = false;      // set once by a successful creation
   bool close_requested = false;     // ends the frame loop
   GameWindow window;
+  MessageQueue messages;            // of the window
   ScreenRect client_rect;           // screen coordinates
   int view_width = 0;               // size given to the projection
   int view_height = 0;
@@ -76,6 +84,9 @@ struct EngineState {
   FrameTiming timing;
   InputState input;
 
+  // Utility functions: the memory behind the raw addresses given to scripts.
+  util::AddressPool address_pool;
+
   // Images: the image table of the image script functions.
   HandleTable<Bitmap> images;
 
@@ -91,7 +102,9 @@ struct EngineState {
 
 EngineState& engine();
 
-// Creates the state (fresh, zeroed) and destroys it. Tests create one per case.
+// Creates the state (fresh, zeroed) and destroys it with everything it
+// holds, the script state included, and the font cache. Tests create one
+// per case.
 void create_engine_state();
 void destroy_engine_state();
 

@@ -79,7 +79,7 @@ FrameLoopEnd enter_frame_loop() {
   state.timing.start(static_cast<float>(state.requested_rate), precise_ms());
   while (!state.close_requested) {
     WindowMessage message;
-    if (take_window_message(state.window, message)) {
+    if (state.messages.take(state.window, message)) {
       dispatch_window_message(message);
       continue;
     }

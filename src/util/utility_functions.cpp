@@ -175,12 +175,12 @@ int program_file_name(lua_State* L) {
 }
 
 int integer_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(util::address_pool().integer_cell(arg_int(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.integer_cell(arg_int(L, 1))));
   return 1;
 }
 
 int text_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(util::address_pool().text_copy(arg_text(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.text_copy(arg_text(L, 1))));
   return 1;
 }
 

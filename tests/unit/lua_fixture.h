@@ -26,8 +26,7 @@ class LuaTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_EQ(lua_gettop(L), base_top) << "script stack not balanced";
-    lua_close(L);
-    vx::destroy_engine_state();
+    vx::destroy_engine_state();  // closes L
   }
 
   // Runs UTF-8 source (converted to GBK) and fails the test on a script error.
