@@ -19,6 +19,7 @@
 #include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
@@ -61,7 +62,7 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
   Archive piece;
   piece.load(bytes);
   const std::string prefix = gbk("支持库名称 :[") + piece.get_text("Libname_") + gbk("]  类文件:");
-  ScriptStore& store = engine().library_store;
+  ScriptStore& store = script::host().library_store;
   for (int64_t pos = 1; pos <= piece.count(); ++pos) {
     std::string name = piece.name_at(pos);
     if (name == "Libname_") continue;
@@ -89,7 +90,7 @@ void debug_start(const std::string& library_file) {
 
   script::run_file(L, "main.lua");
   run_game(L);
-  engine().editor.append(gbk("被调试VX程序运行完毕"));
+  script::host().editor.append(gbk("被调试VX程序运行完毕"));
 }
 
 std::optional<OwnBundle> find_own_bundle() {
@@ -129,7 +130,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   // The game archive becomes the game script store as it is; each script is
   // decrypted when it is fetched (main here, the others by requireL), so
   // data the game never runs costs nothing at start-up.
-  ScriptStore& scripts = engine().game_store;
+  ScriptStore& scripts = script::host().game_store;
   scripts.load_owned(std::move(bundle));
 
   // The store stays filled for the whole run, so a require from a frame
@@ -138,7 +139,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   run_game(L);
 }
 
-int exit_status() { return engine().script_error_reported ? 1 : 0; }
+int exit_status() { return script::host().script_error_reported ? 1 : 0; }
 
 void shut_down() {
   if (engine().window_created) {

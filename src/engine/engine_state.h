@@ -1,14 +1,12 @@
-// The one engine state of the process: run mode, editor channel, script
-// state, script stores and everything the subsystems keep for the whole run.
-// Script functions are closures without upvalues, so they reach it through
+// The engine state of the process: what the subsystems keep for the whole
+// run (the script host keeps its own, script/script_host.h). Script
+// functions are closures without upvalues, so they reach it through
 // engine(). It is created at start-up and destroyed at exit.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
-#include "boot/script_store.h"
 #include "engine/event_table.h"
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
@@ -17,7 +15,6 @@
 #include "pack/byte_store.h"
 #include "pack/map_data.h"
 #include "pack/pack_file.h"
-#include "platform/editor_channel.h"
 #include "platform/game_window.h"
 #include "platform/message_queue.h"
 #include "script/handle_table.h"
@@ -26,8 +23,6 @@
 #include "text/texture_text.h"
 #include "util/address_pool.h"
 
-struct lua_State;
-
 namespace vx {
 namespace sound {
 class SoundSystem;
@@ -35,25 +30,8 @@ class SoundSystem;
 
 struct EngineState {
   EngineState() = default;
-  ~EngineState();  // closes the script state first, then the members go in reverse order
   EngineState(const EngineState&) = delete;
   EngineState& operator=(const EngineState&) = delete;
-
-  // Run mode (set by start-up).
-  bool debug = false;
-  EditorChannel editor;
-  std::string project_directory;  // GBK, debug mode only
-
-  // Script host.
-  lua_State* L = nullptr;
-  ScriptStore library_store;
-  ScriptStore game_store;
-
-  // Error reporting.
-  bool translate_errors = true;
-  bool report_with_message_box = false;
-  bool script_error_reported = false;  // the process then exits with status 1
-  bool (*error_display)(std::string_view gbk_text) = nullptr;  // see script::set_error_display
 
   // Text: bitmap-font text objects and texture-text objects of the scripts.
   HandleTable<text::BitmapFont> bitmap_fonts;
@@ -102,9 +80,9 @@ struct EngineState {
 
 EngineState& engine();
 
-// Creates the state (fresh, zeroed) and destroys it with everything it
-// holds, the script state included, and the font cache. Tests create one
-// per case.
+// Creates the engine state and then the script host (fresh, zeroed), and
+// destroys them in reverse order (the Lua state closes first), then lets the
+// font cache go. Tests create one per case.
 void create_engine_state();
 void destroy_engine_state();
 

@@ -10,6 +10,7 @@
 #include "platform/message_queue.h"
 #include "script/error_report.h"
 #include "script/lua_state.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
@@ -70,7 +71,7 @@ bool run_frame(lua_State* L) {
 
 FrameLoopEnd enter_frame_loop() {
   EngineState& state = engine();
-  lua_State* L = state.L;
+  lua_State* L = script::host().L;
   fill_close_query_slot();
   const int top = lua_gettop(L);
   script::run_chunk(L, gbk(kFrameChunk), "xpcall");

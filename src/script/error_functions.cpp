@@ -1,17 +1,17 @@
 // C_Debug and C_是否翻译: error reporting.
-#include "engine/engine_state.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
 #include "script/families.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
 
 int c_debug(lua_State* L) {
   std::string text = script::arg_text(L, 1);
-  EngineState& state = engine();
+  script::ScriptHost& state = script::host();
   if (state.debug) {
     state.editor.append(text + "\r\n");
   } else {
@@ -22,7 +22,7 @@ int c_debug(lua_State* L) {
 }
 
 int c_translate(lua_State* L) {
-  engine().translate_errors = script::arg_bool(L, 1);
+  script::host().translate_errors = script::arg_bool(L, 1);
   return 0;
 }
 

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
+#include "script/script_host.h"
 #include "script/script_source.h"
 
 namespace vx::script {
@@ -55,12 +55,12 @@ const std::vector<std::pair<std::string, std::string>>& translation_table() {
 
 }  // namespace
 
-void set_error_display(ErrorDisplay display) { engine().error_display = display; }
+void set_error_display(ErrorDisplay display) { host().error_display = display; }
 
 void start_error_reporting() {
   translation_table();
-  engine().translate_errors = true;
-  engine().report_with_message_box = true;
+  host().translate_errors = true;
+  host().report_with_message_box = true;
 }
 
 std::string translate_error(std::string text) {
@@ -72,7 +72,7 @@ std::string translate_error(std::string text) {
 }
 
 bool error_check(lua_State* L) {
-  EngineState& state = engine();
+  ScriptHost& state = host();
   std::string text = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER ? arg_text(L, -1) : "";
   bool found = !text.empty();
   if (found) {

@@ -14,6 +14,7 @@
 #include "script/args.h"
 #include "script/families.h"
 #include "script/lua_state.h"
+#include "script/script_host.h"
 #include "util/address_pool.h"
 #include "util/colour_bits.h"
 #include "util/directory_walk.h"
@@ -92,7 +93,7 @@ int find_text(lua_State* L) {
 }
 
 int current_directory(lua_State* L) {
-  push_text(L, util::program_directory(engine().debug, engine().project_directory, game_file_path()));
+  push_text(L, util::program_directory(script::host().debug, script::host().project_directory, game_file_path()));
   return 1;
 }
 
@@ -109,7 +110,7 @@ int delete_file_function(lua_State* L) {
 }
 
 int is_debug_build(lua_State* L) {
-  push_bool(L, engine().debug);
+  push_bool(L, script::host().debug);
   return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
+#include "script/script_host.h"
 
 class LuaTest : public ::testing::Test {
  protected:
