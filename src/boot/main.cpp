@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   // Exit handlers run last-registered first: the engine's objects go before
   // the libraries under them.
   std::atexit(vx::release_shared_libraries);
-  std::atexit(vx::destroy_engine_state);
+  std::atexit(vx::destroy_engine_state_at_exit);
 
   // An executable that carries a game always runs it, and so does a game
   // file named by `vxtool play`: debug mode, which deletes the file its

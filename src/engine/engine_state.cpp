@@ -27,4 +27,9 @@ void destroy_engine_state() {
   release_font_cache();
 }
 
+void destroy_engine_state_at_exit() {
+  script::host().L = nullptr;
+  destroy_engine_state();
+}
+
 }  // namespace vx

@@ -86,4 +86,9 @@ EngineState& engine();
 void create_engine_state();
 void destroy_engine_state();
 
+// The tear-down at process exit: as destroy_engine_state, but the Lua state
+// is left to the end of the process. A script may end the process from
+// inside a call (os.exit), and a state cannot be closed while it runs.
+void destroy_engine_state_at_exit();
+
 }  // namespace vx
