@@ -276,10 +276,10 @@ struct FontCache {
   std::map<Key, std::list<Entry>::iterator> index;
 };
 
-std::unique_ptr<FontCache>& font_cache() {
-  static std::unique_ptr<FontCache> cache;
-  return cache;
-}
+// Released only by release_font_cache(), never by the destructors of
+// statics: the engine's tear-down at exit runs after those of statics made
+// later, and fonts outlive the cache anyway.
+FontCache* g_font_cache = nullptr;
 
 }  // namespace
 
@@ -310,8 +310,8 @@ std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bo
                                 bool antialias) {
   static const auto unusable = std::make_shared<Font>(nullptr, FontMetrics{}, std::string());
   if (!(em_pixels > 0.0f) || em_pixels > kMaxFontPixels) return unusable;
-  std::unique_ptr<FontCache>& cache = font_cache();
-  if (!cache) cache = std::make_unique<FontCache>();
+  if (!g_font_cache) g_font_cache = new FontCache;
+  FontCache* cache = g_font_cache;
   FontCache::Key key{std::string(gbk_family), em_pixels, bold, italic, antialias};
   if (auto it = cache->index.find(key); it != cache->index.end()) {
     cache->recent.splice(cache->recent.begin(), cache->recent, it->second);
@@ -327,6 +327,9 @@ std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bo
   return font;
 }
 
-void release_font_cache() { font_cache().reset(); }
+void release_font_cache() {
+  delete g_font_cache;
+  g_font_cache = nullptr;
+}
 
 }  // namespace vx
