@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   vx::script::register_all_families(L);
   int rc = mode == "map" ? map(L, argc > 2 ? std::atoi(argv[2]) : 50, argc > 3 ? std::atoi(argv[3]) : 1000)
                          : frames(L, argc > 2 ? std::atoi(argv[2]) : 10000);
-  lua_close(L);
+  vx::destroy_engine_state();  // closes L
   window.destroy();
   return rc;
 }

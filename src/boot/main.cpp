@@ -12,6 +12,7 @@
 #include "platform/heap_settings.h"
 #include "platform/library_shutdown.h"
 #include "platform/process_resources.h"
+#include "script/script_host.h"
 
 int main(int argc, char** argv) {
   vx::configure_heap();
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   // Exit handlers run last-registered first: the engine's objects go before
   // the libraries under them.
   std::atexit(vx::release_shared_libraries);
-  std::atexit(vx::destroy_engine_state);
+  std::atexit(vx::destroy_engine_state_at_exit);
 
   // An executable that carries a game always runs it, and so does a game
   // file named by `vxtool play`: debug mode, which deletes the file its
@@ -34,13 +35,14 @@ int main(int argc, char** argv) {
   std::optional<vx::OwnBundle> own = vx::find_own_bundle();
   std::vector<std::string> items = vx::split_command_line(vx::join_arguments(argc, argv));
   if (!own && !playing_a_file && items.size() == 3) {
-    vx::EngineState& state = vx::engine();
-    state.editor.open(vx::EditorChannel::parse_handle(items[0]));
-    state.debug = true;
-    state.project_directory = vx::base64_decode(items[2]);
+    vx::script::ScriptHost& host = vx::script::host();
+    host.editor.open(vx::EditorChannel::parse_handle(items[0]));
+    host.debug = true;
+    host.project_directory = vx::base64_decode(items[2]);
     vx::debug_start(vx::base64_decode(items[1]));
   } else {
     vx::packaged_start(std::move(own));
   }
+  vx::shut_down();
   return vx::exit_status();
 }

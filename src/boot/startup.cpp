@@ -1,7 +1,5 @@
 #include "boot/startup.h"
 
-#include <cstdlib>
-
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
 #include "format/compressed_block.h"
@@ -9,6 +7,7 @@
 #include "boot/store_functions.h"
 #include "compat/windows_layer.h"
 #include "engine/engine_state.h"
+#include "engine/error_screen.h"
 #include "engine/frame_loop.h"
 #include "engine/window.h"
 #include "platform/encoding.h"
@@ -20,15 +19,27 @@
 #include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
 
-// Error check after the main script; enters the frame loop when the script
-// ran cleanly and opened the window.
+// Error check after the main script; runs the frame loop when the script
+// ran cleanly and opened the window. A failed frame has been reported when
+// the loop returns, and exit_status() tells it.
 void run_game(lua_State* L) {
   bool reported = script::error_check(L);
   if (!reported && engine().window_created) enter_frame_loop();
+}
+
+// The script state of both run modes, with every family registered and the
+// engine's error screen as the display of script errors.
+lua_State* create_script_host() {
+  lua_State* L = script::create_state(/*convert_output=*/true);
+  script::set_error_display(show_error_screen_in_window);
+  compat::install_windows_layer(L);
+  script::register_all_families(L);
+  return L;
 }
 
 // Script functions of the script host itself, registered after the families.
@@ -51,7 +62,7 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
   Archive piece;
   piece.load(bytes);
   const std::string prefix = gbk("支持库名称 :[") + piece.get_text("Libname_") + gbk("]  类文件:");
-  ScriptStore& store = engine().library_store;
+  ScriptStore& store = script::host().library_store;
   for (int64_t pos = 1; pos <= piece.count(); ++pos) {
     std::string name = piece.name_at(pos);
     if (name == "Libname_") continue;
@@ -66,9 +77,7 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
 }
 
 void debug_start(const std::string& library_file) {
-  lua_State* L = script::create_state(/*convert_output=*/true);
-  compat::install_windows_layer(L);
-  script::register_all_families(L);
+  lua_State* L = create_script_host();
   script::register_family(L, kDebugModeFunctions);
   script::define_class_helper(L, "");
   script::define_empty_event_functions(L);
@@ -81,8 +90,7 @@ void debug_start(const std::string& library_file) {
 
   script::run_file(L, "main.lua");
   run_game(L);
-  engine().editor.append(gbk("被调试VX程序运行完毕"));
-  shut_down();
+  script::host().editor.append(gbk("被调试VX程序运行完毕"));
 }
 
 std::optional<OwnBundle> find_own_bundle() {
@@ -103,15 +111,13 @@ void packaged_start(std::optional<OwnBundle> own) {
   change_directory(game_file.substr(0, game_file.rfind('/') + 1));
   if (!own) {
     error_box(gbk("未发现可执行代码!"), gbk("错误"));
-    std::exit(0);
+    return;
   }
   std::string bundle = decompress(own->block);
   mount_bundled_files(game_file, find_bundled_files(own->file.bytes()));
   own.reset();
 
-  lua_State* L = script::create_state(/*convert_output=*/true);
-  compat::install_windows_layer(L);
-  script::register_all_families(L);
+  lua_State* L = create_script_host();
   script::define_class_helper(L, "class");
   script::define_empty_event_functions(L);
   script::register_family(L, kPackagedModeFunctions);
@@ -124,24 +130,22 @@ void packaged_start(std::optional<OwnBundle> own) {
   // The game archive becomes the game script store as it is; each script is
   // decrypted when it is fetched (main here, the others by requireL), so
   // data the game never runs costs nothing at start-up.
-  ScriptStore& scripts = engine().game_store;
+  ScriptStore& scripts = script::host().game_store;
   scripts.load_owned(std::move(bundle));
 
   // The store stays filled for the whole run, so a require from a frame
   // function loads its module as one from the main script does.
   script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), keys::kGame), "main");
   run_game(L);
-  shut_down();
 }
 
-int exit_status() { return engine().script_error_reported ? 1 : 0; }
+int exit_status() { return script::host().script_error_reported ? 1 : 0; }
 
 void shut_down() {
   if (engine().window_created) {
     engine().close_requested = true;
     shut_down_window();
   }
-  std::exit(exit_status());
 }
 
 }  // namespace vx

@@ -11,6 +11,9 @@
 
 namespace vx {
 
+// The two run modes return when the game has ended; main then calls
+// shut_down() and ends the process with exit_status().
+
 // Debug mode: libraries from the library file (GBK path), then main.lua.
 void debug_start(const std::string& library_file);
 
@@ -36,8 +39,8 @@ script::ScriptFunctions packaged_mode_functions();
 // a normal end.
 int exit_status();
 
-// Closes the window if there is one and exits the process with exit_status().
-[[noreturn]] void shut_down();
+// Closes the window if there is one.
+void shut_down();
 
 // Loads one library piece: runs its Lib_Main_ chunk and files its class
 // files in the library store.

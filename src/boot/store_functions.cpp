@@ -2,23 +2,23 @@
 
 #include "boot/bundle.h"
 #include "format/keys.h"
-#include "engine/engine_state.h"
 #include "script/args.h"
 #include "script/error_report.h"
 #include "script/lua_state.h"
+#include "script/script_host.h"
 
 namespace vx {
 
 int libdofile(lua_State* L) {
   std::string name = script::arg_text(L, 1);
-  const ScriptStore& store = engine().library_store;
+  const ScriptStore& store = script::host().library_store;
   if (!script::run_chunk(L, store.get_bytes(name), store.get_note(name) + name)) script::error_check(L);
   return 0;
 }
 
 int require_l(lua_State* L) {
   std::string name = script::arg_text(L, 1);
-  std::string chunk = decode_chunk(engine().game_store.get_bytes(name), keys::kGame);
+  std::string chunk = decode_chunk(script::host().game_store.get_bytes(name), keys::kGame);
   if (!script::run_chunk(L, chunk, name)) script::error_check(L);
   return 0;
 }

@@ -19,6 +19,7 @@
 #include "platform/shared_library.h"
 #include "platform/text_input.h"
 #include "platform/window_queries.h"
+#include "script/script_host.h"
 #include "sound/mixer.h"
 #include "sound/sound_system.h"
 #include "sound/sound_values.h"
@@ -60,8 +61,8 @@ std::string command_line() {
 }
 
 void debug_output(std::string_view gbk_text) {
-  if (engine().debug && engine().editor.is_open()) {
-    engine().editor.append(gbk_text);
+  if (script::host().debug && script::host().editor.is_open()) {
+    script::host().editor.append(gbk_text);
   } else {
     std::string text = gbk_to_utf8(gbk_text);
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include "platform/fonts.h"
+#include "script/script_host.h"
 #include "sound/sound_system.h"
 
 namespace vx {
@@ -14,8 +16,20 @@ EngineState& engine() {
   return *g_state;
 }
 
-void create_engine_state() { g_state = std::make_unique<EngineState>(); }
+void create_engine_state() {
+  g_state = std::make_unique<EngineState>();
+  script::create_host();
+}
 
-void destroy_engine_state() { g_state.reset(); }
+void destroy_engine_state() {
+  script::destroy_host();
+  g_state.reset();
+  release_font_cache();
+}
+
+void destroy_engine_state_at_exit() {
+  script::host().L = nullptr;
+  destroy_engine_state();
+}
 
 }  // namespace vx

@@ -1,13 +1,12 @@
-// The one engine state of the process: run mode, editor channel, script
-// state, script stores and everything the subsystems keep for the whole run.
-// Script functions are closures without upvalues, so they reach it through
+// The engine state of the process: what the subsystems keep for the whole
+// run (the script host keeps its own, script/script_host.h). Script
+// functions are closures without upvalues, so they reach it through
 // engine(). It is created at start-up and destroyed at exit.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "format/script_store.h"
 #include "engine/event_table.h"
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
@@ -17,14 +16,13 @@
 #include "pack/byte_store.h"
 #include "pack/map_data.h"
 #include "pack/pack_file.h"
-#include "platform/editor_channel.h"
 #include "platform/game_window.h"
+#include "platform/message_queue.h"
 #include "script/handle_table.h"
 #include "text/bitmap_font.h"
 #include "text/input_boxes.h"
 #include "text/texture_text.h"
-
-struct lua_State;
+#include "util/address_pool.h"
 
 namespace vx {
 namespace sound {
@@ -32,20 +30,9 @@ class SoundSystem;
 }
 
 struct EngineState {
-  // Run mode (set by start-up).
-  bool debug = false;
-  EditorChannel editor;
-  std::string project_directory;  // GBK, debug mode only
-
-  // Script host.
-  lua_State* L = nullptr;
-  ScriptStore library_store;
-  ScriptStore game_store;
-
-  // Error reporting.
-  bool translate_errors = true;
-  bool report_with_message_box = false;
-  bool script_error_reported = false;  // the process then exits with status 1
+  EngineState() = default;
+  EngineState(const EngineState&) = delete;
+  EngineState& operator=(const EngineState&) = delete;
 
   // Text: bitmap-font text objects and texture-text objects of the scripts.
   HandleTable<text::BitmapFont> bitmap_fonts;
@@ -59,6 +46,7 @@ struct EngineState {
   bool close_requested = false;     // ends the frame loop
   GameWindow window;
   gl::PresentedFrame presented_frame;  // what captures read; released before the window
+  MessageQueue messages;            // of the window
   ScreenRect client_rect;           // screen coordinates
   int view_width = 0;               // size given to the projection
   int view_height = 0;
@@ -76,6 +64,9 @@ struct EngineState {
   FrameTiming timing;
   InputState input;
 
+  // Utility functions: the memory behind the raw addresses given to scripts.
+  util::AddressPool address_pool;
+
   // Images: the image table of the image script functions.
   HandleTable<Bitmap> images;
 
@@ -91,8 +82,15 @@ struct EngineState {
 
 EngineState& engine();
 
-// Creates the state (fresh, zeroed) and destroys it. Tests create one per case.
+// Creates the engine state and then the script host (fresh, zeroed), and
+// destroys them in reverse order (the Lua state closes first), then lets the
+// font cache go. Tests create one per case.
 void create_engine_state();
 void destroy_engine_state();
+
+// The tear-down at process exit: as destroy_engine_state, but the Lua state
+// is left to the end of the process. A script may end the process from
+// inside a call (os.exit), and a state cannot be closed while it runs.
+void destroy_engine_state_at_exit();
 
 }  // namespace vx

@@ -6,13 +6,14 @@
 #include "engine/window.h"
 #include "platform/encoding.h"
 #include "script/lua_state.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
 
 // Runs a call text; a failure's message is dropped.
 void run_ignoring_errors(std::string_view utf8_text) {
-  lua_State* L = engine().L;
+  lua_State* L = script::host().L;
   if (!L) return;
   const int top = lua_gettop(L);
   script::run_text(L, gbk(utf8_text));
@@ -27,7 +28,7 @@ void raise_focus_lost() { run_ignoring_errors("屏幕失去焦点()"); }
 
 void raise_resized(int width, int height) {
   set_projection(width, height);
-  lua_State* L = engine().L;
+  lua_State* L = script::host().L;
   if (!L) return;
   const int top = lua_gettop(L);
   lua_pushinteger(L, width);
@@ -46,7 +47,7 @@ void raise_resized(int width, int height) {
 }
 
 bool ask_close() {
-  lua_State* L = engine().L;
+  lua_State* L = script::host().L;
   if (!L) return true;
   const int top = lua_gettop(L);
   // A failed call leaves its message as the result, which counts as true.

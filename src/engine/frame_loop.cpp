@@ -1,6 +1,5 @@
 #include "engine/frame_loop.h"
 
-#include "boot/startup.h"
 #include "engine/engine_state.h"
 #include "engine/event_table.h"
 #include "engine/input.h"
@@ -11,6 +10,7 @@
 #include "platform/message_queue.h"
 #include "script/error_report.h"
 #include "script/lua_state.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
@@ -42,14 +42,9 @@ constexpr const char* kFrameChunk =
     "\tend\r\n"
     "end";
 
-// A failed frame is reported and ends the program.
-[[noreturn]] void end_after_frame_error(lua_State* L) {
-  script::error_check(L);
-  if (engine().debug) engine().editor.append(gbk("被调试VX程序运行完毕"));
-  shut_down();
-}
-
-void run_frame(lua_State* L) {
+// One frame; false when it failed (the failure is reported here and ends
+// the loop).
+bool run_frame(lua_State* L) {
   EngineState& state = engine();
   state.timing.frame_tick = tick_ms();
   state.timing.frame_began = precise_ms();
@@ -59,19 +54,24 @@ void run_frame(lua_State* L) {
   }
   take_cursor_for_frame();
   const int top = lua_gettop(L);
-  if (!script::call_global(L, "vx_xpcall", 0, 0)) end_after_frame_error(L);
+  if (!script::call_global(L, "vx_xpcall", 0, 0)) {
+    script::error_check(L);
+    lua_settop(L, top);
+    return false;
+  }
   lua_settop(L, top);
   clear_frame_input();
   present_frame();
   sleep_precise_ms(state.timing.finish_frame(precise_ms()));
   pump_window_messages();
+  return true;
 }
 
 }  // namespace
 
-void enter_frame_loop() {
+FrameLoopEnd enter_frame_loop() {
   EngineState& state = engine();
-  lua_State* L = state.L;
+  lua_State* L = script::host().L;
   fill_close_query_slot();
   const int top = lua_gettop(L);
   script::run_chunk(L, gbk(kFrameChunk), "xpcall");
@@ -80,12 +80,13 @@ void enter_frame_loop() {
   state.timing.start(static_cast<float>(state.requested_rate), precise_ms());
   while (!state.close_requested) {
     WindowMessage message;
-    if (take_window_message(state.window, message)) {
+    if (state.messages.take(state.window, message)) {
       dispatch_window_message(message);
       continue;
     }
-    run_frame(L);
+    if (!run_frame(L)) return FrameLoopEnd::script_error;
   }
+  return FrameLoopEnd::window_closed;
 }
 
 }  // namespace vx

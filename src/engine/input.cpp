@@ -115,7 +115,7 @@ void take_cursor_for_frame() {
 
 bool key_held(int code) {
   // Both halves of the query run, so the went-down mark is always consumed.
-  const bool went_down = key_went_down_since_query(code);
+  const bool went_down = engine().messages.key_went_down_since_query(code);
   const bool held = virtual_key_held(code);
   return (held || went_down) && engine().window.has_keyboard_focus();
 }

@@ -7,7 +7,7 @@ namespace vx {
 
 void pump_window_messages() {
   WindowMessage message;
-  while (take_window_message(engine().window, message)) dispatch_window_message(message);
+  while (engine().messages.take(engine().window, message)) dispatch_window_message(message);
 }
 
 }  // namespace vx

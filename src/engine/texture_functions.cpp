@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "script/args.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
@@ -17,9 +18,9 @@ using namespace script;
 
 // A missing image file: to the editor in debug mode, else a message box.
 void report_missing_image(const std::string& path) {
-  EngineState& state = engine();
-  if (state.debug) {
-    state.editor.append(gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n");
+  ScriptHost& host = script::host();
+  if (host.debug) {
+    host.editor.append(gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n");
   } else {
     error_box(gbk("图片文件不存在:\r\n") + path, gbk("错误"));
   }

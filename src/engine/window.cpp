@@ -35,7 +35,7 @@ const char* failure_text(WindowFailure failure) {
 // installed.
 void deliver_opening_messages() {
   WindowMessage message;
-  while (take_window_message(engine().window, message)) default_window_procedure(message);
+  while (engine().messages.take(engine().window, message)) default_window_procedure(message);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ bool open_window(std::string_view gbk_title, int width, int height, const IconIm
   EngineState& state = engine();
   if (state.window_created) return false;
   state.window_style_flags = style_flags;
-  reset_message_queue();
+  state.messages.reset();
   const WindowFailure failure = state.window.create(gbk_title, width, height, !(style_flags & kNoCaption),
                                                     (style_flags & kResizable) != 0, icon);
   if (failure != WindowFailure::none) {

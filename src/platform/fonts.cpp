@@ -28,7 +28,34 @@ struct FaceAtSize {
   bool oblique = false;
 };
 
+// FreeType and the font files its faces read. Font files are mapped into
+// memory and faces opened on the mapping, so fonts hold no file descriptor
+// however many of them there are; each installed file is mapped once. Every
+// font holds the library it was made from, so its faces close before
+// FreeType and their files whenever the font is released.
+struct FontLibrary {
+  FT_Library freetype = nullptr;
+  std::map<std::string, MappedFile> files;
+
+  FontLibrary() {
+    if (FT_Init_FreeType(&freetype) != 0) freetype = nullptr;
+  }
+  ~FontLibrary() {
+    if (freetype) FT_Done_FreeType(freetype);
+  }
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  const MappedFile* map(const std::string& path) {
+    if (auto it = files.find(path); it != files.end()) return &it->second;
+    auto file = MappedFile::open(path);
+    if (!file || file->bytes().empty()) return nullptr;
+    return &files.emplace(path, std::move(*file)).first->second;
+  }
+};
+
 struct Font::Faces {
+  std::shared_ptr<FontLibrary> library;  // released after the faces
   FaceAtSize primary;
   FaceAtSize fallback;  // Chinese face for characters the primary lacks
   bool antialias = true;
@@ -40,17 +67,6 @@ struct Font::Faces {
 };
 
 namespace {
-
-// FreeType is opened once and kept for the process: fonts are shared and
-// live as long as the objects that hold them.
-FT_Library freetype() {
-  static FT_Library library = [] {
-    FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l) != 0) l = nullptr;
-    return l;
-  }();
-  return library;
-}
 
 bool fontconfig_ready() {
   static bool ready = FcInit() == FcTrue;
@@ -135,27 +151,14 @@ std::optional<FaceFile> resolve_fallback(bool bold, bool italic) {
   return find_face("sans-serif", bold, italic, false, "zh-cn");
 }
 
-// Font files mapped into memory for the life of the process. Faces are
-// opened on the mapping, so fonts hold no file descriptor however many of
-// them there are; the installed font files are few and each is mapped once.
-// The mappings are never undone: fonts that objects still hold at exit are
-// released after the static objects of this file are gone.
-const MappedFile* map_font_file(const std::string& path) {
-  static auto* mapped = new std::map<std::string, MappedFile>;
-  if (auto it = mapped->find(path); it != mapped->end()) return &it->second;
-  auto file = MappedFile::open(path);
-  if (!file || file->bytes().empty()) return nullptr;
-  return &mapped->emplace(path, std::move(*file)).first->second;
-}
-
-std::optional<FaceAtSize> open_face(const FaceFile& file, float em_pixels, bool bold, bool italic) {
-  FT_Library library = freetype();
-  if (!library) return std::nullopt;
-  const MappedFile* mapped = map_font_file(file.path);
+std::optional<FaceAtSize> open_face(FontLibrary& library, const FaceFile& file, float em_pixels, bool bold,
+                                    bool italic) {
+  if (!library.freetype) return std::nullopt;
+  const MappedFile* mapped = library.map(file.path);
   if (!mapped) return std::nullopt;
   const std::string_view bytes = mapped->bytes();
   FaceAtSize f;
-  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
+  if (FT_New_Memory_Face(library.freetype, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()),
                          file.index, &f.face) != 0)
     return std::nullopt;
   if (!FT_IS_SCALABLE(f.face) ||
@@ -230,21 +233,22 @@ bool render_glyph(const FaceAtSize& f, FT_UInt index, bool antialias, Glyph& g) 
   return true;
 }
 
-std::shared_ptr<Font> make_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
-                                bool antialias) {
+std::shared_ptr<Font> make_font(const std::shared_ptr<FontLibrary>& library, std::string_view gbk_family,
+                                float em_pixels, bool bold, bool italic, bool antialias) {
   auto invalid = [] { return std::make_shared<Font>(nullptr, FontMetrics{}, std::string()); };
   const std::string utf8_family = gbk_to_utf8(gbk_family);
   auto file = resolve_family(utf8_family, bold, italic);
   if (!file) return invalid();
-  auto primary = open_face(*file, em_pixels, bold, italic);
+  auto primary = open_face(*library, *file, em_pixels, bold, italic);
   if (!primary) return invalid();
 
   auto faces = std::make_unique<Font::Faces>();
+  faces->library = library;
   faces->primary = *primary;
   faces->antialias = antialias;
   if (auto fallback_file = resolve_fallback(bold, italic);
       fallback_file && (fallback_file->path != file->path || fallback_file->index != file->index)) {
-    if (auto fallback = open_face(*fallback_file, em_pixels, bold, italic)) faces->fallback = *fallback;
+    if (auto fallback = open_face(*library, *fallback_file, em_pixels, bold, italic)) faces->fallback = *fallback;
   }
   FontMetrics metrics = measure(faces->primary.face, em_pixels);
   // A stand-in lays text out in the lines of the Windows font it replaces:
@@ -259,6 +263,23 @@ std::shared_ptr<Font> make_font(std::string_view gbk_family, float em_pixels, bo
   }
   return std::make_shared<Font>(std::move(faces), metrics, file->family);
 }
+
+// The most recently asked-for fonts, newest first, and the library new
+// fonts are made from. Older fonts are dropped from the cache and live on
+// only as long as some object holds them, so a game that goes through many
+// sizes keeps a bounded number of faces and glyph caches.
+struct FontCache {
+  using Key = std::tuple<std::string, float, bool, bool, bool>;
+  using Entry = std::pair<Key, std::shared_ptr<Font>>;
+  std::shared_ptr<FontLibrary> library = std::make_shared<FontLibrary>();
+  std::list<Entry> recent;
+  std::map<Key, std::list<Entry>::iterator> index;
+};
+
+// Released only by release_font_cache(), never by the destructors of
+// statics: the engine's tear-down at exit runs after those of statics made
+// later, and fonts outlive the cache anyway.
+FontCache* g_font_cache = nullptr;
 
 }  // namespace
 
@@ -287,29 +308,28 @@ const Glyph& Font::glyph(char32_t c) {
 
 std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
                                 bool antialias) {
-  // The most recently asked-for fonts, newest first. Older ones are dropped
-  // from the cache and live on only as long as some object holds them, so a
-  // game that goes through many sizes keeps a bounded number of faces and
-  // glyph caches.
-  using Key = std::tuple<std::string, float, bool, bool, bool>;
-  using Entry = std::pair<Key, std::shared_ptr<Font>>;
-  static std::list<Entry> recent;
-  static std::map<Key, std::list<Entry>::iterator> index;
   static const auto unusable = std::make_shared<Font>(nullptr, FontMetrics{}, std::string());
   if (!(em_pixels > 0.0f) || em_pixels > kMaxFontPixels) return unusable;
-  Key key{std::string(gbk_family), em_pixels, bold, italic, antialias};
-  if (auto it = index.find(key); it != index.end()) {
-    recent.splice(recent.begin(), recent, it->second);
+  if (!g_font_cache) g_font_cache = new FontCache;
+  FontCache* cache = g_font_cache;
+  FontCache::Key key{std::string(gbk_family), em_pixels, bold, italic, antialias};
+  if (auto it = cache->index.find(key); it != cache->index.end()) {
+    cache->recent.splice(cache->recent.begin(), cache->recent, it->second);
     return it->second->second;
   }
-  auto font = make_font(gbk_family, em_pixels, bold, italic, antialias);
-  recent.emplace_front(key, font);
-  index.emplace(std::move(key), recent.begin());
-  if (recent.size() > kCachedFonts) {
-    index.erase(recent.back().first);
-    recent.pop_back();
+  auto font = make_font(cache->library, gbk_family, em_pixels, bold, italic, antialias);
+  cache->recent.emplace_front(key, font);
+  cache->index.emplace(std::move(key), cache->recent.begin());
+  if (cache->recent.size() > kCachedFonts) {
+    cache->index.erase(cache->recent.back().first);
+    cache->recent.pop_back();
   }
   return font;
+}
+
+void release_font_cache() {
+  delete g_font_cache;
+  g_font_cache = nullptr;
 }
 
 }  // namespace vx

@@ -72,6 +72,10 @@ class Font {
 std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bool bold, bool italic,
                                 bool antialias);
 
+// Empties the font cache and lets FreeType and the mapped font files go once
+// no font made from them is held any more. The next open_font starts anew.
+void release_font_cache();
+
 // How many fonts the cache keeps beyond those that objects hold.
 constexpr size_t kCachedFonts = 32;
 

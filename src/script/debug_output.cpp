@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/engine_state.h"
 #include "engine/message_pump.h"
 #include "script/args.h"
+#include "script/script_host.h"
 
 namespace vx::script {
 
@@ -22,7 +22,7 @@ int debug_output(lua_State* L) {
     pump_window_messages();
   }
   line += "\r\n";
-  engine().editor.append(line);
+  host().editor.append(line);
   return 0;
 }
 

@@ -1,18 +1,17 @@
-// C_Debug, C_是否翻译 and BASS_Init: the last family registered at start-up.
-#include "engine/engine_state.h"
+// C_Debug and C_是否翻译: error reporting.
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
 #include "script/families.h"
-#include "sound/sound_functions.h"
+#include "script/script_host.h"
 
 namespace vx {
 namespace {
 
 int c_debug(lua_State* L) {
   std::string text = script::arg_text(L, 1);
-  EngineState& state = engine();
+  script::ScriptHost& state = script::host();
   if (state.debug) {
     state.editor.append(text + "\r\n");
   } else {
@@ -23,12 +22,11 @@ int c_debug(lua_State* L) {
 }
 
 int c_translate(lua_State* L) {
-  engine().translate_errors = script::arg_bool(L, 1);
+  script::host().translate_errors = script::arg_bool(L, 1);
   return 0;
 }
 
 const script::ScriptFunction kFunctions[] = {
-    {"BASS_Init", bass_init, 0},
     {"C_Debug", c_debug, 0},
     {"C_是否翻译", c_translate, 0},
 };

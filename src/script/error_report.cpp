@@ -3,12 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
-#include "script/error_screen.h"
+#include "script/script_host.h"
 #include "script/script_source.h"
 
 namespace vx::script {
@@ -56,10 +55,12 @@ const std::vector<std::pair<std::string, std::string>>& translation_table() {
 
 }  // namespace
 
+void set_error_display(ErrorDisplay display) { host().error_display = display; }
+
 void start_error_reporting() {
   translation_table();
-  engine().translate_errors = true;
-  engine().report_with_message_box = true;
+  host().translate_errors = true;
+  host().report_with_message_box = true;
 }
 
 std::string translate_error(std::string text) {
@@ -71,7 +72,7 @@ std::string translate_error(std::string text) {
 }
 
 bool error_check(lua_State* L) {
-  EngineState& state = engine();
+  ScriptHost& state = host();
   std::string text = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER ? arg_text(L, -1) : "";
   bool found = !text.empty();
   if (found) {
@@ -82,12 +83,8 @@ bool error_check(lua_State* L) {
     if (!hint.empty()) text += hint + "\r\n";
     if (state.debug) state.editor.append(text);
     write_native_file("error.txt", text);
-    // Without a window the error screen can be neither seen nor dismissed,
-    // so such a report takes the message box too.
-    if (state.report_with_message_box || !state.window_created)
+    if (state.report_with_message_box || !state.error_display || !state.error_display(text))
       error_box(gbk("发现错误:\r\n") + text, gbk("错误"));
-    else
-      show_error_screen(text);
   }
   state.report_with_message_box = false;
   return found;

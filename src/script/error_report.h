@@ -9,6 +9,14 @@
 
 namespace vx::script {
 
+// Shows a report in the game's window (the error screen the engine fills
+// in); false when it cannot, and the report then takes the message box.
+using ErrorDisplay = bool (*)(std::string_view gbk_text);
+
+// Sets the display of the reports that do not take the message box; until
+// one is set, every report takes it.
+void set_error_display(ErrorDisplay display);
+
 // Turns translation on and arms the message box for the first report.
 void start_error_reporting();
 

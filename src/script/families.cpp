@@ -17,6 +17,7 @@ std::span<const ScriptFamily> startup_families() {
       {"gl", gl_functions},
       {"map", map_functions},
       {"error", error_functions},
+      {"sound", sound_start_functions},
   };
   return families;
 }

@@ -16,7 +16,8 @@ script::ScriptFunctions image_functions();           // image/: image objects (1
 script::ScriptFunctions pack_file_functions();       // pack/: pack files (10)
 script::ScriptFunctions gl_functions();              // engine/: OpenGL pass-through (5)
 script::ScriptFunctions map_functions();             // pack/: map data (4)
-script::ScriptFunctions error_functions();           // script/: BASS_Init, C_Debug, C_是否翻译
+script::ScriptFunctions error_functions();           // script/: C_Debug, C_是否翻译
+script::ScriptFunctions sound_start_functions();     // sound/: BASS_Init, which registers the others
 
 namespace script {
 

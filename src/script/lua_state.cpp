@@ -6,10 +6,10 @@
 #include <cstring>
 #include <new>
 
-#include "engine/engine_state.h"
 #include "platform/console_output.h"
 #include "platform/files.h"
 #include "script/lua_file_paths.h"
+#include "script/script_host.h"
 #include "script/script_source.h"
 
 namespace vx::script {
@@ -43,7 +43,7 @@ lua_State* create_state(bool convert_output) {
   lua_pushlightuserdata(L, reinterpret_cast<void*>(&call_guarding_allocation));
   luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
   lua_pop(L, 1);
-  engine().L = L;
+  host().L = L;
   return L;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/engine_state.h"
 #include "script/args.h"
+#include "script/families.h"
 #include "script/registry.h"
 #include "sound/sound_system.h"
 #include "sound/sound_values.h"
@@ -155,10 +156,6 @@ const script::ScriptFunction kSoundFunctions[] = {
     {"BASS_ChannelSetAttribute", channel_set_attribute, 0},
 };
 
-}  // namespace
-
-script::ScriptFunctions sound_functions() { return kSoundFunctions; }
-
 // Registers the sixteen sound functions, then opens the sound output (the
 // default device at 44100 Hz). A second call registers them again; the
 // output stays as the first call opened it.
@@ -169,5 +166,14 @@ int bass_init(lua_State* L) {
   system->init(kDefaultDevice, kOutputRate);
   return 0;
 }
+
+const script::ScriptFunction kSoundStartFunctions[] = {
+    {"BASS_Init", bass_init, 0},
+};
+
+}  // namespace
+
+script::ScriptFunctions sound_functions() { return kSoundFunctions; }
+script::ScriptFunctions sound_start_functions() { return kSoundStartFunctions; }
 
 }  // namespace vx

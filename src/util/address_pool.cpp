@@ -27,9 +27,4 @@ const char* AddressPool::text_copy(std::string_view text) {
   return address;
 }
 
-AddressPool& address_pool() {
-  static AddressPool pool;
-  return pool;
-}
-
 }  // namespace vx::util

@@ -27,7 +27,4 @@ class AddressPool {
   std::vector<std::unique_ptr<char[]>> text_copies_;
 };
 
-// The pool of the process.
-AddressPool& address_pool();
-
 }  // namespace vx::util

@@ -14,6 +14,7 @@
 #include "script/args.h"
 #include "script/families.h"
 #include "script/lua_state.h"
+#include "script/script_host.h"
 #include "util/address_pool.h"
 #include "util/colour_bits.h"
 #include "util/directory_walk.h"
@@ -84,7 +85,7 @@ int find_text(lua_State* L) {
 }
 
 int current_directory(lua_State* L) {
-  push_text(L, util::program_directory(engine().debug, engine().project_directory, game_file_path()));
+  push_text(L, util::program_directory(script::host().debug, script::host().project_directory, game_file_path()));
   return 1;
 }
 
@@ -101,7 +102,7 @@ int delete_file_function(lua_State* L) {
 }
 
 int is_debug_build(lua_State* L) {
-  push_bool(L, engine().debug);
+  push_bool(L, script::host().debug);
   return 1;
 }
 
@@ -170,12 +171,12 @@ int program_file_name(lua_State* L) {
 }
 
 int integer_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(util::address_pool().integer_cell(arg_int(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.integer_cell(arg_int(L, 1))));
   return 1;
 }
 
 int text_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(util::address_pool().text_copy(arg_text(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.text_copy(arg_text(L, 1))));
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "image_test_util.h"
 #include "lua_fixture.h"
 #include "platform/files.h"
+#include "script/script_host.h"
 
 namespace {
 
@@ -101,14 +102,14 @@ TEST_F(ImageFunctions, TexturesNeedTheWindow) {
 TEST_F(ImageFunctions, MissingImageFileIsReported) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  vx::engine().debug = true;
-  vx::engine().editor.open(fds[1]);
+  vx::script::host().debug = true;
+  vx::script::host().editor.open(fds[1]);
   EXPECT_EQ(eval("loadimg(dir .. '无.png', 0)"), "0");
   close(fds[1]);
   char buffer[512] = {};
   const ssize_t n = read(fds[0], buffer, sizeof buffer);
   close(fds[0]);
-  vx::engine().editor.open(0);
+  vx::script::host().editor.open(0);
   EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), vx::gbk(">>>[错误] 图片文件不存在:" + dir + "/无.png<<<\r\n"));
 }
 

@@ -14,6 +14,7 @@
 #include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
+#include "script/script_host.h"
 
 class LuaTest : public ::testing::Test {
  protected:
@@ -29,8 +30,7 @@ class LuaTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_EQ(lua_gettop(L), base_top) << "script stack not balanced";
-    lua_close(L);
-    vx::destroy_engine_state();
+    vx::destroy_engine_state();  // closes L
   }
 
   // Runs UTF-8 source (converted to GBK) and fails the test on a script error.

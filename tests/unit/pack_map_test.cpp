@@ -5,6 +5,7 @@
 #include "format/archive.h"
 #include "lua_fixture.h"
 #include "pack/map_data.h"
+#include "script/script_host.h"
 #include "pack_test_files.h"
 
 using vx::gbk;
@@ -194,9 +195,9 @@ TEST_F(LuaTest, ReadLayerBuildsSpriteTablesAndReportsMissingLayers) {
 
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  vx::engine().editor.open(fds[1]);
+  vx::script::host().editor.open(fds[1]);
   EXPECT_EQ(eval("select('#', 读入层数据(9))"), "0");  // packaged mode: nothing reported
-  vx::engine().debug = true;
+  vx::script::host().debug = true;
   EXPECT_EQ(eval("select('#', 读入层数据('x9'))"), "0");
   close(fds[1]);
   char buf[200];

@@ -9,6 +9,7 @@
 #include "script/debug_output.h"
 #include "script/error_report.h"
 #include "script/registry.h"
+#include "script/script_host.h"
 #include "script/table_builder.h"
 
 using vx::gbk;
@@ -142,7 +143,7 @@ TEST_F(LuaTest, EventFunctionsExistAndStoresAreEmpty) {
 TEST_F(LuaTest, DebugOutputFormatsEachArgument) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  vx::engine().editor.open(fds[1]);
+  vx::script::host().editor.open(fds[1]);
   vx::script::register_function(L, "print", vx::script::debug_output);
   run(R"(print("a", 1, true) print() print(nil) print({}) print(print, false, 2.5))");
   close(fds[1]);
@@ -173,10 +174,10 @@ TEST_F(LuaTest, ErrorCheckReportsOnlyTextAndDropsTheMessageBoxFlag) {
   std::string old = vx::current_directory();
   ASSERT_TRUE(vx::change_directory(dir));
 
-  EXPECT_TRUE(vx::engine().report_with_message_box);
+  EXPECT_TRUE(vx::script::host().report_with_message_box);
   lua_newtable(L);
   EXPECT_FALSE(vx::script::error_check(L));
-  EXPECT_FALSE(vx::engine().report_with_message_box);
+  EXPECT_FALSE(vx::script::host().report_with_message_box);
   lua_pop(L, 1);
   EXPECT_FALSE(vx::read_native_file("error.txt"));
 

@@ -37,16 +37,16 @@ void add_names(Family& family, vx::script::ScriptFunctions functions) {
 }
 
 // Every family as the engine registers it: the start-up families in their
-// order, the sound functions BASS_Init registers, then the script host's
-// own functions of the two run modes.
+// order (sound also with the functions BASS_Init registers), then
+// the script host's own functions of the two run modes.
 std::vector<Family> registered_families() {
   std::vector<Family> all;
   for (const vx::script::ScriptFamily& f : vx::script::startup_families()) {
     all.push_back({f.key, {}});
     add_names(all.back(), f.functions());
   }
-  all.push_back({"sound", {}});
-  add_names(all.back(), vx::sound_functions());
+  for (Family& family : all)
+    if (family.key == "sound") add_names(family, vx::sound_functions());
   all.push_back({"host", {}});
   add_names(all.back(), vx::debug_mode_functions());
   add_names(all.back(), vx::packaged_mode_functions());

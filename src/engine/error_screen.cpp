@@ -1,4 +1,4 @@
-#include "script/error_screen.h"
+#include "engine/error_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "engine/error_screen_layout.h"
 #include "engine/input.h"
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
@@ -23,11 +24,10 @@
 #include "platform/line_wrap.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
-#include "script/error_screen_layout.h"
 #include "text/fill_rectangle.h"
 #include "text/texture_text.h"
 
-namespace vx::script {
+namespace vx {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -217,4 +217,11 @@ void show_error_screen(std::string_view gbk_text) {
   // The texts and the background texture are deleted as they go out of scope.
 }
 
-}  // namespace vx::script
+bool show_error_screen_in_window(std::string_view gbk_text) {
+  // Without a window the error screen can be neither seen nor dismissed.
+  if (!engine().window_created) return false;
+  show_error_screen(gbk_text);
+  return true;
+}
+
+}  // namespace vx

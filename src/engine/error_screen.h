@@ -8,8 +8,12 @@
 #pragma once
 #include <string_view>
 
-namespace vx::script {
+namespace vx {
 
 void show_error_screen(std::string_view gbk_text);
 
-}  // namespace vx::script
+// The script host's error display: the error screen when the window is
+// open; false without one (the report then takes the message box).
+bool show_error_screen_in_window(std::string_view gbk_text);
+
+}  // namespace vx
