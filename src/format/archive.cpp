@@ -43,8 +43,8 @@ bool Archive::load_owned(std::string&& bytes) {
   std::optional<ContainerSpan> index = read_container_trailer(trailer, ContainerRules::archive);
   if (!index) return false;
 
-  for (const ContainerRecord& r : read_container_index(clip(all, index->offset, index->length), ContainerRules::archive))
-    entries_.push_back({std::string(r.name), r.offset, r.length, {}});
+  read_container_index(clip(all, index->offset, index->length), ContainerRules::archive,
+                       [&](const ContainerRecord& r) { entries_.push_back({std::string(r.name), r.offset, r.length, {}}); });
   if (!entries_.empty()) {
     int64_t end = saturating_add(entries_.back().offset, entries_.back().length);
     buffer_ = std::move(bytes);

@@ -24,6 +24,10 @@ std::vector<std::string_view> split_bytes(std::string_view text, char separator)
   }
 }
 
+}  // namespace
+
+namespace container_detail {
+
 std::vector<std::string_view> split(std::string_view text, char separator, ContainerRules rules) {
   if (rules == ContainerRules::archive) return split_bytes(text, separator);
   return split_text(text, std::string_view(&separator, 1));
@@ -33,7 +37,14 @@ int64_t number(std::string_view piece, ContainerRules rules) {
   return rules == ContainerRules::archive ? leading_integer(piece) : piece_to_int32(piece);
 }
 
-}  // namespace
+std::string_view index_text(std::string_view index, ContainerRules rules) {
+  return rules == ContainerRules::pack_file ? text_of(index) : index;
+}
+
+}  // namespace container_detail
+
+using container_detail::number;
+using container_detail::split;
 
 std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, ContainerRules rules) {
   std::vector<std::string_view> pieces = split(text_of(trailer), '|', rules);
@@ -42,18 +53,6 @@ std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, Co
   if (rules == ContainerRules::archive && !pieces.empty() && pieces.back().empty()) pieces.pop_back();
   if (pieces.size() < 2) return std::nullopt;
   return ContainerSpan{number(pieces[0], rules), number(pieces[1], rules)};
-}
-
-std::vector<ContainerRecord> read_container_index(std::string_view index, ContainerRules rules) {
-  if (rules == ContainerRules::pack_file) index = text_of(index);
-  std::vector<ContainerRecord> records;
-  if (index.empty()) return records;
-  for (std::string_view record : split(index, '*', rules)) {
-    std::vector<std::string_view> fields = split(record, '|', rules);
-    if (fields.size() < 3) continue;
-    records.push_back({fields[0], number(fields[1], rules), number(fields[2], rules)});
-  }
-  return records;
 }
 
 }  // namespace vx

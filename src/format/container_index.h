@@ -43,8 +43,26 @@ struct ContainerRecord {
 // byte); none when it does not hold two "|"-separated pieces.
 std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, ContainerRules rules);
 
-// The index's records in order. Records with fewer than three fields are not
-// records a container writes and are skipped. The names point into `index`.
-std::vector<ContainerRecord> read_container_index(std::string_view index, ContainerRules rules);
+namespace container_detail {
+std::vector<std::string_view> split(std::string_view text, char separator, ContainerRules rules);
+int64_t number(std::string_view piece, ContainerRules rules);
+std::string_view index_text(std::string_view index, ContainerRules rules);
+}  // namespace container_detail
+
+// Hands the index's records in order to `add` (called with a
+// ContainerRecord whose name points into `index`), straight into the
+// caller's list: map data loads an archive per sprite, so no list in between.
+// Records with fewer than three fields are not records a container writes
+// and are skipped.
+template <typename AddRecord>
+void read_container_index(std::string_view index, ContainerRules rules, AddRecord&& add) {
+  index = container_detail::index_text(index, rules);
+  if (index.empty()) return;
+  for (std::string_view record : container_detail::split(index, '*', rules)) {
+    std::vector<std::string_view> fields = container_detail::split(record, '|', rules);
+    if (fields.size() < 3) continue;
+    add(ContainerRecord{fields[0], container_detail::number(fields[1], rules), container_detail::number(fields[2], rules)});
+  }
+}
 
 }  // namespace vx

@@ -60,8 +60,8 @@ bool PackFile::read_index() {
   const std::optional<ContainerSpan> span = read_container_trailer(trailer, ContainerRules::pack_file);
   if (!span) return false;
   const std::string index = store_->read(span->offset, span->length);
-  for (const ContainerRecord& r : read_container_index(index, ContainerRules::pack_file))
-    entries_.push_back({std::string(r.name), r.offset, r.length});
+  read_container_index(index, ContainerRules::pack_file,
+                       [&](const ContainerRecord& r) { entries_.push_back({std::string(r.name), r.offset, r.length}); });
   return true;
 }
 

@@ -202,8 +202,9 @@ TEST(ContainerIndex, ArchiveAndPackFileRulesSideBySide) {
       {"\x81|x|0|3", 1, 1, 0, 3},                   // "|" as the second byte of a GBK character
   };
   for (const Case& c : cases) {
-    auto archive = vx::read_container_index(c.index, ContainerRules::archive);
-    auto pack = vx::read_container_index(c.index, ContainerRules::pack_file);
+    std::vector<vx::ContainerRecord> archive, pack;
+    vx::read_container_index(c.index, ContainerRules::archive, [&](const vx::ContainerRecord& r) { archive.push_back(r); });
+    vx::read_container_index(c.index, ContainerRules::pack_file, [&](const vx::ContainerRecord& r) { pack.push_back(r); });
     ASSERT_EQ(archive.size(), c.archive_records) << c.index;
     ASSERT_EQ(pack.size(), c.pack_records) << c.index;
     if (!archive.empty()) EXPECT_EQ(archive[0].length, c.archive_length) << c.index;
