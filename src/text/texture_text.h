@@ -3,7 +3,7 @@
 // or brush renders the bitmap again, into the same texture when its size is
 // unchanged, else into a new one; the list draws the quad of the texture's
 // size and is re-recorded only when that size changes. Script objects live in
-// the texture-text handle table; the error screen keeps two of its own.
+// the texture-text handle table; the error screen keeps three of its own.
 #pragma once
 #include <cstdint>
 #include <memory>
