@@ -8,18 +8,28 @@
 #include "script/script_host.h"
 
 namespace vx {
+namespace {
+
+// Reports the error a failed chunk left on the stack and removes it: these
+// functions give the script no results.
+void report_chunk_error(lua_State* L) {
+  script::error_check(L);
+  lua_pop(L, 1);
+}
+
+}  // namespace
 
 int libdofile(lua_State* L) {
   std::string name = script::arg_text(L, 1);
   const ScriptStore& store = script::host().library_store;
-  if (!script::run_chunk(L, store.get_bytes(name), store.get_note(name) + name)) script::error_check(L);
+  if (!script::run_chunk(L, store.get_bytes(name), store.get_note(name) + name)) report_chunk_error(L);
   return 0;
 }
 
 int require_l(lua_State* L) {
   std::string name = script::arg_text(L, 1);
   std::string chunk = decode_chunk(script::host().game_store.get_bytes(name), keys::kGame);
-  if (!script::run_chunk(L, chunk, name)) script::error_check(L);
+  if (!script::run_chunk(L, chunk, name)) report_chunk_error(L);
   return 0;
 }
 
