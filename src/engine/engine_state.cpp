@@ -28,6 +28,9 @@ void destroy_engine_state() {
 }
 
 void destroy_engine_state_at_exit() {
+  // A game that ends with os.exit leaves its window open: close it before
+  // the objects and libraries under it.
+  if (g_state && g_state->window_created) g_state->window.destroy();
   script::host().L = nullptr;
   destroy_engine_state();
 }

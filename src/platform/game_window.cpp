@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <string>
@@ -102,7 +103,13 @@ void GameWindow::show_and_focus() {
 
 void GameWindow::destroy() {
   route_close_signals_to_window(false);
-  if (context_) SDL_GL_DeleteContext(context_);
+  // The software renderer's threads must be idle before the context and
+  // the display go: closing the display while a frame is still being
+  // rasterised can leave its threads waiting for each other forever.
+  if (context_) {
+    glFinish();
+    SDL_GL_DeleteContext(context_);
+  }
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
