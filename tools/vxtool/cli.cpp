@@ -39,16 +39,16 @@ bool is_option(const char* argument) { return argument[0] == '-' && argument[1] 
 
 bool is_help(const char* argument) { return !std::strcmp(argument, "--help") || !std::strcmp(argument, "-h"); }
 
-const OptionSpec* find_option(const Command& command, const std::string& name) {
-  for (const OptionSpec& option : command.options)
+const CommandOption* find_option(const Command& command, const std::string& name) {
+  for (const CommandOption& option : command.options)
     if (name == option.name) return &option;
   return nullptr;
 }
 
 // Reads option argv[i] (a flag, or a value option with argv[i + 1]) into
 // `args`; returns the index after it.
-int take_option(const OptionSpec* spec, const std::string& name, int i, int argc, char** argv, Args& args) {
-  if (spec && spec->kind == OptionKind::flag) {
+int take_option(const CommandOption* option, const std::string& name, int i, int argc, char** argv, Args& args) {
+  if (option && option->kind == OptionKind::flag) {
     args.options.emplace(name, "");
     return i + 1;
   }
@@ -77,9 +77,9 @@ Args parse_command_arguments(const Command& command, int argc, char** argv) {
         ++i;
         break;
       }
-      const OptionSpec* spec = find_option(command, name);
-      if (!spec) throw ToolError("unknown option " + name + " (see --help)");
-      i = take_option(spec, name, i, argc, argv, args);
+      const CommandOption* option = find_option(command, name);
+      if (!option) throw ToolError("unknown option " + name + " (see --help)");
+      i = take_option(option, name, i, argc, argv, args);
     }
     args.positional.assign(argv + i, argv + argc);
     return args;

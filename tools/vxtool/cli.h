@@ -34,7 +34,7 @@ struct Args {
 // ("-o OUTPUT") and may be given more than once (Args::all reads every one).
 enum class OptionKind { flag, value };
 
-struct OptionSpec {
+struct CommandOption {
   const char* name;
   OptionKind kind;
 };
@@ -55,7 +55,7 @@ struct Command {
   int (*run)(const Args&);
   const char* summary;  // one line of `vxtool --help`
   const char* help;     // `vxtool NAME --help`
-  std::vector<OptionSpec> options;
+  std::vector<CommandOption> options;
   ArgumentStyle style = ArgumentStyle::options_anywhere;
 };
 
