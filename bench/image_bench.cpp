@@ -3,12 +3,17 @@
 //   image_bench floor DIR   bare libspng / TurboJPEG decodes of those files, and our decode
 //                           into the texture layout (ms, best of 15)
 //   image_bench edit DIR    bitmap operations on the PNG (ms, median)
+//   image_bench headers     BMP and TGA files through the texture loader and the
+//                           codecs' header reader, each kind on the path it takes
+//                           (pixel copy or decode): ns per call for 64 x 64 files,
+//                           ms per load for 2048 x 2048 ones (median of 7 batches)
 #include <spng.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -90,6 +95,76 @@ int codec_floor(const std::string& dir) {
   return 0;
 }
 
+// A TGA of `type` (2 uncompressed, 10 run-length) at 24 or 32 bits; the
+// run-length data repeats each pixel twice.
+std::string tga(const std::vector<uint32_t>& pixels, int side, int type, int bits) {
+  std::string s(18, '\0');
+  s[2] = static_cast<char>(type);
+  s[12] = static_cast<char>(side), s[13] = static_cast<char>(side >> 8);
+  s[14] = static_cast<char>(side), s[15] = static_cast<char>(side >> 8);
+  s[16] = static_cast<char>(bits);
+  const size_t bytes = bits / 8;
+  for (size_t i = 0; i < pixels.size(); i += type == 10 ? 2 : 1) {
+    if (type == 10) s += '\x81';
+    s.append(reinterpret_cast<const char*>(&pixels[i]), bytes);
+  }
+  return s;
+}
+
+// An 8-bit palette BMP (grey ramp) of the given side.
+std::string bmp8(int side) {
+  std::string s = vx::bmp_header(side, side, 8);
+  s[10] = static_cast<char>((54 + 1024) & 0xFF), s[11] = static_cast<char>((54 + 1024) >> 8);
+  for (int i = 0; i < 256; ++i) s += std::string{static_cast<char>(i), static_cast<char>(i), static_cast<char>(i), 0};
+  for (size_t i = 0; i < vx::bmp_row_bytes(side, 8) * side; ++i) s += static_cast<char>(i * 7);
+  return s;
+}
+
+int headers() {
+  struct File {
+    std::string name;
+    std::string bytes;
+    int calls;
+  };
+  std::vector<File> files;
+  for (int side : {64, kSide}) {
+    std::vector<uint32_t> pixels = test_image();
+    if (side != kSide) pixels.resize(static_cast<size_t>(side) * side);
+    const vx::ArgbView view{pixels.data(), side, side};
+    const std::string size = side == kSide ? "_2048" : "_64";
+    const int calls = side == kSide ? 1 : 2000;
+    files.push_back({"bmp24_copy" + size, vx::encode_bmp(view, 24), calls});
+    files.push_back({"bmp32_copy" + size, vx::encode_bmp(view, 32), calls});
+    files.push_back({"tga32_copy" + size, tga(pixels, side, 2, 32), calls});
+    if (side == kSide) continue;
+    files.push_back({"bmp8_decode" + size, bmp8(side), calls});
+    files.push_back({"tga24_rle_decode" + size, tga(pixels, side, 10, 24), calls});
+  }
+  // Each round times every kind once, in turn; medians of 7 rounds.
+  std::vector<std::vector<double>> load(files.size()), info(files.size());
+  for (int round = 0; round < 7; ++round)
+    for (size_t i = 0; i < files.size(); ++i) {
+      const File& f = files[i];
+      load[i].push_back(median_ms(1, [&] {
+        for (int c = 0; c < f.calls; ++c)
+          if (!vx::texture_image(f.bytes, 0)) std::abort();
+      }) / f.calls);
+      info[i].push_back(median_ms(1, [&] {
+        for (int c = 0; c < f.calls * 10; ++c)
+          if (!vx::read_image_info(f.bytes)) std::abort();
+      }) / (f.calls * 10));
+    }
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::sort(load[i].begin(), load[i].end());
+    std::sort(info[i].begin(), info[i].end());
+    if (files[i].calls == 1)
+      std::printf("%s load_ms %.3f info_ns %.1f\n", files[i].name.c_str(), load[i][3], info[i][3] * 1e6);
+    else
+      std::printf("%s load_ns %.1f info_ns %.1f\n", files[i].name.c_str(), load[i][3] * 1e6, info[i][3] * 1e6);
+  }
+  return 0;
+}
+
 int edit(const std::string& dir) {
   vx::Bitmap source;
   if (!source.load(vx::read_native_file(dir + "/big.png").value_or(""), true)) return 1;
@@ -113,8 +188,9 @@ int edit(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "headers") return headers();
   if (argc != 3) {
-    std::fprintf(stderr, "usage: image_bench make|floor|edit DIR\n");
+    std::fprintf(stderr, "usage: image_bench make|floor|edit DIR | image_bench headers\n");
     return 2;
   }
   const std::string command = argv[1], dir = argv[2];
