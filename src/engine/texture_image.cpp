@@ -5,12 +5,10 @@
 
 #include "image/bitmap.h"
 #include "platform/image_codec.h"
-#include "platform/little_endian.h"
+#include "platform/image_headers.h"
 
 namespace vx {
 namespace {
-
-constexpr std::string_view kTgaSignature("\0\0\2\0\0\0\0\0\0\0\0\0", 12);
 
 // A texture in the layout of a bottom-up BMP: 4-byte pixels with alpha,
 // otherwise 3-byte pixels in rows padded to 4 bytes. Its bytes are not yet
@@ -62,32 +60,19 @@ std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
   return t;
 }
 
-// 24- and 32-bit BMP data that is already in GL's B, G, R(, A) order.
-bool raw_bmp(std::string_view b, uint32_t bits) {
-  if (bits != 24 && bits != 32) return false;
-  const uint32_t compression = b.size() >= 34 ? read_le32(b, 30) : 0;
-  if (compression == 0) return true;
-  // Bit fields with the usual masks lay their bytes out the same way.
-  const bool bit_fields = compression == 3 || compression == 6;
-  return bits == 32 && bit_fields && b.size() >= 66 && read_le32(b, 54) == 0xFF0000 &&
-         read_le32(b, 58) == 0xFF00 && read_le32(b, 62) == 0xFF;
-}
-
 std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
-  if (b.size() < 30) return std::nullopt;
-  const uint32_t bits = static_cast<uint8_t>(b[28]);
-  if (!raw_bmp(b, bits)) return decoded(b, key);
+  const auto upload = platform::read_bmp_upload(b);
+  if (!upload) return std::nullopt;
+  if (!upload->as_stored) return decoded(b, key);
 
-  const int64_t width = static_cast<int32_t>(read_le32(b, 18));
-  const int64_t signed_height = static_cast<int32_t>(read_le32(b, 22));
-  const int64_t height = signed_height < 0 ? -signed_height : signed_height;  // top-down: rows in file order
+  const int64_t width = upload->width, height = upload->height;
   if (!image_size_allowed(width, height)) return std::nullopt;
 
-  TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), bits > 24);
+  TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), upload->bits > 24);
   // The loader takes width x height x 4 bytes from the pixel offset, or what
   // there is; the key works on those bytes. Rows missing from a short file
   // upload as zero bytes.
-  const size_t offset = std::min<size_t>(read_le32(b, 10), b.size());
+  const size_t offset = std::min<size_t>(upload->pixels_at, b.size());
   const size_t taken = std::min<size_t>(static_cast<size_t>(width * height * 4), b.size() - offset);
   const size_t size = t.pixels.size();
   t.pixels.resize(std::max(taken, size));
@@ -98,18 +83,17 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   return t;
 }
 
-std::optional<TextureImage> tga_path(std::string_view b) {
-  const uint32_t width = read_le16(b, 12), height = read_le16(b, 14), bits = static_cast<uint8_t>(b[16]);
-  if (!image_size_allowed(width, height)) return std::nullopt;
-  const size_t size = static_cast<size_t>(width) * height * bits / 8;
-  if (b.size() - 18 < size) return std::nullopt;
+std::optional<TextureImage> tga_path(std::string_view b, const platform::TgaHeader& h) {
+  if (!image_size_allowed(h.width, h.height)) return std::nullopt;
+  const size_t size = static_cast<size_t>(h.width) * h.height * h.bits / 8;
+  if (b.size() - h.data_at < size) return std::nullopt;
   TextureImage t;
-  t.format = bits == 24 ? kGlBgr : kGlBgra;
-  t.internal_format = bits == 24 ? 3 : 4;
-  t.width = static_cast<int>(width);
-  t.height = static_cast<int>(height);
+  t.format = h.bits == 24 ? kGlBgr : kGlBgra;
+  t.internal_format = h.bits == 24 ? 3 : 4;
+  t.width = static_cast<int>(h.width);
+  t.height = static_cast<int>(h.height);
   t.alignment = 1;
-  t.pixels.assign(b.begin() + 18, b.begin() + 18 + size);
+  t.pixels.assign(b.begin() + h.data_at, b.begin() + h.data_at + size);
   return t;
 }
 
@@ -117,13 +101,10 @@ std::optional<TextureImage> tga_path(std::string_view b) {
 
 std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key) {
   if (bytes.size() < 2) return std::nullopt;
-  if (bytes[0] == 'B' && bytes[1] == 'M') return bmp_path(bytes, colour_key);
-  if (bytes.size() >= 18 && bytes.substr(0, 12) == kTgaSignature) {
-    const uint32_t bits = static_cast<uint8_t>(bytes[16]);
-    // Other depths would need more bytes than the file holds as 32 bits;
-    // the TGA decoder reads them properly instead.
-    if (bits == 24 || bits == 32) return tga_path(bytes);
-  }
+  if (platform::starts_as_bmp(bytes)) return bmp_path(bytes, colour_key);
+  // Other TGA layouts and depths go to the TGA decoder.
+  const auto tga = platform::read_tga_header(bytes);
+  if (tga && platform::tga_uploads_as_stored(*tga)) return tga_path(bytes, *tga);
   return decoded(bytes, colour_key);
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/codec_internal.h"
+#include "platform/image_headers.h"
 
 namespace vx::codec {
 namespace {
 
-constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+constexpr uint32_t kRgb = platform::kBmpRgb, kRle8 = platform::kBmpRle8, kRle4 = platform::kBmpRle4,
+                   kBitFields = platform::kBmpBitFields, kAlphaBitFields = platform::kBmpAlphaBitFields;
 
 bool valid_bits(int bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -89,33 +91,20 @@ bool expand_rle(std::string_view b, const Dib& dib, std::vector<uint8_t>& indice
 
 std::optional<Dib> read_dib(std::string_view b, size_t header_at, std::optional<size_t> pixels_at,
                             int height_divisor) {
-  const uint32_t header_size = read_le32(b, header_at);
-  const bool core = header_size == 12;
-  if (!core && (header_size < 40 || header_size > 1024)) return std::nullopt;
-  if (!has_bytes(b, header_at, header_size)) return std::nullopt;
+  const auto header = platform::read_dib_header(b, header_at);
+  if (!header) return std::nullopt;
 
   Dib dib;
-  int64_t width, height;
-  uint32_t colours_used = 0;
-  if (core) {
-    width = read_le16(b, header_at + 4);
-    height = read_le16(b, header_at + 6);
-    dib.bits = static_cast<int>(read_le16(b, header_at + 10));
-    dib.palette_entry = 3;
-  } else {
-    width = static_cast<int32_t>(read_le32(b, header_at + 4));
-    height = static_cast<int32_t>(read_le32(b, header_at + 8));
-    dib.bits = static_cast<int>(read_le16(b, header_at + 14));
-    dib.compression = read_le32(b, header_at + 16);
-    colours_used = read_le32(b, header_at + 32);
-  }
-  dib.top_down = height < 0;
-  height = (height < 0 ? -height : height) / height_divisor;
+  dib.bits = header->bits;
+  dib.compression = header->compression;
+  dib.palette_entry = header->palette_entry;
+  dib.top_down = header->height < 0;
+  const int64_t width = header->width;
+  const int64_t height = (header->height < 0 ? -header->height : header->height) / height_divisor;
   if (!image_size_allowed(width, height) || !valid_bits(dib.bits)) return std::nullopt;
   dib.width = static_cast<int>(width);
   dib.height = static_cast<int>(height);
 
-  size_t after_header = header_at + header_size;
   switch (dib.compression) {
     case kRgb:
       if (dib.bits == 16) {
@@ -130,26 +119,18 @@ std::optional<Dib> read_dib(std::string_view b, size_t header_at, std::optional<
       if (dib.bits != (dib.compression == kRle8 ? 8 : 4) || dib.top_down || !pixels_at) return std::nullopt;
       break;
     case kBitFields:
-    case kAlphaBitFields: {
+    case kAlphaBitFields:
       if (dib.bits != 16 && dib.bits != 32) return std::nullopt;
-      const int count = dib.compression == kAlphaBitFields ? 4 : 3;
-      size_t masks_at = after_header;
-      if (header_size >= 52) {
-        masks_at = header_at + 40;
-      } else {
-        if (!has_bytes(b, after_header, 4u * count)) return std::nullopt;
-        after_header += 4u * count;
-      }
-      for (int i = 0; i < count; ++i) dib.masks[i] = read_le32(b, masks_at + 4u * i);
-      if (count == 3 && header_size >= 56) dib.masks[3] = read_le32(b, header_at + 52);
+      std::copy(std::begin(header->masks), std::end(header->masks), dib.masks);
       break;
-    }
     default:
       return std::nullopt;  // JPEG or PNG inside a BMP, or unknown
   }
 
+  const size_t after_header = header->end;
   dib.palette_at = after_header;
   if (dib.bits <= 8) {
+    const uint32_t colours_used = header->colours_used;
     uint32_t wanted = colours_used && colours_used < (1u << dib.bits) ? colours_used : 1u << dib.bits;
     size_t available = after_header <= b.size() ? (b.size() - after_header) / dib.palette_entry : 0;
     dib.palette_size = static_cast<int>(std::min<size_t>(wanted, available));
@@ -232,14 +213,14 @@ bool decode_dib(std::string_view b, const Dib& dib, bool use_alpha, const PixelD
 }
 
 std::optional<ImageInfo> bmp_info(std::string_view b) {
-  if (b.size() < 14 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
-  auto dib = read_dib(b, 14, read_le32(b, 10), 1);
+  if (b.size() < platform::kBmpFileHeaderSize || !platform::starts_as_bmp(b)) return std::nullopt;
+  auto dib = read_dib(b, platform::kBmpFileHeaderSize, read_le32(b, 10), 1);
   if (!dib) return std::nullopt;
   return ImageInfo{ImageFormat::bmp, dib->width, dib->height, dib->bits, dib_has_alpha(b, *dib)};
 }
 
 bool bmp_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to) {
-  auto dib = read_dib(b, 14, read_le32(b, 10), 1);
+  auto dib = read_dib(b, platform::kBmpFileHeaderSize, read_le32(b, 10), 1);
   return dib && decode_dib(b, *dib, info.has_alpha, to);
 }
 
