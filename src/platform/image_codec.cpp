@@ -1,6 +1,7 @@
 #include "platform/image_codec.h"
 
 #include "platform/codec_internal.h"
+#include "platform/image_headers.h"
 
 namespace vx {
 
@@ -12,7 +13,7 @@ bool image_size_allowed(int64_t width, int64_t height) {
 std::optional<ImageInfo> read_image_info(std::string_view b) {
   // Formats with a signature first; TGA has none and comes last.
   if (b.size() < 2) return std::nullopt;
-  if (b[0] == 'B' && b[1] == 'M') return codec::bmp_info(b);
+  if (platform::starts_as_bmp(b)) return codec::bmp_info(b);
   if (auto png = codec::png_info(b)) return png;
   if (auto jpeg = codec::jpeg_info(b)) return jpeg;
   if (auto gif = codec::gif_info(b)) return gif;
