@@ -1,5 +1,6 @@
 // Helper of bench/image_bench.py.
-//   image_bench make DIR    writes DIR/big.png (RGBA) and DIR/big.jpg, 2048 x 2048
+//   image_bench make DIR    writes DIR/big.png (RGBA), big.jpg, big.bmp (24 bits) and
+//                           big.tga (32 bits), 2048 x 2048
 //   image_bench floor DIR   bare libspng / TurboJPEG decodes of those files, and our decode
 //                           into the texture layout (ms, best of 15)
 //   image_bench edit DIR    bitmap operations on the PNG (ms, median)
@@ -57,14 +58,6 @@ std::vector<uint32_t> test_image() {
   return pixels;
 }
 
-int make(const std::string& dir) {
-  const std::vector<uint32_t> pixels = test_image();
-  const vx::ArgbView view{pixels.data(), kSide, kSide};
-  return vx::write_native_file(dir + "/big.png", vx::encode_png(view, true)) &&
-                 vx::write_native_file(dir + "/big.jpg", vx::encode_jpeg(view, 90))
-             ? 0
-             : 1;
-}
 
 // Bare decodes (the floor) and our decode into the texture layout, taken
 // in turns so that both see the same load; best of 15 each.
@@ -118,6 +111,17 @@ std::string bmp8(int side) {
   for (int i = 0; i < 256; ++i) s += std::string{static_cast<char>(i), static_cast<char>(i), static_cast<char>(i), 0};
   for (size_t i = 0; i < vx::bmp_row_bytes(side, 8) * side; ++i) s += static_cast<char>(i * 7);
   return s;
+}
+
+int make(const std::string& dir) {
+  const std::vector<uint32_t> pixels = test_image();
+  const vx::ArgbView view{pixels.data(), kSide, kSide};
+  return vx::write_native_file(dir + "/big.png", vx::encode_png(view, true)) &&
+                 vx::write_native_file(dir + "/big.jpg", vx::encode_jpeg(view, 90)) &&
+                 vx::write_native_file(dir + "/big.bmp", vx::encode_bmp(view, 24)) &&
+                 vx::write_native_file(dir + "/big.tga", tga(pixels, kSide, 2, 32))
+             ? 0
+             : 1;
 }
 
 int headers() {

@@ -14,6 +14,12 @@
    target at most 3x).
 3. Bitmap operations on the 2048 x 2048 image: box blur, Gaussian blur,
    bilinear scaling.
+4. BMP and TGA files, whose pixel bytes the loader copies as stored or
+   decodes: loadimg of a 2048 x 2048 24-bit BMP and 32-bit TGA (copied),
+   and the helper's `headers` command: the texture loader and the codecs'
+   header reader on 64 x 64 files of each path (ns per call) and on the
+   2048 x 2048 ones (ms). With a second build, the ratio new / base (a base
+   helper without the `headers` command is skipped).
 
 Usage: bench/image_bench.py [BUILD_DIR [BASE_BUILD_DIR]]   (RelWithDebInfo or Release builds)
 With a second build, both engines (and their decode helpers) are measured
@@ -39,6 +45,7 @@ ROUNDS = int(os.environ.get("ROUNDS", "3"))
 PIN = ["taskset", "-c", "0"]
 DECODED_MB = 2048 * 2048 * 4 / 2**20
 FILES = ["big.png", "big.jpg"]
+COPIED_FILES = ["big.bmp", "big.tga"]
 
 # Shared by both games: a wall clock in milliseconds and /proc/self/status.
 LUA_COMMON = """
@@ -151,6 +158,19 @@ def floors(helper, game):
     return {kind: (float(bare), float(layout)) for kind, bare, layout in (l.split() for l in out.splitlines())}
 
 
+def header_figures(helper):
+    """{(file, measure): value} of one `headers` run, or None when the helper lacks the command."""
+    run = subprocess.run(PIN + [str(helper), "headers"], capture_output=True, text=True)
+    if run.returncode != 0:
+        return None
+    figures = {}
+    for line in run.stdout.splitlines():
+        name, *pairs = line.split()
+        for measure, value in zip(pairs[::2], pairs[1::2]):
+            figures[(name, measure)] = float(value)
+    return figures
+
+
 def main():
     with virtual_display():
         with tempfile.TemporaryDirectory() as tmp:
@@ -174,9 +194,17 @@ def main():
             ours = {(b, n): [] for b in BUILDS for n in FILES}
             theirs = {n: [] for n in FILES}
             floor = {b: [] for b in BUILDS}
+            copied = {(b, n): [] for b in BUILDS for n in COPIED_FILES}
+            header_runs = {b: [] for b in BUILDS}
             for _ in range(ROUNDS):
                 for b in BUILDS:
                     floor[b].append(floors(b / "bench" / "image_bench", game))
+                for b in BUILDS:
+                    header_runs[b].append(header_figures(b / "bench" / "image_bench"))
+                for name in COPIED_FILES:
+                    for b in BUILDS:
+                        copied[(b, name)].append(results([str(b / "src" / "vxengine"), "1", no_library, game_arg],
+                                                         game, name))
                 for name in FILES:
                     for b in BUILDS:
                         ours[(b, name)].append(results([str(b / "src" / "vxengine"), "1", no_library, game_arg],
@@ -198,6 +226,25 @@ def main():
                           f"| first 3 loads {first3:.1f} ms / steady {steady:.1f} ms = {first3 / steady:.2f}x "
                           f"(target <= 1.2; LOVE {love_first3 / love_steady:.2f}x) "
                           f"| peak memory {peak:.0f} MB = {peak / DECODED_MB:.2f}x decoded, LOVE {love_peak:.0f} MB")
+
+            print("BMP and TGA loads whose pixel bytes are copied as stored (loadimg, ms, medians of best):")
+            for name in COPIED_FILES:
+                best = {b: medians(copied[(b, name)])[0] for b in BUILDS}
+                ratio = f" -> after/before {best[BUILDS[0]] / best[BUILDS[1]]:.3f}" if len(BUILDS) > 1 else ""
+                print(f"  {name}: " + " | ".join(f"[{label[b]}] {best[b]:.2f}" for b in BUILDS) + ratio)
+            measured = [b for b in BUILDS if all(header_runs[b])]
+            if measured:
+                print("texture loader and header reader on BMP/TGA files (helper `headers`, medians):")
+                keys = list(header_runs[measured[0]][0])
+                for key in keys:
+                    value = {b: statistics.median(r[key] for r in header_runs[b]) for b in measured}
+                    ratio = (f" -> after/before {value[BUILDS[0]] / value[BUILDS[1]]:.3f}"
+                             if len(measured) > 1 else "")
+                    print(f"  {key[0]:24s} {key[1]:8s} " +
+                          " | ".join(f"[{label[b]}] {value[b]:10.1f}" for b in measured) + ratio)
+            for b in BUILDS:
+                if b not in measured:
+                    print(f"  [{label[b]}] helper has no `headers` command: skipped")
 
             edits = subprocess.run(PIN + [HELPER, "edit", game], check=True, capture_output=True, text=True).stdout
             print("bitmap operations on 2048 x 2048 (ms, median; each includes a fresh copy, 'copy' alone):")

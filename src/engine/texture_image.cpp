@@ -93,7 +93,9 @@ std::optional<TextureImage> tga_path(std::string_view b, const platform::TgaHead
   t.width = static_cast<int>(h.width);
   t.height = static_cast<int>(h.height);
   t.alignment = 1;
-  t.pixels.assign(b.begin() + h.data_at, b.begin() + h.data_at + size);
+  // One block copy: assigning from the file's char iterators goes byte by byte.
+  t.pixels.resize(size);
+  std::memcpy(t.pixels.data(), b.data() + h.data_at, size);
   return t;
 }
 
