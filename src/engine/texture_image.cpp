@@ -61,18 +61,18 @@ std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
 }
 
 std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
-  const auto upload = platform::read_bmp_upload(b);
-  if (!upload) return std::nullopt;
-  if (!upload->as_stored) return decoded(b, key);
+  platform::BmpUpload upload;
+  if (!platform::read_bmp_upload(b, upload)) return std::nullopt;
+  if (!upload.as_stored) return decoded(b, key);
 
-  const int64_t width = upload->width, height = upload->height;
+  const int64_t width = upload.width, height = upload.height;
   if (!image_size_allowed(width, height)) return std::nullopt;
 
-  TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), upload->bits > 24);
+  TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), upload.bits > 24);
   // The loader takes width x height x 4 bytes from the pixel offset, or what
   // there is; the key works on those bytes. Rows missing from a short file
   // upload as zero bytes.
-  const size_t offset = std::min<size_t>(upload->pixels_at, b.size());
+  const size_t offset = std::min<size_t>(upload.pixels_at, b.size());
   const size_t taken = std::min<size_t>(static_cast<size_t>(width * height * 4), b.size() - offset);
   const size_t size = t.pixels.size();
   t.pixels.resize(std::max(taken, size));
@@ -105,8 +105,8 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
   if (bytes.size() < 2) return std::nullopt;
   if (platform::starts_as_bmp(bytes)) return bmp_path(bytes, colour_key);
   // Other TGA layouts and depths go to the TGA decoder.
-  const auto tga = platform::read_tga_header(bytes);
-  if (tga && platform::tga_uploads_as_stored(*tga)) return tga_path(bytes, *tga);
+  platform::TgaHeader tga;
+  if (platform::read_tga_header(bytes, tga) && platform::tga_uploads_as_stored(tga)) return tga_path(bytes, tga);
   return decoded(bytes, colour_key);
 }
 

@@ -91,16 +91,16 @@ bool expand_rle(std::string_view b, const Dib& dib, std::vector<uint8_t>& indice
 
 std::optional<Dib> read_dib(std::string_view b, size_t header_at, std::optional<size_t> pixels_at,
                             int height_divisor) {
-  const auto header = platform::read_dib_header(b, header_at);
-  if (!header) return std::nullopt;
+  platform::DibHeader header;
+  if (!platform::read_dib_header(b, header_at, header)) return std::nullopt;
 
   Dib dib;
-  dib.bits = header->bits;
-  dib.compression = header->compression;
-  dib.palette_entry = header->palette_entry;
-  dib.top_down = header->height < 0;
-  const int64_t width = header->width;
-  const int64_t height = (header->height < 0 ? -header->height : header->height) / height_divisor;
+  dib.bits = header.bits;
+  dib.compression = header.compression;
+  dib.palette_entry = header.palette_entry;
+  dib.top_down = header.height < 0;
+  const int64_t width = header.width;
+  const int64_t height = (header.height < 0 ? -header.height : header.height) / height_divisor;
   if (!image_size_allowed(width, height) || !valid_bits(dib.bits)) return std::nullopt;
   dib.width = static_cast<int>(width);
   dib.height = static_cast<int>(height);
@@ -121,16 +121,16 @@ std::optional<Dib> read_dib(std::string_view b, size_t header_at, std::optional<
     case kBitFields:
     case kAlphaBitFields:
       if (dib.bits != 16 && dib.bits != 32) return std::nullopt;
-      std::copy(std::begin(header->masks), std::end(header->masks), dib.masks);
+      std::copy(std::begin(header.masks), std::end(header.masks), dib.masks);
       break;
     default:
       return std::nullopt;  // JPEG or PNG inside a BMP, or unknown
   }
 
-  const size_t after_header = header->end;
+  const size_t after_header = header.end;
   dib.palette_at = after_header;
   if (dib.bits <= 8) {
-    const uint32_t colours_used = header->colours_used;
+    const uint32_t colours_used = header.colours_used;
     uint32_t wanted = colours_used && colours_used < (1u << dib.bits) ? colours_used : 1u << dib.bits;
     size_t available = after_header <= b.size() ? (b.size() - after_header) / dib.palette_entry : 0;
     dib.palette_size = static_cast<int>(std::min<size_t>(wanted, available));

@@ -21,17 +21,17 @@ struct Tga {
 int bytes_of(int bits) { return (bits + 7) / 8; }
 
 std::optional<Tga> read_tga(std::string_view b) {
-  const auto h = platform::read_tga_header(b);
-  if (!h) return std::nullopt;
+  platform::TgaHeader h;
+  if (!platform::read_tga_header(b, h)) return std::nullopt;
   Tga t;
-  const uint32_t map_type = h->map_type, descriptor = h->descriptor;
-  t.type = static_cast<int>(h->type);
-  t.map_first = static_cast<int>(h->map_first);
-  t.map_length = static_cast<int>(h->map_length);
-  t.map_bits = static_cast<int>(h->map_bits);
-  t.width = static_cast<int>(h->width);
-  t.height = static_cast<int>(h->height);
-  t.bits = static_cast<int>(h->bits);
+  const uint32_t map_type = h.map_type, descriptor = h.descriptor;
+  t.type = static_cast<int>(h.type);
+  t.map_first = static_cast<int>(h.map_first);
+  t.map_length = static_cast<int>(h.map_length);
+  t.map_bits = static_cast<int>(h.map_bits);
+  t.width = static_cast<int>(h.width);
+  t.height = static_cast<int>(h.height);
+  t.bits = static_cast<int>(h.bits);
   t.top_down = descriptor & 0x20;
   t.right_to_left = descriptor & 0x10;
   t.alpha_bit = (descriptor & 0x0F) != 0;
@@ -47,8 +47,8 @@ std::optional<Tga> read_tga(std::string_view b) {
   } else if (t.bits != 8) {
     return std::nullopt;
   }
-  t.map_at = h->map_at;
-  t.data_at = h->data_at;
+  t.map_at = h.map_at;
+  t.data_at = h.data_at;
   if (t.data_at > b.size()) return std::nullopt;
   const uint64_t pixels = static_cast<uint64_t>(t.width) * t.height;
   if (t.type < 8 && !has_bytes(b, t.data_at, pixels * bytes_of(t.bits))) return std::nullopt;

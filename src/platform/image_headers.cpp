@@ -21,12 +21,12 @@ constexpr size_t kLoaderFieldsEnd = kBmpFileHeaderSize + kBitsAt + 2;
 
 }  // namespace
 
-std::optional<DibHeader> read_dib_header(std::string_view b, size_t at) {
-  DibHeader h;
+bool read_dib_header(std::string_view b, size_t at, DibHeader& h) {
+  h = DibHeader();
   h.size = read_le32(b, at);
   const bool core = h.size == kCoreHeaderSize;
-  if (!core && (h.size < kSmallestInfoHeader || h.size > kLargestHeader)) return std::nullopt;
-  if (!has_bytes(b, at, h.size)) return std::nullopt;
+  if (!core && (h.size < kSmallestInfoHeader || h.size > kLargestHeader)) return false;
+  if (!has_bytes(b, at, h.size)) return false;
 
   if (core) {
     h.width = read_le16(b, at + 4);
@@ -48,21 +48,21 @@ std::optional<DibHeader> read_dib_header(std::string_view b, size_t at) {
     if (h.size >= kMasksInsideFrom) {
       masks_at = at + kMasksAt;
     } else {
-      if (!has_bytes(b, h.end, 4u * count)) return std::nullopt;
+      if (!has_bytes(b, h.end, 4u * count)) return false;
       h.end += 4u * count;
     }
     for (int i = 0; i < count; ++i) h.masks[i] = read_le32(b, masks_at + 4u * i);
     if (count == 3 && h.size >= kAlphaInsideFrom) h.masks[3] = read_le32(b, at + kAlphaMaskAt);
   }
-  return h;
+  return true;
 }
 
-std::optional<BmpUpload> read_bmp_upload(std::string_view b) {
-  if (b.size() < kLoaderFieldsEnd) return std::nullopt;
+bool read_bmp_upload(std::string_view b, BmpUpload& u) {
+  u = BmpUpload();
+  if (b.size() < kLoaderFieldsEnd) return false;
   constexpr size_t info = kBmpFileHeaderSize;
-  BmpUpload u;
   u.bits = static_cast<uint8_t>(read_le8(b, info + kBitsAt));
-  if (u.bits != 24 && u.bits != 32) return u;
+  if (u.bits != 24 && u.bits != 32) return true;
   const uint32_t compression =
       has_bytes(b, info + kCompressionAt, 4) ? read_le32(b, info + kCompressionAt) : kBmpRgb;
   if (compression != kBmpRgb) {
@@ -71,39 +71,14 @@ std::optional<BmpUpload> read_bmp_upload(std::string_view b) {
     const size_t masks = info + kMasksAt;
     if (u.bits != 32 || !bit_fields || !has_bytes(b, masks, 12) || read_le32(b, masks) != 0xFF0000 ||
         read_le32(b, masks + 4) != 0xFF00 || read_le32(b, masks + 8) != 0xFF)
-      return u;
+      return true;
   }
   u.as_stored = true;
   u.width = static_cast<int32_t>(read_le32(b, info + kWidthAt));
   const int64_t height = static_cast<int32_t>(read_le32(b, info + kHeightAt));
   u.height = height < 0 ? -height : height;
   u.pixels_at = read_le32(b, 10);
-  return u;
-}
-
-std::optional<TgaHeader> read_tga_header(std::string_view b) {
-  if (b.size() < kTgaHeaderSize) return std::nullopt;
-  TgaHeader h;
-  h.id_length = read_le8(b, 0);
-  h.map_type = read_le8(b, 1);
-  h.type = read_le8(b, 2);
-  h.map_first = read_le16(b, 3);
-  h.map_length = read_le16(b, 5);
-  h.map_bits = read_le8(b, 7);
-  h.x_origin = read_le16(b, 8);
-  h.y_origin = read_le16(b, 10);
-  h.width = read_le16(b, 12);
-  h.height = read_le16(b, 14);
-  h.bits = read_le8(b, 16);
-  h.descriptor = read_le8(b, 17);
-  h.map_at = kTgaHeaderSize + h.id_length;
-  h.data_at = h.map_at + (h.map_type ? static_cast<size_t>(h.map_length) * ((h.map_bits + 7) / 8) : 0);
-  return h;
-}
-
-bool tga_uploads_as_stored(const TgaHeader& h) {
-  return h.id_length == 0 && h.map_type == 0 && h.type == 2 && h.map_first == 0 && h.map_length == 0 &&
-         h.map_bits == 0 && h.x_origin == 0 && h.y_origin == 0 && (h.bits == 24 || h.bits == 32);
+  return true;
 }
 
 }  // namespace vx::platform
