@@ -50,8 +50,8 @@ bool read_dib_header(std::string_view b, size_t at, DibHeader& header);
 // looks only at the low byte of the bit count; a compression field the file
 // does not hold in full counts as none. Pixels upload as stored at 24 bits
 // without compression, and at 32 bits without compression or as bit fields
-// whose masks (when the file holds all three) are the usual red 0xFF0000,
-// green 0xFF00, blue 0xFF.
+// whose three masks, all inside the file, are the usual red 0xFF0000, green
+// 0xFF00 and blue 0xFF.
 struct BmpUpload {
   bool as_stored = false;  // false: the file goes to the decoder
   int bits = 0;            // 24 or 32 when as_stored
