@@ -51,4 +51,10 @@ std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, Co
   return ContainerSpan{number(pieces[0], rules), number(pieces[1], rules)};
 }
 
+std::string container_trailer(int64_t index_offset, int64_t index_length) {
+  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(index_length) + '|';
+  trailer.resize(kContainerTrailerSize, '\0');
+  return trailer;
+}
+
 }  // namespace vx

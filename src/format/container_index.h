@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,22 @@ void read_container_index(std::string_view index, ContainerRules rules, AddRecor
         index, [](std::string_view text, char separator) { return split_text(text, std::string_view(&separator, 1)); },
         [](std::string_view piece) { return piece_to_int32(piece); }, add);
   }
+}
+
+// The trailer that locates an index of `index_length` bytes at `index_offset`.
+std::string container_trailer(int64_t index_offset, int64_t index_length);
+
+// What follows a container's data when it is saved: the index of `entries`
+// (each with a name, offset and length, in order) and its trailer, for an
+// index that starts at `index_offset`.
+template <typename Entries>
+std::string container_index_and_trailer(const Entries& entries, int64_t index_offset) {
+  std::string index;
+  for (const auto& e : entries) {
+    if (!index.empty()) index += '*';  // a record is never empty: it holds two "|"
+    index += e.name + '|' + std::to_string(e.offset) + '|' + std::to_string(e.length);
+  }
+  return index + container_trailer(index_offset, static_cast<int64_t>(index.size()));
 }
 
 }  // namespace vx
