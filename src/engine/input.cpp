@@ -17,6 +17,10 @@ void record_release(uintptr_t code) {
 
 bool auto_repeat(const WindowMessage& m) { return (m.lparam & kKeyWasDown) != 0; }
 
+// Alt and F10 alone would open the system menu: their system-key messages
+// stop at the engine.
+bool opens_system_menu(uintptr_t key) { return key == vk::kMenu || key == vk::kF10; }
+
 // The engine's procedure is installed right over the default procedure.
 intptr_t pass_on(const WindowMessage& m) { return default_window_procedure(m); }
 
@@ -58,12 +62,11 @@ intptr_t engine_window_procedure(const WindowMessage& m) {
     case wm::kSysKeyDown:
       if (auto_repeat(m) || m.wparam == vk::kReturn || m.wparam == vk::kF4) return pass_on(m);
       record_press(m.wparam);
-      // Alt and F10 alone would open the system menu.
-      if (m.wparam == vk::kMenu || m.wparam == vk::kF10) return 1;
+      if (opens_system_menu(m.wparam)) return 1;
       return pass_on(m);
     case wm::kSysKeyUp:
       record_release(m.wparam);
-      if (m.wparam == vk::kMenu || m.wparam == vk::kF10) return 1;
+      if (opens_system_menu(m.wparam)) return 1;
       return pass_on(m);
     case wm::kSetFocus:
       if (state.events.focus_gained) state.events.focus_gained();

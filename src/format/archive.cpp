@@ -24,8 +24,6 @@ std::string_view clip(std::string_view buffer, int64_t offset, int64_t length) {
   return buffer.substr(static_cast<size_t>(offset), static_cast<size_t>(std::min(length, rest)));
 }
 
-const char* boolean_text(bool v) { return v ? "true" : "false"; }
-
 }  // namespace
 
 std::string_view text_of(std::string_view bytes) {
@@ -55,14 +53,7 @@ bool Archive::load_owned(std::string&& bytes) {
 }
 
 std::string Archive::save() {
-  const size_t index_offset = buffer_.size();
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (i > 0) buffer_ += '*';
-    buffer_ += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
-  }
-  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(buffer_.size() - index_offset) + '|';
-  trailer.resize(kContainerTrailerSize, '\0');
-  buffer_ += trailer;
+  buffer_ += container_index_and_trailer(entries_, static_cast<int64_t>(buffer_.size()));
   return buffer_;
 }
 

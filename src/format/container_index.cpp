@@ -7,9 +7,8 @@
 #include "format/text_pieces.h"
 
 namespace vx {
-namespace {
+namespace container_detail {
 
-// Splits at every separator byte: empty pieces count, also a last one.
 std::vector<std::string_view> split_bytes(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   size_t start = 0;
@@ -24,12 +23,16 @@ std::vector<std::string_view> split_bytes(std::string_view text, char separator)
   }
 }
 
-}  // namespace
+std::string_view index_text(std::string_view index, ContainerRules rules) {
+  return rules == ContainerRules::pack_file ? text_of(index) : index;
+}
 
-namespace container_detail {
+}  // namespace container_detail
+
+namespace {
 
 std::vector<std::string_view> split(std::string_view text, char separator, ContainerRules rules) {
-  if (rules == ContainerRules::archive) return split_bytes(text, separator);
+  if (rules == ContainerRules::archive) return container_detail::split_bytes(text, separator);
   return split_text(text, std::string_view(&separator, 1));
 }
 
@@ -37,14 +40,7 @@ int64_t number(std::string_view piece, ContainerRules rules) {
   return rules == ContainerRules::archive ? leading_integer(piece) : piece_to_int32(piece);
 }
 
-std::string_view index_text(std::string_view index, ContainerRules rules) {
-  return rules == ContainerRules::pack_file ? text_of(index) : index;
-}
-
-}  // namespace container_detail
-
-using container_detail::number;
-using container_detail::split;
+}  // namespace
 
 std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, ContainerRules rules) {
   std::vector<std::string_view> pieces = split(text_of(trailer), '|', rules);
@@ -53,6 +49,12 @@ std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, Co
   if (rules == ContainerRules::archive && !pieces.empty() && pieces.back().empty()) pieces.pop_back();
   if (pieces.size() < 2) return std::nullopt;
   return ContainerSpan{number(pieces[0], rules), number(pieces[1], rules)};
+}
+
+std::string container_trailer(int64_t index_offset, int64_t index_length) {
+  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(index_length) + '|';
+  trailer.resize(kContainerTrailerSize, '\0');
+  return trailer;
 }
 
 }  // namespace vx

@@ -5,8 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "format/number_text.h"
+#include "format/text_pieces.h"
 
 namespace vx {
 
@@ -44,9 +48,22 @@ struct ContainerRecord {
 std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, ContainerRules rules);
 
 namespace container_detail {
-std::vector<std::string_view> split(std::string_view text, char separator, ContainerRules rules);
-int64_t number(std::string_view piece, ContainerRules rules);
+// Archive splitting: every separator byte splits, empty pieces count (also a
+// last one).
+std::vector<std::string_view> split_bytes(std::string_view text, char separator);
 std::string_view index_text(std::string_view index, ContainerRules rules);
+
+// The record loop, instantiated once per set of rules so that the rules are
+// chosen once per index rather than for every field.
+template <typename Split, typename Number, typename AddRecord>
+void read_records(std::string_view index, Split split, Number number, AddRecord& add) {
+  if (index.empty()) return;
+  for (std::string_view record : split(index, '*')) {
+    std::vector<std::string_view> fields = split(record, '|');
+    if (fields.size() < 3) continue;
+    add(ContainerRecord{fields[0], number(fields[1]), number(fields[2])});
+  }
+}
 }  // namespace container_detail
 
 // Hands the index's records in order to `add` (called with a
@@ -57,12 +74,31 @@ std::string_view index_text(std::string_view index, ContainerRules rules);
 template <typename AddRecord>
 void read_container_index(std::string_view index, ContainerRules rules, AddRecord&& add) {
   index = container_detail::index_text(index, rules);
-  if (index.empty()) return;
-  for (std::string_view record : container_detail::split(index, '*', rules)) {
-    std::vector<std::string_view> fields = container_detail::split(record, '|', rules);
-    if (fields.size() < 3) continue;
-    add(ContainerRecord{fields[0], container_detail::number(fields[1], rules), container_detail::number(fields[2], rules)});
+  if (rules == ContainerRules::archive) {
+    container_detail::read_records(
+        index, [](std::string_view text, char separator) { return container_detail::split_bytes(text, separator); },
+        [](std::string_view piece) { return leading_integer(piece); }, add);
+  } else {
+    container_detail::read_records(
+        index, [](std::string_view text, char separator) { return split_text(text, std::string_view(&separator, 1)); },
+        [](std::string_view piece) { return piece_to_int32(piece); }, add);
   }
+}
+
+// The trailer that locates an index of `index_length` bytes at `index_offset`.
+std::string container_trailer(int64_t index_offset, int64_t index_length);
+
+// What follows a container's data when it is saved: the index of `entries`
+// (each with a name, offset and length, in order) and its trailer, for an
+// index that starts at `index_offset`.
+template <typename Entries>
+std::string container_index_and_trailer(const Entries& entries, int64_t index_offset) {
+  std::string index;
+  for (const auto& e : entries) {
+    if (!index.empty()) index += '*';  // a record is never empty: it holds two "|"
+    index += e.name + '|' + std::to_string(e.offset) + '|' + std::to_string(e.length);
+  }
+  return index + container_trailer(index_offset, static_cast<int64_t>(index.size()));
 }
 
 }  // namespace vx

@@ -80,4 +80,6 @@ std::string number_to_text(double value) {
   return s;
 }
 
+const char* boolean_text(bool value) { return value ? "true" : "false"; }
+
 }  // namespace vx

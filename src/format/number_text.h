@@ -22,4 +22,7 @@ double leading_number(std::string_view gbk);
 // "3.5", "10", "0.25".
 std::string number_to_text(double value);
 
+// A boolean as the containers store it: "true" or "false".
+const char* boolean_text(bool value);
+
 }  // namespace vx

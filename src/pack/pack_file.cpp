@@ -12,8 +12,6 @@
 namespace vx {
 namespace {
 
-const char* bool_text(bool value) { return value ? "true" : "false"; }
-
 bool is_valid_name(std::string_view name) { return name.find_first_of(std::string_view("|*\0", 3)) == std::string_view::npos; }
 
 }  // namespace
@@ -83,7 +81,7 @@ bool PackFile::add_bytes(std::string_view name, std::string_view bytes) {
 
 bool PackFile::add_text(std::string_view name, std::string_view text) { return add_bytes(name, text_of(text)); }
 bool PackFile::add_number(std::string_view name, double value) { return add_text(name, number_to_text(value)); }
-bool PackFile::add_bool(std::string_view name, bool value) { return add_text(name, bool_text(value)); }
+bool PackFile::add_bool(std::string_view name, bool value) { return add_text(name, boolean_text(value)); }
 
 std::string PackFile::read_bytes(std::string_view name) const { return read(find(name)); }
 double PackFile::read_number(std::string_view name) const { return leading_number(read_text(name)); }
@@ -98,7 +96,7 @@ bool PackFile::read_bool_at(int64_t position) const { return read_text_at(positi
 bool PackFile::add_packed_bytes(std::string_view name, std::string_view bytes) { return add_bytes(name, compress(bytes)); }
 bool PackFile::add_packed_text(std::string_view name, std::string_view text) { return add_packed_bytes(name, text_of(text)); }
 bool PackFile::add_packed_number(std::string_view name, double value) { return add_packed_text(name, number_to_text(value)); }
-bool PackFile::add_packed_bool(std::string_view name, bool value) { return add_packed_text(name, bool_text(value)); }
+bool PackFile::add_packed_bool(std::string_view name, bool value) { return add_packed_text(name, boolean_text(value)); }
 
 std::string PackFile::read_packed_bytes(std::string_view name) const { return decompress(read_bytes(name)); }
 std::string PackFile::read_packed_text(std::string_view name) const { return std::string(text_of(read_packed_bytes(name))); }
@@ -117,15 +115,7 @@ std::string PackFile::entry_name(int64_t position) const {
 
 void PackFile::save() {
   if (!store_) return;
-  const int64_t index_offset = size();
-  std::string index;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (i > 0) index += '*';
-    index += entries_[i].name + '|' + std::to_string(entries_[i].offset) + '|' + std::to_string(entries_[i].length);
-  }
-  std::string trailer = std::to_string(index_offset) + '|' + std::to_string(index.size()) + '|';
-  trailer.resize(kContainerTrailerSize, '\0');
-  std::string tail = pending_ + index + trailer;
+  std::string tail = pending_ + container_index_and_trailer(entries_, size());
 
   if (path_.empty()) {  // a pack in memory
     if (store_->append(tail)) pending_.clear();

@@ -60,3 +60,58 @@ print(select("#", loadvxpak("动画.pak")), select("#", loadvxpak("动画.pak", 
 """})
     run = run_debug(tmp_path)
     assert run.editor == "*  6 6\r\n" + END
+
+
+def test_many_packs_stay_readable_under_a_low_descriptor_limit(tmp_path, display):
+    """A game opens far more packs than its descriptor limit allows files and
+    still reads a frame of each, twice over: packs read long ago give their
+    descriptor up and open their file again when read."""
+    make_pack(tmp_path, password=None)
+    pack = (tmp_path / "动画.pak").read_bytes()
+    for i in range(1, 201):
+        (tmp_path / f"包{i}.pak").write_bytes(pack)
+    write_game(tmp_path, {"main.lua": """
+local ffi = require("ffi")
+ffi.cdef[[
+struct vx_rlimit { uint64_t current, maximum; };  // long is 32-bit in game ffi
+int getrlimit(int resource, struct vx_rlimit *limit);
+int setrlimit(int resource, const struct vx_rlimit *limit);
+int fcntl(int fd, int cmd, ...);
+]]
+local RLIMIT_NOFILE = 7
+local function descriptors()
+  local n = 0
+  for fd = 0, 1023 do if ffi.C.fcntl(fd, 1) ~= -1 then n = n + 1 end end
+  return n
+end
+C_引擎_创建("packs", 60, 64, 64, true, true, true, "", false)
+local limit = ffi.new("struct vx_rlimit")
+ffi.C.getrlimit(RLIMIT_NOFILE, limit)
+limit.current = 64
+print("limit", ffi.C.setrlimit(RLIMIT_NOFILE, limit), descriptors() < 40)
+local packs, opened = {}, 0
+for i = 1, 200 do
+  local h, n, s, e = loadvxpak("包" .. i .. ".pak")
+  if h then opened = opened + 1 end
+  packs[i] = {h = h, s = s, e = e}
+end
+print("opened", opened, descriptors() <= 64)
+local frames = 0
+for pass = 1, 2 do
+  for i = 1, 200 do
+    local p = packs[i]
+    if p.h and loadpic(p.h, p.s[pass], p.e[pass], 0) > 0 then frames = frames + 1 end
+  end
+end
+local other = io.open("main.lua")
+print("frames", frames, descriptors() <= 64, other ~= nil)
+function 屏幕逻辑() end
+function 屏幕渲染() os.exit(0) end
+"""})
+    run = run_debug(tmp_path)
+    assert run.returncode == 0, run.stderr
+    lines = [line.split()[1:] for line in run.editor.split("\r\n")[:-1]]
+    assert lines[0] == ["limit", "0", "true"]
+    assert lines[1] == ["opened", "200", "true"]
+    assert lines[2] == ["frames", "400", "true", "true"]
+    assert "无法打开pak文件" not in run.stderr

@@ -1,8 +1,8 @@
 // script_api_gen: writes docs/script-api.md, the reference of every script
 // function, from the engine's own registration tables (names, families,
-// order) and the descriptions in functions.txt. Fails when a registered
-// function has no description or a description names no registered
-// function, so the reference cannot drift from the engine.
+// order, declared result counts) and the descriptions in functions.txt.
+// Fails when a registered function has no description or a description names
+// no registered function, so the reference cannot drift from the engine.
 //
 //   script_api_gen FUNCTIONS_TXT OUTPUT_MD           write the reference
 //   script_api_gen --check FUNCTIONS_TXT OUTPUT_MD   fail unless OUTPUT_MD is current
@@ -23,17 +23,29 @@
 
 namespace {
 
+struct Registered {
+  std::string name;  // UTF-8
+  vx::script::Results results;  // as its table entry declares them
+};
+
 struct Family {
   std::string key;
-  std::vector<std::string> names;  // UTF-8, registration order, each once
+  std::vector<Registered> functions;  // registration order, each name once
 };
 
 void add_names(Family& family, vx::script::ScriptFunctions functions) {
   for (const vx::script::ScriptFunction& f : functions) {
     bool seen = false;
-    for (const std::string& n : family.names) seen = seen || n == f.name;
-    if (!seen) family.names.push_back(f.name);
+    for (const Registered& r : family.functions) seen = seen || r.name == f.name;
+    if (!seen) family.functions.push_back({f.name, f.results});
   }
+}
+
+// The declared number of results: "2", or "6 or 0" for a function that gives
+// nothing when it fails.
+std::string result_count(vx::script::Results results) {
+  const std::string count = std::to_string(results.count());
+  return results.may_give_none() ? count + " or 0" : count;
 }
 
 // Every family as the engine registers it: the start-up families in their
@@ -77,9 +89,9 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
   size_t total = 0, at_startup = 0;
   for (const Family& f : families) {
     family_keys.insert(f.key);
-    for (const std::string& n : f.names) registered.insert(n);
-    total += f.names.size();
-    if (f.key != "sound" && f.key != "host") at_startup += f.names.size();
+    for (const Registered& r : f.functions) registered.insert(r.name);
+    total += f.functions.size();
+    if (f.key != "sound" && f.key != "host") at_startup += f.functions.size();
   }
   for (const auto& [name, block] : d.functions)
     if (!registered.count(name)) problems.push_back("functions.txt describes '" + name + "', which is not registered");
@@ -92,8 +104,8 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
         "     `ninja -C build script_api_doc`. -->\n\n";
   md << "# Script functions · 脚本函数\n\n";
   md << "The engine's script library: " << total << " functions. " << at_startup << " are registered at start-up in "
-     << (families.size() - 2) << " families, " << families[families.size() - 2].names.size()
-     << " more when a script calls `BASS_Init`, and " << families.back().names.size()
+     << (families.size() - 2) << " families, " << families[families.size() - 2].functions.size()
+     << " more when a script calls `BASS_Init`, and " << families.back().functions.size()
      << " belong to the script host (which of them exist depends on the run mode).\n\n";
   md << d.intro << "\n\n## Families\n\n";
   std::vector<std::pair<const Family*, const apidoc::Block*>> shown;
@@ -104,14 +116,16 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
       continue;
     }
     shown.emplace_back(&f, &it->second);
-    md << "- [" << field(it->second, "title", problems) << "](#" << f.key << ") (" << f.names.size() << ")\n";
+    md << "- [" << field(it->second, "title", problems) << "](#" << f.key << ") (" << f.functions.size() << ")\n";
   }
   for (auto [f, block] : shown) {
     md << "\n<a id=\"" << f->key << "\"></a>\n\n## " << block->fields.at("title") << "\n\n"
        << field(*block, "about", problems) << "\n\n";
     md << "```lua\n" << field(*block, "example", problems) << "\n```\n\n";
-    md << "| Function · 函数 | Arguments · 参数 | Results · 结果 | 说明 | Description |\n|---|---|---|---|---|\n";
-    for (const std::string& name : f->names) {
+    md << "| Function · 函数 | Arguments · 参数 | Results · 结果 | Count · 个数 | 说明 | Description |\n"
+          "|---|---|---|---|---|---|\n";
+    for (const Registered& r : f->functions) {
+      const std::string& name = r.name;
       auto it = d.functions.find(name);
       if (it == d.functions.end()) {
         problems.push_back("'" + name + "' (family " + f->key + ") is registered but not described");
@@ -119,7 +133,8 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
       }
       const apidoc::Block& fn = it->second;
       md << "| `" << cell(name) << "` | " << cell(field(fn, "args", problems)) << " | "
-         << cell(field(fn, "results", problems)) << " | " << cell(field(fn, "zh", problems)) << " | "
+         << cell(field(fn, "results", problems)) << " | " << result_count(r.results) << " | "
+         << cell(field(fn, "zh", problems)) << " | "
          << cell(field(fn, "en", problems)) << " |\n";
     }
   }
@@ -147,7 +162,7 @@ int main(int argc, char** argv) {
   std::vector<Family> families = registered_families();
   if (argc == 2 && !std::strcmp(argv[1], "--names")) {
     for (const Family& f : families)
-      for (const std::string& n : f.names) std::printf("%s\n", n.c_str());
+      for (const Registered& r : f.functions) std::printf("%s\n", r.name.c_str());
     return 0;
   }
   bool check = argc == 4 && !std::strcmp(argv[1], "--check");
