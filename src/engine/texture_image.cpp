@@ -62,7 +62,7 @@ std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
 
 std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   platform::BmpUpload upload;
-  if (!platform::read_bmp_upload(b, upload)) return std::nullopt;
+  platform::read_bmp_upload(b, upload);
   if (!upload.as_stored) return decoded(b, key);
 
   const int64_t width = upload.width, height = upload.height;

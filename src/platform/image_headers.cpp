@@ -57,12 +57,15 @@ bool read_dib_header(std::string_view b, size_t at, DibHeader& h) {
   return true;
 }
 
-bool read_bmp_upload(std::string_view b, BmpUpload& u) {
+void read_bmp_upload(std::string_view b, BmpUpload& u) {
   u = BmpUpload();
-  if (b.size() < kLoaderFieldsEnd) return false;
+  // A core header has 16-bit sizes and ends before the info header's bit
+  // count, so its files always decode; so does a file too short to hold
+  // the fields read below.
+  if (b.size() < kLoaderFieldsEnd || read_le32(b, kBmpFileHeaderSize) == kCoreHeaderSize) return;
   constexpr size_t info = kBmpFileHeaderSize;
   u.bits = static_cast<uint8_t>(read_le8(b, info + kBitsAt));
-  if (u.bits != 24 && u.bits != 32) return true;
+  if (u.bits != 24 && u.bits != 32) return;
   const uint32_t compression =
       has_bytes(b, info + kCompressionAt, 4) ? read_le32(b, info + kCompressionAt) : kBmpRgb;
   if (compression != kBmpRgb) {
@@ -71,14 +74,13 @@ bool read_bmp_upload(std::string_view b, BmpUpload& u) {
     const size_t masks = info + kMasksAt;
     if (u.bits != 32 || !bit_fields || !has_bytes(b, masks, 12) || read_le32(b, masks) != 0xFF0000 ||
         read_le32(b, masks + 4) != 0xFF00 || read_le32(b, masks + 8) != 0xFF)
-      return true;
+      return;
   }
   u.as_stored = true;
   u.width = static_cast<int32_t>(read_le32(b, info + kWidthAt));
   const int64_t height = static_cast<int32_t>(read_le32(b, info + kHeightAt));
   u.height = height < 0 ? -height : height;
   u.pixels_at = read_le32(b, 10);
-  return true;
 }
 
 }  // namespace vx::platform

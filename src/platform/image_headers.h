@@ -45,13 +45,14 @@ struct DibHeader {
 bool read_dib_header(std::string_view b, size_t at, DibHeader& header);
 
 // What the texture loader reads of a BMP file to choose between uploading
-// its pixel bytes as stored and decoding it. It reads the fields where the
-// 40-byte info header has them, whatever the header size field says, and
-// looks only at the low byte of the bit count; a compression field the file
-// does not hold in full counts as none. Pixels upload as stored at 24 bits
-// without compression, and at 32 bits without compression or as bit fields
-// whose three masks, all inside the file, are the usual red 0xFF0000, green
-// 0xFF00 and blue 0xFF.
+// its pixel bytes as stored and decoding it. A file with a 12-byte core
+// header, or shorter than 30 bytes, always decodes. Otherwise it reads the
+// fields where the 40-byte info header has them, whatever the header size
+// field says, and looks only at the low byte of the bit count; a
+// compression field the file does not hold in full counts as none. Pixels
+// upload as stored at 24 bits without compression, and at 32 bits without
+// compression or as bit fields whose three masks, all inside the file, are
+// the usual red 0xFF0000, green 0xFF00 and blue 0xFF.
 struct BmpUpload {
   bool as_stored = false;  // false: the file goes to the decoder
   int bits = 0;            // 24 or 32 when as_stored
@@ -60,9 +61,8 @@ struct BmpUpload {
   uint32_t pixels_at = 0;  // the pixel offset of the file header, unchecked
 };
 
-// For a file starting "BM": false when it is shorter than 30 bytes (the
-// loader then gives no texture).
-bool read_bmp_upload(std::string_view b, BmpUpload& upload);
+// For a file starting "BM".
+void read_bmp_upload(std::string_view b, BmpUpload& upload);
 
 // The 18-byte TGA header and where its parts are.
 struct TgaHeader {

@@ -216,6 +216,81 @@ end
     assert (tmp_path / "screen.bmp").read_bytes() == full
 
 
+def core_bmp(rows, pad=True):
+    """A 24-bit BMP with the 12-byte core header (OS/2 1.x) of rows of (r, g, b), top row first.
+    pad=False leaves off the padding of the last row stored (the top one)."""
+    width = len(rows[0])
+    padding = b"\0" * (-3 * width % 4)
+    stored = [b"".join(bytes((b, g, r)) for r, g, b in row) + padding for row in reversed(rows)]
+    if not pad:
+        stored[-1] = stored[-1][:3 * width]
+    data = b"".join(stored)
+    header = struct.pack("<2sIII", b"BM", 26 + len(data), 0, 26)
+    return header + struct.pack("<IHHHH", 12, width, len(rows), 1, 24) + data
+
+
+def test_core_header_bitmaps_draw_their_pixels(display, tmp_path):
+    # The bottom row's first red byte stands at offset 28, where a 40-byte header
+    # has its bit count; the bytes after it, where it has its compression, are 0.
+    rows = [[(255, 255, 0), (10, 20, 30)],
+            [(24, 200, 100), (0, 0, 255)]]
+    os2 = core_bmp(rows)
+    assert os2[28] == 24 and os2[30:34] == b"\0\0\0\0"
+    (tmp_path / "os2.bmp").write_bytes(os2)
+    (tmp_path / "os2_32.bmp").write_bytes(core_bmp([rows[0], [(32, 60, 90), (0, 0, 7)]]))
+    tiny = core_bmp([[(30, 140, 220)]], pad=False)  # a whole 1 x 1 image in 29 bytes
+    assert len(tiny) == 29
+    (tmp_path / "tiny.bmp").write_bytes(tiny)
+    copy_fixtures(tmp_path, "bmp24_core.bmp")
+    main = GL_HELPERS + """
+C_引擎_创建("core", 60, 64, 64, true, true, true, "", false)
+local os2 = loadimg("os2.bmp", 0)
+local os2_32 = loadimg("os2_32.bmp", 0)
+local tiny = loadimg("tiny.bmp", 0)
+local fixture = loadimg("bmp24_core.bmp", 0)
+print(tostring(os2 ~= 0 and os2_32 ~= 0 and tiny ~= 0 and fixture ~= 0))
+glColor4ubv(-1)
+local frame = 0
+function 屏幕逻辑() end
+function 屏幕渲染()
+  清屏(0xFF400000)  -- blue 0x40
+  画(os2, 0, 0, 20, 20)
+  画(os2_32, 24, 0, 20, 20)
+  画(tiny, 48, 0, 10, 10)
+  画(fixture, 0, 24, 40, 30)
+  frame = frame + 1
+  if frame == 4 then
+    C_截图("full.bmp", 0, 0, 0, 0)
+    os.exit(0)
+  end
+end
+"""
+    write_game(tmp_path, {"main.lua": main})
+    run = run_debug(tmp_path)
+    assert run.returncode == 0, run.stderr
+    assert run.editor == "*  true\r\n"  # every file gives a texture
+
+    width, height, pixel = read_bmp(tmp_path / "full.bmp")
+    assert (width, height) == (64, 64)
+    background = (0, 0, 0x40)
+    rows_32 = [rows[0], [(32, 60, 90), (0, 0, 7)]]
+
+    def expected(x, y):
+        if y < 20 and x < 20:
+            return rows[y // 10][x // 10]
+        if y < 20 and 24 <= x < 44:
+            return rows_32[y // 10][(x - 24) // 10]
+        if y < 10 and 48 <= x < 58:
+            return (30, 140, 220)
+        if 24 <= y < 54 and x < 40:
+            return OPAQUE[((y - 24) // 10) * 4 + x // 10]  # the core-header fixture
+        return background
+
+    for y in range(64):
+        for x in range(64):
+            assert pixel(x, y) == expected(x, y), (x, y, expected(x, y), pixel(x, y))
+
+
 def test_missing_image_in_packaged_mode_shows_a_box_per_call(display, tmp_path):
     game = write_game(tmp_path / "game", {"main.lua": """
 C_引擎_创建("packaged", 60, 32, 32, true, true, true, "", false)
