@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     vx::script::ScriptHost& host = vx::script::host();
     host.editor.open(vx::EditorChannel::parse_handle(items[0]));
     host.debug = true;
-    host.project_directory = vx::base64_decode(items[2]);
-    vx::debug_start(vx::base64_decode(items[1]));
+    host.project_directory = vx::format::base64_decode(items[2]);
+    vx::debug_start(vx::format::base64_decode(items[1]));
   } else {
     vx::packaged_start(std::move(own));
   }

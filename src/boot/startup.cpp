@@ -59,14 +59,14 @@ script::ScriptFunctions debug_mode_functions() { return kDebugModeFunctions; }
 script::ScriptFunctions packaged_mode_functions() { return kPackagedModeFunctions; }
 
 void load_library_piece(lua_State* L, std::string_view bytes) {
-  Archive piece;
+  format::Archive piece;
   piece.load(bytes);
   const std::string prefix = gbk("支持库名称 :[") + piece.get_text("Libname_") + gbk("]  类文件:");
-  ScriptStore& store = script::host().library_store;
+  format::ScriptStore& store = script::host().library_store;
   for (int64_t pos = 1; pos <= piece.count(); ++pos) {
     std::string name = piece.name_at(pos);
     if (name == "Libname_") continue;
-    std::string data = decode_chunk(piece.get_bytes_at(pos), keys::kLibrary);
+    std::string data = decode_chunk(piece.get_bytes_at(pos), format::keys::kLibrary);
     if (name == "Lib_Main_") {
       script::run_chunk(L, data, prefix + "Lib_Main_");  // a failure stays on the stack
     } else {
@@ -83,7 +83,7 @@ void debug_start(const std::string& library_file) {
   script::define_empty_event_functions(L);
 
   if (std::optional<std::string> file = read_file(library_file)) {
-    std::string libraries = decompress(*file);
+    std::string libraries = format::decompress(*file);
     for (std::string_view piece : split_pieces(libraries)) load_library_piece(L, piece);
     delete_file(library_file);
   }
@@ -113,7 +113,7 @@ void packaged_start(std::optional<OwnBundle> own) {
     error_box(gbk("未发现可执行代码!"), gbk("错误"));
     return;
   }
-  std::string bundle = decompress(own->block);
+  std::string bundle = format::decompress(own->block);
   mount_bundled_files(game_file, find_bundled_files(own->file.bytes()));
   own.reset();
 
@@ -130,12 +130,12 @@ void packaged_start(std::optional<OwnBundle> own) {
   // The game archive becomes the game script store as it is; each script is
   // decrypted when it is fetched (main here, the others by requireL), so
   // data the game never runs costs nothing at start-up.
-  ScriptStore& scripts = script::host().game_store;
+  format::ScriptStore& scripts = script::host().game_store;
   scripts.load_owned(std::move(bundle));
 
   // The store stays filled for the whole run, so a require from a frame
   // function loads its module as one from the main script does.
-  script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), keys::kGame), "main");
+  script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), format::keys::kGame), "main");
   run_game(L);
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/little_endian.h"
 
-namespace vx {
+namespace vx::format {
 namespace {
 
 constexpr uint32_t kMagic = 0x033E0F0D;
@@ -74,4 +74,4 @@ std::string compress(std::string_view bytes) {
   return out;
 }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -6,7 +6,7 @@
 #include "format/number_text.h"
 #include "format/text_pieces.h"
 
-namespace vx {
+namespace vx::format {
 namespace {
 
 // Splits at every separator byte: empty pieces count, also a last one.
@@ -55,4 +55,4 @@ std::optional<ContainerSpan> read_container_trailer(std::string_view trailer, Co
   return ContainerSpan{number(pieces[0], rules), number(pieces[1], rules)};
 }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::format {
 
 inline constexpr int64_t kContainerTrailerSize = 30;
 
@@ -65,4 +65,4 @@ void read_container_index(std::string_view index, ContainerRules rules, AddRecor
   }
 }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace vx {
+namespace vx::format {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -80,4 +80,4 @@ std::string number_to_text(double value) {
   return s;
 }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::format {
 
 // Full-width forms of GBK (the A3 row and the ideographic space) mapped to
 // their ASCII twins; every other character is kept.
@@ -22,4 +22,4 @@ double leading_number(std::string_view gbk);
 // "3.5", "10", "0.25".
 std::string number_to_text(double value);
 
-}  // namespace vx
+}  // namespace vx::format

@@ -26,8 +26,8 @@ struct ScriptHost {
   std::string project_directory;  // GBK, debug mode only
 
   lua_State* L = nullptr;
-  ScriptStore library_store;
-  ScriptStore game_store;
+  format::ScriptStore library_store;
+  format::ScriptStore game_store;
 
   // Error reporting.
   bool translate_errors = true;

@@ -8,11 +8,11 @@
 
 TEST(Rc4, MatchesPublishedVectorsAndIsItsOwnInverse) {
   // Published RC4 test vectors.
-  EXPECT_EQ(vx::rc4("Plaintext", "Key"), std::string("\xBB\xF3\x16\xE8\xD9\x40\xAF\x0A\xD3", 9));
-  EXPECT_EQ(vx::rc4("pedia", "Wiki"), std::string("\x10\x21\xBF\x04\x20", 5));
+  EXPECT_EQ(vx::format::rc4("Plaintext", "Key"), std::string("\xBB\xF3\x16\xE8\xD9\x40\xAF\x0A\xD3", 9));
+  EXPECT_EQ(vx::format::rc4("pedia", "Wiki"), std::string("\x10\x21\xBF\x04\x20", 5));
   std::string data = "print('hello')";
-  EXPECT_EQ(vx::rc4(vx::rc4(data, "qZ_ro_TK"), "qZ_ro_TK"), data);
-  EXPECT_EQ(vx::rc4("", "k"), "");
+  EXPECT_EQ(vx::format::rc4(vx::format::rc4(data, "qZ_ro_TK"), "qZ_ro_TK"), data);
+  EXPECT_EQ(vx::format::rc4("", "k"), "");
 }
 
 TEST(Base64, PaddingBlanksAndLineBreaks) {
@@ -24,9 +24,9 @@ TEST(Base64, PaddingBlanksAndLineBreaks) {
       {"", ""},              {"YQ==", "a"},          {"YQ", "a"},            {"Y", ""},
       {"YWJj", "abc"},       {"YW=j", "a"},
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::base64_decode(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(vx::format::base64_decode(c.in), c.out) << c.in;
   std::string gbk = "\xD6\xD0\xCE\xC4/path";
-  EXPECT_EQ(vx::base64_decode(vx::base64_encode(gbk)), gbk);
+  EXPECT_EQ(vx::format::base64_decode(vx::format::base64_encode(gbk)), gbk);
 }
 
 TEST(CommandLine, SplitsLikeTheEditorExpects) {
@@ -67,29 +67,29 @@ TEST(CommandLine, JoinsArgumentsQuotedAsWindowsQuotesThem) {
 TEST(CompressedBlock, RoundTripAndEveryRejection) {
   std::string data(100000, 'x');
   for (size_t i = 0; i < data.size(); i += 7) data[i] = static_cast<char>(i);
-  std::string block = vx::compress(data);
+  std::string block = vx::format::compress(data);
   ASSERT_GE(block.size(), 8u);
   EXPECT_EQ(block.substr(0, 4), std::string("\x0D\x0F\x3E\x03", 4));
-  EXPECT_EQ(vx::decompress(block), data);
+  EXPECT_EQ(vx::format::decompress(block), data);
 
   auto with_size = [&](int32_t size) {
     std::string b = block;
     for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>((static_cast<uint32_t>(size) >> (8 * i)) & 0xFF);
     return b;
   };
-  EXPECT_EQ(vx::decompress(with_size(60000)), data);      // up to twice the stored size is fine
-  EXPECT_EQ(vx::decompress(with_size(49999)), "");        // inflates to more than twice
-  EXPECT_EQ(vx::decompress(with_size(0)), "");
-  EXPECT_EQ(vx::decompress(with_size(-1)), "");
-  EXPECT_EQ(vx::decompress(with_size(1073741824)), "");
-  EXPECT_EQ(vx::decompress(block.substr(0, 7)), "");
-  EXPECT_EQ(vx::decompress(block.substr(0, block.size() - 3)), "");  // truncated stream
+  EXPECT_EQ(vx::format::decompress(with_size(60000)), data);      // up to twice the stored size is fine
+  EXPECT_EQ(vx::format::decompress(with_size(49999)), "");        // inflates to more than twice
+  EXPECT_EQ(vx::format::decompress(with_size(0)), "");
+  EXPECT_EQ(vx::format::decompress(with_size(-1)), "");
+  EXPECT_EQ(vx::format::decompress(with_size(1073741824)), "");
+  EXPECT_EQ(vx::format::decompress(block.substr(0, 7)), "");
+  EXPECT_EQ(vx::format::decompress(block.substr(0, block.size() - 3)), "");  // truncated stream
   std::string bad_magic = block;
   bad_magic[0] = 0;
-  EXPECT_EQ(vx::decompress(bad_magic), "");
+  EXPECT_EQ(vx::format::decompress(bad_magic), "");
   std::string damaged = block;
   damaged[20] ^= 0x55;
-  EXPECT_EQ(vx::decompress(damaged), "");
+  EXPECT_EQ(vx::format::decompress(damaged), "");
 }
 
 TEST(Bundle, MarkersPiecesAndChunks) {
@@ -97,7 +97,7 @@ TEST(Bundle, MarkersPiecesAndChunks) {
   std::string file = "engine bytes" + tail + "trailing";
   auto block = vx::find_bundle_block(file);
   ASSERT_TRUE(block);
-  EXPECT_EQ(vx::decompress(*block), "L1|_|L2|_|G");
+  EXPECT_EQ(vx::format::decompress(*block), "L1|_|L2|_|G");
   EXPECT_FALSE(vx::find_bundle_block("no marker here"));
   // Without an end marker the block is empty.
   EXPECT_EQ(vx::find_bundle_block(vx::encrypted_start_marker() + "abc")->size(), 0u);
@@ -110,7 +110,7 @@ TEST(Bundle, MarkersPiecesAndChunks) {
 
   std::string bytecode = "\x1b\x4c\x4a\x02rest";
   EXPECT_EQ(vx::decode_chunk(bytecode, "k"), bytecode);
-  std::string inside = vx::rc4("src", "k") + "\x1b\x4c\x4a\x02";
+  std::string inside = vx::format::rc4("src", "k") + "\x1b\x4c\x4a\x02";
   EXPECT_EQ(vx::decode_chunk(inside, "k"), inside);  // the signature anywhere keeps it as it is
-  EXPECT_EQ(vx::decode_chunk(vx::rc4("src", "k"), "k"), "src");
+  EXPECT_EQ(vx::decode_chunk(vx::format::rc4("src", "k"), "k"), "src");
 }

@@ -158,7 +158,7 @@ TEST(PackFile, PackedEntriesRoundTrip) {
   EXPECT_TRUE(pack.add_packed_bytes("empty", ""));
   EXPECT_FALSE(pack.add_packed_text("bytes", "again"));
   EXPECT_LT(pack.entry_length("bytes"), 100);
-  EXPECT_EQ(pack.read_bytes("bytes"), vx::compress(big));
+  EXPECT_EQ(pack.read_bytes("bytes"), vx::format::compress(big));
   EXPECT_EQ(pack.read_packed_bytes("bytes"), big);
   EXPECT_EQ(pack.read_packed_text("text"), "hi");
   EXPECT_EQ(pack.read_packed_number("number"), -1.25);
@@ -184,7 +184,7 @@ TEST(PackFile, SavingTwiceKeepsTheOldIndexAndReadersUseTheLastTrailer) {
   ASSERT_TRUE(reader.open(dir.file("p")));
   EXPECT_EQ(reader.entry_count(), 2);
   EXPECT_EQ(reader.read_text("b"), "z");
-  vx::Archive archive;  // the same layout reads as an archive container
+  vx::format::Archive archive;  // the same layout reads as an archive container
   ASSERT_TRUE(archive.load(bytes));
   EXPECT_EQ(archive.get_text("b"), "z");
 }
@@ -269,8 +269,8 @@ TEST(PackFile, ReadOnlyFilesOpenOnlyForReading) {
 
 TEST(Rc4, EmptyKeyRunsTheKeystreamOnTheIdentityPermutation) {
   // Identity permutation, no key schedule: keystream 02 05 07 ...
-  EXPECT_EQ(vx::rc4("abc", ""), "cgd");
-  EXPECT_EQ(vx::rc4(vx::rc4("some text", ""), ""), "some text");
+  EXPECT_EQ(vx::format::rc4("abc", ""), "cgd");
+  EXPECT_EQ(vx::format::rc4(vx::format::rc4("some text", ""), ""), "some text");
 }
 
 TEST_F(LuaTest, PackScriptFunctionsWriteAndReadFiles) {
@@ -302,7 +302,7 @@ TEST_F(LuaTest, PasswordEntriesAndEmptyEntries) {
       "WriteText_pack_p(h, 'pw', 'Key', 'hidden')\nWriteText_pack_p(h, 'nopw', '', 'abc')\n"
       "WriteText_pack(h, 'empty', '')\nSave_pack(h)\nClose_pack(h)\nOpen_pack(h, '" + path + "')");
   EXPECT_EQ(eval("ReadText_pack_p(h, 'pw', 'Key')"), "hidden");
-  EXPECT_EQ(eval("ReadText_pack(h, 'pw')"), vx::rc4("hidden", "Key"));
+  EXPECT_EQ(eval("ReadText_pack(h, 'pw')"), vx::format::rc4("hidden", "Key"));
   EXPECT_EQ(eval("ReadText_pack(h, 'nopw')"), "cgd");
   EXPECT_EQ(eval("ReadText_pack_p(h, 'nopw')"), "abc");
   EXPECT_NE(eval("ReadText_pack_p(h, 'pw', 'key')"), "hidden");  // a wrong password is not detected

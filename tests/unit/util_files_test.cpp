@@ -151,7 +151,7 @@ TEST_F(UtilFilesTest, ScriptsRunToTheirEndAndErrorsAreDropped) {
 
 TEST_F(UtilFilesTest, ParticleFilesDecryptToText) {
   folder.write("火焰.lzp", vx::util::encode_particle(gbk("粒子数=100\r\n")));
-  folder.write("zero.lzp", vx::rc4(std::string("ab\0cd", 5), vx::keys::kParticle));
+  folder.write("zero.lzp", vx::format::rc4(std::string("ab\0cd", 5), vx::format::keys::kParticle));
   folder.write("empty.lzp", "");
   EXPECT_EQ(eval("读入粒子文件('火焰.lzp')"), gbk("粒子数=100\r\n"));
   EXPECT_EQ(eval("读入粒子文件('zero.lzp')"), "ab");

@@ -25,7 +25,7 @@ struct Chunk {
   bool can_pad() const { return encrypted && !vx::is_bytecode(bytes); }
   std::string stored(std::string_view key) const {
     if (!encrypted || vx::is_bytecode(bytes)) return bytes;
-    return vx::rc4(std::string(static_cast<size_t>(padding), ' ') + bytes, key);
+    return vx::format::rc4(std::string(static_cast<size_t>(padding), ' ') + bytes, key);
   }
 };
 
@@ -48,7 +48,7 @@ void check_name(const std::string& name, const fs::path& from) {
 std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std::string& what) {
   constexpr int kMaxPadding = 256;
   for (;;) {
-    vx::Archive archive;
+    vx::format::Archive archive;
     std::vector<size_t> ends;
     size_t end = 0;
     for (const Chunk& c : chunks) {
@@ -100,13 +100,13 @@ std::string library_piece(const fs::path& folder, vx::script::SourceEncoding enc
   }
   // The main chunk comes last so that it can use every class file of the library.
   if (has_main) chunks.push_back({"Lib_Main_", main_chunk});
-  return assemble(chunks, vx::keys::kLibrary, "library " + folder.string());
+  return assemble(chunks, vx::format::keys::kLibrary, "library " + folder.string());
 }
 
 std::string library_file(const std::vector<fs::path>& folders, vx::script::SourceEncoding encoding) {
   std::vector<std::string> pieces;
   for (const fs::path& folder : folders) pieces.push_back(library_piece(folder, encoding));
-  return vx::compress(vx::join_pieces(pieces));
+  return vx::format::compress(vx::join_pieces(pieces));
 }
 
 std::string game_archive(const fs::path& folder, vx::script::SourceEncoding encoding) {
@@ -122,7 +122,7 @@ std::string game_archive(const fs::path& folder, vx::script::SourceEncoding enco
     chunks.push_back({vx::utf8_to_gbk(name), script_bytes(folder / rel, encoding)});
   }
   if (!has_main) throw ToolError("the game folder has no main.lua: " + folder.string());
-  return assemble(chunks, vx::keys::kGame, "game " + folder.string());
+  return assemble(chunks, vx::format::keys::kGame, "game " + folder.string());
 }
 
 vx::script::SourceEncoding source_encoding(const Args& args) {

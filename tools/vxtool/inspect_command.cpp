@@ -18,7 +18,7 @@ namespace {
 struct Piece {
   std::string label;       // "library NAME" or "game"
   std::string folder;      // where extract puts it
-  vx::Archive archive;
+  vx::format::Archive archive;
   std::string_view key;    // chunk key
 };
 
@@ -29,10 +29,10 @@ std::vector<Piece> pieces_of(const std::string& file) {
   std::string bundle;
   bool libraries_only = false;
   if (auto block = vx::find_bundle_block(file)) {
-    bundle = vx::decompress(*block);
+    bundle = vx::format::decompress(*block);
     if (bundle.empty()) throw ToolError("the packaged game's bundle is damaged");
   } else if (starts_like_compressed_block(file)) {
-    bundle = vx::decompress(file);
+    bundle = vx::format::decompress(file);
     if (bundle.empty()) throw ToolError("the library file is damaged");
     libraries_only = true;
   } else {
@@ -47,11 +47,11 @@ std::vector<Piece> pieces_of(const std::string& file) {
       std::string name = vx::gbk_to_utf8(p.archive.get_text("Libname_"));
       p.label = "library " + name;
       p.folder = "lib" + std::to_string(i + 1) + "-" + name;
-      p.key = vx::keys::kLibrary;
+      p.key = vx::format::keys::kLibrary;
     } else {
       p.label = "game";
       p.folder = "game";
-      p.key = vx::keys::kGame;
+      p.key = vx::format::keys::kGame;
     }
     pieces.push_back(std::move(p));
   }

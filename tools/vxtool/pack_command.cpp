@@ -53,7 +53,7 @@ int pack_command(const Args& args) {
   for (const auto& [name, bytes] : entries) {
     bool added;
     if (auto pw = passwords.find(name); pw != passwords.end())
-      added = pack.add_bytes(name, vx::rc4(bytes, pw->second));
+      added = pack.add_bytes(name, vx::format::rc4(bytes, pw->second));
     else if (args.has("--packed-all") || packed.count(name))
       added = pack.add_packed_bytes(name, bytes);
     else

@@ -76,8 +76,8 @@ int run_command(const Args& args) {
   int channel[2];
   if (pipe(channel) != 0) throw ToolError("cannot create the debug-output pipe");
   std::string handle = std::to_string(channel[1]);
-  std::string lib_item = vx::base64_encode(vx::native_name_to_gbk(library_path));
-  std::string dir_item = vx::base64_encode(vx::native_name_to_gbk(game.string()));
+  std::string lib_item = vx::format::base64_encode(vx::native_name_to_gbk(library_path));
+  std::string dir_item = vx::format::base64_encode(vx::native_name_to_gbk(game.string()));
 
   // The engine reads main.lua itself, with the same setting.
   if (args.has("--encoding")) setenv("VX_SCRIPT_ENCODING", args.get("--encoding").c_str(), 1);
