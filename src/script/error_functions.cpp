@@ -6,7 +6,7 @@
 #include "script/families.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::script {
 namespace {
 
 int c_debug(lua_State* L) {
@@ -35,4 +35,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions error_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::script
