@@ -4,7 +4,7 @@
 #include "format/keys.h"
 #include "format/rc4.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 // The unencrypted marker bytes; only their encryptions appear in bundles.
@@ -61,4 +61,4 @@ std::string make_bundle_tail(const std::vector<std::string>& pieces) {
   return encrypted_start_marker() + format::compress(join_pieces(pieces)) + encrypted_end_marker();
 }
 
-}  // namespace vx
+}  // namespace vx::boot

@@ -2,7 +2,7 @@
 
 #include "platform/little_endian.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 constexpr std::string_view kMagic = "VXFILES1";
@@ -59,4 +59,4 @@ std::string make_bundled_files_block(const std::vector<std::pair<std::string, st
   return block;
 }
 
-}  // namespace vx
+}  // namespace vx::boot

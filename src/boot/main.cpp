@@ -32,17 +32,17 @@ int main(int argc, char** argv) {
   // file named by `vxtool play`: debug mode, which deletes the file its
   // second item names, is for the bare engine only.
   const bool playing_a_file = vx::game_file_given();
-  std::optional<vx::OwnBundle> own = vx::find_own_bundle();
-  std::vector<std::string> items = vx::split_command_line(vx::join_arguments(argc, argv));
+  std::optional<vx::boot::OwnBundle> own = vx::boot::find_own_bundle();
+  std::vector<std::string> items = vx::boot::split_command_line(vx::boot::join_arguments(argc, argv));
   if (!own && !playing_a_file && items.size() == 3) {
     vx::script::ScriptHost& host = vx::script::host();
     host.editor.open(vx::EditorChannel::parse_handle(items[0]));
     host.debug = true;
     host.project_directory = vx::format::base64_decode(items[2]);
-    vx::debug_start(vx::format::base64_decode(items[1]));
+    vx::boot::debug_start(vx::format::base64_decode(items[1]));
   } else {
-    vx::packaged_start(std::move(own));
+    vx::boot::packaged_start(std::move(own));
   }
-  vx::shut_down();
-  return vx::exit_status();
+  vx::boot::shut_down();
+  return vx::boot::exit_status();
 }

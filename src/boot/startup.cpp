@@ -21,7 +21,7 @@
 #include "script/script_globals.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 // Error check after the main script; runs the frame loop when the script
@@ -148,4 +148,4 @@ void shut_down() {
   }
 }
 
-}  // namespace vx
+}  // namespace vx::boot

@@ -7,7 +7,7 @@
 #include "script/lua_state.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 // Reports the error a failed chunk left on the stack and removes it: these
@@ -40,4 +40,4 @@ void install_require_override(lua_State* L) {
                     "vxrequire");
 }
 
-}  // namespace vx
+}  // namespace vx::boot

@@ -29,8 +29,8 @@ const std::vector<std::pair<std::string, std::string>> kFiles = {
 
 TEST(BundledFiles, BlockRoundTripsBehindOtherBytes) {
   const std::string prefix = "engine and bundle";
-  const std::string file = prefix + vx::make_bundled_files_block(kFiles);
-  std::vector<vx::BundledFile> found = vx::find_bundled_files(file);
+  const std::string file = prefix + vx::boot::make_bundled_files_block(kFiles);
+  std::vector<vx::BundledFile> found = vx::boot::find_bundled_files(file);
   ASSERT_EQ(found.size(), kFiles.size());
   for (size_t i = 0; i < found.size(); ++i) {
     EXPECT_EQ(found[i].name, kFiles[i].first);
@@ -39,24 +39,24 @@ TEST(BundledFiles, BlockRoundTripsBehindOtherBytes) {
 }
 
 TEST(BundledFiles, DamagedOrMissingBlocksGiveNothing) {
-  const std::string block = vx::make_bundled_files_block(kFiles);
-  EXPECT_TRUE(vx::find_bundled_files("no block here").empty());
-  EXPECT_TRUE(vx::find_bundled_files(block.substr(block.size() - 10)).empty());
+  const std::string block = vx::boot::make_bundled_files_block(kFiles);
+  EXPECT_TRUE(vx::boot::find_bundled_files("no block here").empty());
+  EXPECT_TRUE(vx::boot::find_bundled_files(block.substr(block.size() - 10)).empty());
   std::string wrong_count = block;
   wrong_count[block.size() - 12] = 9;  // the count's low byte
-  EXPECT_TRUE(vx::find_bundled_files(wrong_count).empty());
+  EXPECT_TRUE(vx::boot::find_bundled_files(wrong_count).empty());
   std::string huge_index = block;
   huge_index[block.size() - 14] = '\x7f';  // the index size's high bytes
-  EXPECT_TRUE(vx::find_bundled_files(huge_index).empty());
+  EXPECT_TRUE(vx::boot::find_bundled_files(huge_index).empty());
 }
 
 TEST(BundledFiles, FoundBeforeTheFolderWithThePathRules) {
   TempFolder folder;
   folder.write("data/hero.png", "the folder's copy");
   folder.write("only-here.txt", "on disk");
-  const std::string exe = "engine" + vx::make_bundled_files_block(kFiles);
+  const std::string exe = "engine" + vx::boot::make_bundled_files_block(kFiles);
   folder.write("game", exe);
-  vx::mount_bundled_files((folder.path() / "game").string(), vx::find_bundled_files(exe));
+  vx::mount_bundled_files((folder.path() / "game").string(), vx::boot::find_bundled_files(exe));
 
   EXPECT_EQ(vx::read_file("data/Hero.PNG"), "png bytes");
   EXPECT_EQ(vx::read_file("DATA\\hero.png"), "png bytes");

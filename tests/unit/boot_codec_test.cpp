@@ -31,15 +31,15 @@ TEST(Base64, PaddingBlanksAndLineBreaks) {
 
 TEST(CommandLine, SplitsLikeTheEditorExpects) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(vx::split_command_line("12 abc= def"), (V{"12", "abc=", "def"}));
-  EXPECT_EQ(vx::split_command_line("  \"a b\"\tc\r\n"), (V{"a b", "c"}));
-  EXPECT_EQ(vx::split_command_line(""), V{});
-  EXPECT_EQ(vx::split_command_line("\"unterminated x"), V{"unterminated x"});
+  EXPECT_EQ(vx::boot::split_command_line("12 abc= def"), (V{"12", "abc=", "def"}));
+  EXPECT_EQ(vx::boot::split_command_line("  \"a b\"\tc\r\n"), (V{"a b", "c"}));
+  EXPECT_EQ(vx::boot::split_command_line(""), V{});
+  EXPECT_EQ(vx::boot::split_command_line("\"unterminated x"), V{"unterminated x"});
   // A GBK character is never split, whatever its second byte.
-  EXPECT_EQ(vx::split_command_line("\xB0\x20x y"), (V{"\xB0\x20x", "y"}));
+  EXPECT_EQ(vx::boot::split_command_line("\xB0\x20x y"), (V{"\xB0\x20x", "y"}));
   char prog[] = "vxengine", a[] = "with blank", b[] = "plain";
   char* argv[] = {prog, a, b};
-  EXPECT_EQ(vx::split_command_line(vx::join_arguments(3, argv)), (V{"with blank", "plain"}));
+  EXPECT_EQ(vx::boot::split_command_line(vx::boot::join_arguments(3, argv)), (V{"with blank", "plain"}));
 }
 
 TEST(CommandLine, JoinsArgumentsQuotedAsWindowsQuotesThem) {
@@ -60,7 +60,7 @@ TEST(CommandLine, JoinsArgumentsQuotedAsWindowsQuotesThem) {
     char prog[] = "vxengine";
     std::string arg = c.argument;
     char* argv[] = {prog, arg.data()};
-    EXPECT_EQ(vx::join_arguments(2, argv), c.joined) << c.argument;
+    EXPECT_EQ(vx::boot::join_arguments(2, argv), c.joined) << c.argument;
   }
 }
 
@@ -93,24 +93,24 @@ TEST(CompressedBlock, RoundTripAndEveryRejection) {
 }
 
 TEST(Bundle, MarkersPiecesAndChunks) {
-  std::string tail = vx::make_bundle_tail({"L1", "L2", "G"});
+  std::string tail = vx::boot::make_bundle_tail({"L1", "L2", "G"});
   std::string file = "engine bytes" + tail + "trailing";
-  auto block = vx::find_bundle_block(file);
+  auto block = vx::boot::find_bundle_block(file);
   ASSERT_TRUE(block);
   EXPECT_EQ(vx::format::decompress(*block), "L1|_|L2|_|G");
-  EXPECT_FALSE(vx::find_bundle_block("no marker here"));
+  EXPECT_FALSE(vx::boot::find_bundle_block("no marker here"));
   // Without an end marker the block is empty.
-  EXPECT_EQ(vx::find_bundle_block(vx::encrypted_start_marker() + "abc")->size(), 0u);
+  EXPECT_EQ(vx::boot::find_bundle_block(vx::boot::encrypted_start_marker() + "abc")->size(), 0u);
   // The first start marker counts.
-  std::string twice = "x" + vx::encrypted_start_marker() + "A" + vx::encrypted_end_marker() + tail;
-  EXPECT_EQ(*vx::find_bundle_block(twice), "A");
+  std::string twice = "x" + vx::boot::encrypted_start_marker() + "A" + vx::boot::encrypted_end_marker() + tail;
+  EXPECT_EQ(*vx::boot::find_bundle_block(twice), "A");
 
-  EXPECT_EQ(vx::split_pieces("G").size(), 1u);
-  EXPECT_EQ(vx::split_pieces("a|_|b|_|").size(), 3u);
+  EXPECT_EQ(vx::boot::split_pieces("G").size(), 1u);
+  EXPECT_EQ(vx::boot::split_pieces("a|_|b|_|").size(), 3u);
 
   std::string bytecode = "\x1b\x4c\x4a\x02rest";
-  EXPECT_EQ(vx::decode_chunk(bytecode, "k"), bytecode);
+  EXPECT_EQ(vx::boot::decode_chunk(bytecode, "k"), bytecode);
   std::string inside = vx::format::rc4("src", "k") + "\x1b\x4c\x4a\x02";
-  EXPECT_EQ(vx::decode_chunk(inside, "k"), inside);  // the signature anywhere keeps it as it is
-  EXPECT_EQ(vx::decode_chunk(vx::format::rc4("src", "k"), "k"), "src");
+  EXPECT_EQ(vx::boot::decode_chunk(inside, "k"), inside);  // the signature anywhere keeps it as it is
+  EXPECT_EQ(vx::boot::decode_chunk(vx::format::rc4("src", "k"), "k"), "src");
 }

@@ -48,8 +48,8 @@ std::vector<Family> registered_families() {
   for (Family& family : all)
     if (family.key == "sound") add_names(family, vx::sound_functions());
   all.push_back({"host", {}});
-  add_names(all.back(), vx::debug_mode_functions());
-  add_names(all.back(), vx::packaged_mode_functions());
+  add_names(all.back(), vx::boot::debug_mode_functions());
+  add_names(all.back(), vx::boot::packaged_mode_functions());
   return all;
 }
 

@@ -22,9 +22,9 @@ struct Chunk {
   bool encrypted = true;  // false for plain-text entries such as Libname_
   int padding = 0;
 
-  bool can_pad() const { return encrypted && !vx::is_bytecode(bytes); }
+  bool can_pad() const { return encrypted && !vx::boot::is_bytecode(bytes); }
   std::string stored(std::string_view key) const {
-    if (!encrypted || vx::is_bytecode(bytes)) return bytes;
+    if (!encrypted || vx::boot::is_bytecode(bytes)) return bytes;
     return vx::format::rc4(std::string(static_cast<size_t>(padding), ' ') + bytes, key);
   }
 };
@@ -58,7 +58,7 @@ std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std
       if (!archive.add(c.name, stored)) throw ToolError(what + ": two entries are named " + vx::gbk_to_utf8(c.name));
     }
     std::string bytes = archive.save();
-    size_t at = bytes.find(vx::kPieceSeparator);
+    size_t at = bytes.find(vx::boot::kPieceSeparator);
     if (at == std::string::npos) return bytes;
 
     // Pad the chunk holding the occurrence's last byte, else the one holding its first.
@@ -106,7 +106,7 @@ std::string library_piece(const fs::path& folder, vx::script::SourceEncoding enc
 std::string library_file(const std::vector<fs::path>& folders, vx::script::SourceEncoding encoding) {
   std::vector<std::string> pieces;
   for (const fs::path& folder : folders) pieces.push_back(library_piece(folder, encoding));
-  return vx::format::compress(vx::join_pieces(pieces));
+  return vx::format::compress(vx::boot::join_pieces(pieces));
 }
 
 std::string game_archive(const fs::path& folder, vx::script::SourceEncoding encoding) {

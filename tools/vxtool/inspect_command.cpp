@@ -28,7 +28,7 @@ std::vector<Piece> pieces_of(const std::string& file) {
   std::vector<Piece> pieces;
   std::string bundle;
   bool libraries_only = false;
-  if (auto block = vx::find_bundle_block(file)) {
+  if (auto block = vx::boot::find_bundle_block(file)) {
     bundle = vx::format::decompress(*block);
     if (bundle.empty()) throw ToolError("the packaged game's bundle is damaged");
   } else if (starts_like_compressed_block(file)) {
@@ -38,7 +38,7 @@ std::vector<Piece> pieces_of(const std::string& file) {
   } else {
     throw ToolError("not a packaged game, library file, animation pack, map or pack file");
   }
-  std::vector<std::string_view> parts = vx::split_pieces(bundle);
+  std::vector<std::string_view> parts = vx::boot::split_pieces(bundle);
   for (size_t i = 0; i < parts.size(); ++i) {
     Piece p;
     p.archive.load(parts[i]);
@@ -74,7 +74,7 @@ int list_command(const Args& args) {
       std::printf("  %s %10lld\n", pad_to_width(vx::gbk_to_utf8(p.archive.name_at(i)), 32).c_str(),
                   static_cast<long long>(p.archive.length(p.archive.name_at(i))));
   }
-  std::vector<vx::BundledFile> files = vx::find_bundled_files(bytes);
+  std::vector<vx::BundledFile> files = vx::boot::find_bundled_files(bytes);
   if (!files.empty()) std::printf("files: %zu entries\n", files.size());
   for (const vx::BundledFile& f : files)
     std::printf("  %s %10llu\n", pad_to_width(f.name, 32).c_str(), static_cast<unsigned long long>(f.size));
@@ -97,11 +97,11 @@ int extract_command(const Args& args) {
       if (is_text_entry(name)) {
         write_bytes(out / p.folder / (name + ".txt"), data);
       } else {
-        write_bytes(out / p.folder / (name + ".lua"), vx::decode_chunk(data, p.key));
+        write_bytes(out / p.folder / (name + ".lua"), vx::boot::decode_chunk(data, p.key));
       }
     }
   }
-  for (const vx::BundledFile& f : vx::find_bundled_files(bytes)) {
+  for (const vx::BundledFile& f : vx::boot::find_bundled_files(bytes)) {
     fs::path rel = fs::path(f.name).lexically_normal();
     if (rel.empty() || rel.is_absolute() || *rel.begin() == "..")
       throw ToolError("refusing to write a file named '" + f.name + "'");

@@ -22,7 +22,7 @@ namespace {
 const vx::MapTextures kNoTextures{[](std::string_view) { return 0u; }, [](uint32_t) {}};
 
 bool is_bundle_or_library(const std::string& bytes) {
-  return vx::find_bundle_block(bytes) || starts_like_compressed_block(bytes);
+  return vx::boot::find_bundle_block(bytes) || starts_like_compressed_block(bytes);
 }
 
 // Whether the trailer locates an index that ends where the trailer starts,
