@@ -54,9 +54,9 @@ std::vector<uint32_t> test_image() {
 
 int make(const std::string& dir) {
   const std::vector<uint32_t> pixels = test_image();
-  const vx::ArgbView view{pixels.data(), kSide, kSide};
-  return vx::write_native_file(dir + "/big.png", vx::encode_png(view, true)) &&
-                 vx::write_native_file(dir + "/big.jpg", vx::encode_jpeg(view, 90))
+  const vx::platform::ArgbView view{pixels.data(), kSide, kSide};
+  return vx::platform::write_native_file(dir + "/big.png", vx::platform::encode_png(view, true)) &&
+                 vx::platform::write_native_file(dir + "/big.jpg", vx::platform::encode_jpeg(view, 90))
              ? 0
              : 1;
 }
@@ -64,8 +64,8 @@ int make(const std::string& dir) {
 // Bare decodes (the floor) and our decode into the texture layout, taken
 // in turns so that both see the same load; best of 15 each.
 int codec_floor(const std::string& dir) {
-  const std::string png = vx::read_native_file(dir + "/big.png").value_or("");
-  const std::string jpg = vx::read_native_file(dir + "/big.jpg").value_or("");
+  const std::string png = vx::platform::read_native_file(dir + "/big.png").value_or("");
+  const std::string jpg = vx::platform::read_native_file(dir + "/big.jpg").value_or("");
   std::vector<uint8_t> out(static_cast<size_t>(kSide) * kSide * 4);
   auto bare_png = [&] {
     spng_ctx* ctx = spng_ctx_new(0);
@@ -92,7 +92,7 @@ int codec_floor(const std::string& dir) {
 
 int edit(const std::string& dir) {
   vx::Bitmap source;
-  if (!source.load(vx::read_native_file(dir + "/big.png").value_or(""), true)) return 1;
+  if (!source.load(vx::platform::read_native_file(dir + "/big.png").value_or(""), true)) return 1;
   auto timed = [&](const char* what, int runs, const std::function<void(vx::Bitmap&)>& op) {
     std::printf("%s %.1f\n", what, median_ms(runs, [&] {
                   vx::Bitmap b = source;

@@ -21,7 +21,7 @@ void debug_start(const std::string& library_file);
 // own executable, or the file `vxtool play` names; it points into the
 // mapped file), when there is one.
 struct OwnBundle {
-  MappedFile file;
+  platform::MappedFile file;
   std::string_view block;
 };
 std::optional<OwnBundle> find_own_bundle();

@@ -44,10 +44,10 @@ struct EngineState {
   // Engine core: window and rendering context, frame loop and timing, input.
   bool window_created = false;      // set once by a successful creation
   bool close_requested = false;     // ends the frame loop
-  GameWindow window;
+  platform::GameWindow window;
   gl::PresentedFrame presented_frame;  // what captures read; released before the window
-  MessageQueue messages;            // of the window
-  ScreenRect client_rect;           // screen coordinates
+  platform::MessageQueue messages;            // of the window
+  platform::ScreenRect client_rect;           // screen coordinates
   int view_width = 0;               // size given to the projection
   int view_height = 0;
   int window_style_flags = 0;       // kNoCaption | kResizable

@@ -21,7 +21,7 @@ TextureImage bmp_layout(int width, int height, bool alpha) {
   t.internal_format = alpha ? 4 : 3;
   t.width = width;
   t.height = height;
-  t.pixels.resize(bmp_row_bytes(width, alpha ? 32 : 24) * height);
+  t.pixels.resize(platform::bmp_row_bytes(width, alpha ? 32 : 24) * height);
   return t;
 }
 
@@ -36,28 +36,28 @@ TextureImage rgba_layout(int width, int height, bool alpha) {
   return t;
 }
 
-PixelDestination destination_of(TextureImage& t) {
+platform::PixelDestination destination_of(TextureImage& t) {
   const int bytes = t.format == kGlBgr ? 3 : 4;
-  return {t.pixels.data(), bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
+  return {t.pixels.data(), platform::bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
 }
 
 // A JPEG or PNG decode that succeeds writes every pixel of every row (a
 // truncated JPEG scan decodes as grey), so a layout without row padding
 // needs no zeroing first. Row padding and the other decoders keep zeros
 // wherever they write nothing; the colour key reads the padding too.
-bool decode_writes_every_byte(ImageFormat format, bool keyed) {
-  return !keyed && (format == ImageFormat::jpeg || format == ImageFormat::png);
+bool decode_writes_every_byte(platform::ImageFormat format, bool keyed) {
+  return !keyed && (format == platform::ImageFormat::jpeg || format == platform::ImageFormat::png);
 }
 
 // Anything our codecs read (palette BMPs have no alpha, so they come out as
 // 24 bits). The colour key works on the bytes of the BMP layout.
 std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
-  auto info = read_image_info(bytes);
+  auto info = platform::read_image_info(bytes);
   if (!info) return std::nullopt;
   TextureImage t = key ? bmp_layout(info->width, info->height, info->has_alpha)
                        : rgba_layout(info->width, info->height, info->has_alpha);
   if (!decode_writes_every_byte(info->format, key != 0)) std::fill(t.pixels.begin(), t.pixels.end(), 0);
-  if (!decode_image(bytes, *info, destination_of(t))) return std::nullopt;
+  if (!platform::decode_image(bytes, *info, destination_of(t))) return std::nullopt;
   if (key) apply_colour_key(t.pixels.data(), t.pixels.size(), key);
   return t;
 }
@@ -65,12 +65,12 @@ std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
 // 24- and 32-bit BMP data that is already in GL's B, G, R(, A) order.
 bool raw_bmp(std::string_view b, uint32_t bits) {
   if (bits != 24 && bits != 32) return false;
-  const uint32_t compression = b.size() >= 34 ? read_le32(b, 30) : 0;
+  const uint32_t compression = b.size() >= 34 ? platform::read_le32(b, 30) : 0;
   if (compression == 0) return true;
   // Bit fields with the usual masks lay their bytes out the same way.
   const bool bit_fields = compression == 3 || compression == 6;
-  return bits == 32 && bit_fields && b.size() >= 66 && read_le32(b, 54) == 0xFF0000 &&
-         read_le32(b, 58) == 0xFF00 && read_le32(b, 62) == 0xFF;
+  return bits == 32 && bit_fields && b.size() >= 66 && platform::read_le32(b, 54) == 0xFF0000 &&
+         platform::read_le32(b, 58) == 0xFF00 && platform::read_le32(b, 62) == 0xFF;
 }
 
 std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
@@ -78,16 +78,16 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   const uint32_t bits = static_cast<uint8_t>(b[28]);
   if (!raw_bmp(b, bits)) return decoded(b, key);
 
-  const int64_t width = static_cast<int32_t>(read_le32(b, 18));
-  const int64_t signed_height = static_cast<int32_t>(read_le32(b, 22));
+  const int64_t width = static_cast<int32_t>(platform::read_le32(b, 18));
+  const int64_t signed_height = static_cast<int32_t>(platform::read_le32(b, 22));
   const int64_t height = signed_height < 0 ? -signed_height : signed_height;  // top-down: rows in file order
-  if (!image_size_allowed(width, height)) return std::nullopt;
+  if (!platform::image_size_allowed(width, height)) return std::nullopt;
 
   TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), bits > 24);
   // The loader takes width x height x 4 bytes from the pixel offset, or what
   // there is; the key works on those bytes. Rows missing from a short file
   // upload as zero bytes.
-  const size_t offset = std::min<size_t>(read_le32(b, 10), b.size());
+  const size_t offset = std::min<size_t>(platform::read_le32(b, 10), b.size());
   const size_t taken = std::min<size_t>(static_cast<size_t>(width * height * 4), b.size() - offset);
   const size_t size = t.pixels.size();
   t.pixels.resize(std::max(taken, size));
@@ -99,8 +99,8 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
 }
 
 std::optional<TextureImage> tga_path(std::string_view b) {
-  const uint32_t width = read_le16(b, 12), height = read_le16(b, 14), bits = static_cast<uint8_t>(b[16]);
-  if (!image_size_allowed(width, height)) return std::nullopt;
+  const uint32_t width = platform::read_le16(b, 12), height = platform::read_le16(b, 14), bits = static_cast<uint8_t>(b[16]);
+  if (!platform::image_size_allowed(width, height)) return std::nullopt;
   const size_t size = static_cast<size_t>(width) * height * bits / 8;
   if (b.size() - 18 < size) return std::nullopt;
   TextureImage t;
@@ -130,7 +130,7 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
 std::optional<TextureImage> texture_image(const Bitmap& bitmap) {
   if (bitmap.empty()) return std::nullopt;
   TextureImage t = rgba_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha());
-  copy_pixels(bitmap.view(), destination_of(t));
+  platform::copy_pixels(bitmap.view(), destination_of(t));
   return t;
 }
 
@@ -145,8 +145,8 @@ void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key) {
 }
 
 std::string blank_bmp(int width, int height) {
-  std::string bmp = bmp_header(width, height, 24);
-  if (image_size_allowed(width, height)) bmp.append(static_cast<size_t>(width) * height * 4, '\xFF');
+  std::string bmp = platform::bmp_header(width, height, 24);
+  if (platform::image_size_allowed(width, height)) bmp.append(static_cast<size_t>(width) * height * 4, '\xFF');
   return bmp;
 }
 

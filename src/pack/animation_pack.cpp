@@ -87,11 +87,11 @@ OpenedAnimationPack check_animation_pack(const ByteStore& pack, std::string_view
 
 OpenedAnimationPack open_animation_pack(std::string_view gbk_path, std::string_view password) {
   OpenedAnimationPack result;
-  if (!find_bundled_file(gbk_path) && !path_exists(native_path(gbk_path))) {
+  if (!platform::find_bundled_file(gbk_path) && !platform::path_exists(platform::native_path(gbk_path))) {
     result.status = AnimationPackStatus::missing;
     return result;
   }
-  std::shared_ptr<PooledFile> file = PooledFile::open(gbk_path);
+  std::shared_ptr<platform::PooledFile> file = platform::PooledFile::open(gbk_path);
   if (!file) {
     result.status = AnimationPackStatus::cannot_open;
     return result;

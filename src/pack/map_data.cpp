@@ -12,12 +12,12 @@ namespace {
 
 // Entry names of the map format, in GBK.
 struct MapNames {
-  std::string materials = gbk("素材库");
-  std::string layers = gbk("层数据");
-  std::string layer_count = gbk("层数");
-  std::string sprite_count = gbk("精灵数");
-  std::string horizontal = gbk("水平");
-  std::string vertical = gbk("垂直");
+  std::string materials = platform::gbk("素材库");
+  std::string layers = platform::gbk("层数据");
+  std::string layer_count = platform::gbk("层数");
+  std::string sprite_count = platform::gbk("精灵数");
+  std::string horizontal = platform::gbk("水平");
+  std::string vertical = platform::gbk("垂直");
 };
 
 const MapNames& names() {
@@ -37,7 +37,7 @@ int32_t truncate_to_int32(double value) {
 
 int32_t MapData::load(std::string_view gbk_path, const MapTextures& textures) {
   clear(textures);
-  pack_.open(gbk_path, FileHandle::Access::read);  // the map functions never write
+  pack_.open(gbk_path, platform::FileHandle::Access::read);  // the map functions never write
   return load_opened(textures);
 }
 

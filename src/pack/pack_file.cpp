@@ -29,8 +29,8 @@ PackFile PackFile::copy() const {
 
 bool PackFile::create(std::string_view gbk_path) {
   close();
-  FileHandle file;
-  const bool usable = path_exists(native_path(gbk_path)) ? file.open(gbk_path, FileHandle::Access::read)
+  platform::FileHandle file;
+  const bool usable = platform::path_exists(platform::native_path(gbk_path)) ? file.open(gbk_path, platform::FileHandle::Access::read)
                                                          : file.create(gbk_path);
   if (!usable) return false;
   store_ = std::make_unique<MemoryStore>();
@@ -38,9 +38,9 @@ bool PackFile::create(std::string_view gbk_path) {
   return true;
 }
 
-bool PackFile::open(std::string_view gbk_path, FileHandle::Access access) {
+bool PackFile::open(std::string_view gbk_path, platform::FileHandle::Access access) {
   close();
-  FileHandle file;
+  platform::FileHandle file;
   if (!file.open(gbk_path, access)) return false;
   store_ = std::make_unique<FileStore>(std::move(file));
   path_ = std::string(gbk_path);
@@ -132,9 +132,9 @@ void PackFile::save() {
     return;
   }
   std::string pack = store_->read(0, store_->size()) + tail;
-  if (!replace_native_file(native_path(path_), pack)) return;
-  FileHandle saved;
-  if (saved.open(path_, FileHandle::Access::read)) store_ = std::make_unique<FileStore>(std::move(saved));
+  if (!platform::replace_native_file(platform::native_path(path_), pack)) return;
+  platform::FileHandle saved;
+  if (saved.open(path_, platform::FileHandle::Access::read)) store_ = std::make_unique<FileStore>(std::move(saved));
   else store_ = std::make_unique<MemoryStore>(std::move(pack));
   pending_.clear();
 }

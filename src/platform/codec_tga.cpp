@@ -4,7 +4,7 @@
 
 #include "platform/codec_internal.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 namespace {
 
 struct Tga {
@@ -150,4 +150,4 @@ bool tga_decode(std::string_view b, const ImageInfo&, const PixelDestination& to
   return true;
 }
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec

@@ -22,7 +22,7 @@ struct ScriptHost {
 
   // Run mode (set by start-up).
   bool debug = false;
-  EditorChannel editor;
+  platform::EditorChannel editor;
   std::string project_directory;  // GBK, debug mode only
 
   lua_State* L = nullptr;

@@ -12,7 +12,7 @@
 #include "platform/pooled_file.h"
 #include "util_temp_folder.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 using vx::MemoryStore;
 
 namespace {
@@ -207,12 +207,12 @@ TEST(AnimationPack, OpenPacksHoldABoundedNumberOfDescriptors) {
     packs.push_back(vx::open_animation_pack(i == 0 ? "b.pak" : "a.pak", ""));
     ASSERT_EQ(packs.back().status, vx::AnimationPackStatus::opened);
   }
-  EXPECT_LE(descriptors(), before + static_cast<int>(vx::kPooledDescriptors));
+  EXPECT_LE(descriptors(), before + static_cast<int>(vx::platform::kPooledDescriptors));
   for (int i = 1; i < 64; ++i) {
     const vx::AnimationPackIndex& index = packs[i].index;
     EXPECT_EQ(vx::read_animation_frame(*packs[i].file, index.starts[0], index.ends[0]), "frame-one") << i;
   }
-  EXPECT_LE(descriptors(), before + static_cast<int>(vx::kPooledDescriptors));
+  EXPECT_LE(descriptors(), before + static_cast<int>(vx::platform::kPooledDescriptors));
 
   // b.pak gave its descriptor up long ago; another file now has its name.
   std::filesystem::remove(folder.path() / "b.pak");

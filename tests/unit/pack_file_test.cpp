@@ -122,7 +122,7 @@ TEST(PackFile, NumbersTruthValuesAndZeroBytes) {
   EXPECT_TRUE(pack.add_bool("yes", true));
   EXPECT_TRUE(pack.add_text("upper", "TRUE"));
   EXPECT_TRUE(pack.add_bytes("zero", std::string("ab\0cd", 5)));
-  EXPECT_TRUE(pack.add_text("wide", vx::gbk("１.５e１")));
+  EXPECT_TRUE(pack.add_text("wide", vx::platform::gbk("１.５e１")));
   EXPECT_EQ(pack.read_text("half"), "2.5");
   EXPECT_EQ(pack.read_text("three"), "3");
   EXPECT_EQ(pack.read_number("half"), 2.5);
@@ -260,7 +260,7 @@ TEST(PackFile, ReadOnlyFilesOpenOnlyForReading) {
   std::string path = dir.write("ro", kExample);
   chmod(path.c_str(), 0444);
   PackFile pack;
-  EXPECT_TRUE(pack.open(path, vx::FileHandle::Access::read));
+  EXPECT_TRUE(pack.open(path, vx::platform::FileHandle::Access::read));
   EXPECT_EQ(pack.read_text("a"), "xy");
   if (geteuid() != 0) {
     EXPECT_FALSE(pack.open(path));  // root may write anything

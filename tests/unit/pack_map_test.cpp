@@ -8,7 +8,7 @@
 #include "script/script_host.h"
 #include "pack_test_files.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 using vx::MapData;
 using vx::MapSprite;
 using vx::MemoryStore;

@@ -127,7 +127,7 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
 }
 
 bool read_text(const char* path, std::string& out) {
-  std::optional<std::string> bytes = vx::read_native_file(path);
+  std::optional<std::string> bytes = vx::platform::read_native_file(path);
   if (!bytes) return false;
   out = std::move(*bytes);
   return true;
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (!vx::write_native_file(output, md)) {
+  if (!vx::platform::write_native_file(output, md)) {
     std::fprintf(stderr, "script_api_gen: cannot write %s\n", output);
     return 1;
   }
