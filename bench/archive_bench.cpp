@@ -21,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string sprite_archive(int i) {
-  vx::Archive sprite;
+  vx::format::Archive sprite;
   sprite.add_number("x", i * 3);
   sprite.add_number("y", i * 7);
   sprite.add_number("frame", i % 16);
@@ -34,17 +34,17 @@ std::string sprite_archive(int i) {
 }
 
 std::string map_archive(int sprites) {
-  vx::Archive map;
+  vx::format::Archive map;
   for (int i = 0; i < sprites; ++i) map.add("sprite" + std::to_string(i), sprite_archive(i));
   return map.save();
 }
 
 // Returns a sum of what was read, so the loads cannot be optimised away.
 double load_round(const std::string& bytes) {
-  vx::Archive map;
+  vx::format::Archive map;
   map.load(bytes);
   double sum = 0;
-  vx::Archive sprite;
+  vx::format::Archive sprite;
   for (int64_t i = 1; i <= map.count(); ++i) {
     sprite.load_owned(map.get_bytes_at(i));
     sum += sprite.get_number("frame");

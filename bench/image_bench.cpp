@@ -62,8 +62,8 @@ std::vector<uint32_t> test_image() {
 // Bare decodes (the floor) and our decode into the texture layout, taken
 // in turns so that both see the same load; best of 15 each.
 int codec_floor(const std::string& dir) {
-  const std::string png = vx::read_native_file(dir + "/big.png").value_or("");
-  const std::string jpg = vx::read_native_file(dir + "/big.jpg").value_or("");
+  const std::string png = vx::platform::read_native_file(dir + "/big.png").value_or("");
+  const std::string jpg = vx::platform::read_native_file(dir + "/big.jpg").value_or("");
   std::vector<uint8_t> out(static_cast<size_t>(kSide) * kSide * 4);
   auto bare_png = [&] {
     spng_ctx* ctx = spng_ctx_new(0);
@@ -106,20 +106,20 @@ std::string tga(const std::vector<uint32_t>& pixels, int side, int type, int bit
 
 // An 8-bit palette BMP (grey ramp) of the given side.
 std::string bmp8(int side) {
-  std::string s = vx::bmp_header(side, side, 8);
+  std::string s = vx::platform::bmp_header(side, side, 8);
   s[10] = static_cast<char>((54 + 1024) & 0xFF), s[11] = static_cast<char>((54 + 1024) >> 8);
   for (int i = 0; i < 256; ++i) s += std::string{static_cast<char>(i), static_cast<char>(i), static_cast<char>(i), 0};
-  for (size_t i = 0; i < vx::bmp_row_bytes(side, 8) * side; ++i) s += static_cast<char>(i * 7);
+  for (size_t i = 0; i < vx::platform::bmp_row_bytes(side, 8) * side; ++i) s += static_cast<char>(i * 7);
   return s;
 }
 
 int make(const std::string& dir) {
   const std::vector<uint32_t> pixels = test_image();
-  const vx::ArgbView view{pixels.data(), kSide, kSide};
-  return vx::write_native_file(dir + "/big.png", vx::encode_png(view, true)) &&
-                 vx::write_native_file(dir + "/big.jpg", vx::encode_jpeg(view, 90)) &&
-                 vx::write_native_file(dir + "/big.bmp", vx::encode_bmp(view, 24)) &&
-                 vx::write_native_file(dir + "/big.tga", tga(pixels, kSide, 2, 32))
+  const vx::platform::ArgbView view{pixels.data(), kSide, kSide};
+  return vx::platform::write_native_file(dir + "/big.png", vx::platform::encode_png(view, true)) &&
+                 vx::platform::write_native_file(dir + "/big.jpg", vx::platform::encode_jpeg(view, 90)) &&
+                 vx::platform::write_native_file(dir + "/big.bmp", vx::platform::encode_bmp(view, 24)) &&
+                 vx::platform::write_native_file(dir + "/big.tga", tga(pixels, kSide, 2, 32))
              ? 0
              : 1;
 }
@@ -134,11 +134,11 @@ int headers() {
   for (int side : {64, kSide}) {
     std::vector<uint32_t> pixels = test_image();
     if (side != kSide) pixels.resize(static_cast<size_t>(side) * side);
-    const vx::ArgbView view{pixels.data(), side, side};
+    const vx::platform::ArgbView view{pixels.data(), side, side};
     const std::string size = side == kSide ? "_2048" : "_64";
     const int calls = side == kSide ? 1 : 2000;
-    files.push_back({"bmp24_copy" + size, vx::encode_bmp(view, 24), calls});
-    files.push_back({"bmp32_copy" + size, vx::encode_bmp(view, 32), calls});
+    files.push_back({"bmp24_copy" + size, vx::platform::encode_bmp(view, 24), calls});
+    files.push_back({"bmp32_copy" + size, vx::platform::encode_bmp(view, 32), calls});
     files.push_back({"tga32_copy" + size, tga(pixels, side, 2, 32), calls});
     if (side == kSide) continue;
     files.push_back({"bmp8_decode" + size, bmp8(side), calls});
@@ -155,7 +155,7 @@ int headers() {
       }) / f.calls);
       info[i].push_back(median_ms(1, [&] {
         for (int c = 0; c < f.calls * 10; ++c)
-          if (!vx::read_image_info(f.bytes)) std::abort();
+          if (!vx::platform::read_image_info(f.bytes)) std::abort();
       }) / (f.calls * 10));
     }
   for (size_t i = 0; i < files.size(); ++i) {
@@ -171,7 +171,7 @@ int headers() {
 
 int edit(const std::string& dir) {
   vx::Bitmap source;
-  if (!source.load(vx::read_native_file(dir + "/big.png").value_or(""), true)) return 1;
+  if (!source.load(vx::platform::read_native_file(dir + "/big.png").value_or(""), true)) return 1;
   auto timed = [&](const char* what, int runs, const std::function<void(vx::Bitmap&)>& op) {
     std::printf("%s %.1f\n", what, median_ms(runs, [&] {
                   vx::Bitmap b = source;

@@ -44,7 +44,7 @@ int main() {
 
   std::string text = "; settings of a game\r\n[game]\r\n";
   for (int i = 0; i < kKeys; ++i) text += "key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
-  vx::write_file("read.ini", text);
+  vx::platform::write_file("read.ini", text);
   std::printf("file of %d keys, %zu bytes\n", kKeys, text.size());
 
   size_t checked = 0;

@@ -61,12 +61,12 @@ int main() {
   vx::InputBoxEntry& entry = *boxes.table.find(boxes.table.create());
   vx::InputBoxSettings settings{.width = 600, .height = 24, .font_size = 16, .selection_colour = 0xFF804020,
                                 .caret_colour = 0xFFFFFFFF};
-  if (!boxes.create(entry, settings, {vx::gbk("宋体")})) {
+  if (!boxes.create(entry, settings, {vx::platform::gbk("宋体")})) {
     std::fprintf(stderr, "input box could not be created\n");
     return 1;
   }
   std::string text;
-  const std::string piece = vx::gbk("输入框abc中文12，");
+  const std::string piece = vx::platform::gbk("输入框abc中文12，");
   while (text.size() + piece.size() <= 10000) text += piece;
   while (text.size() < 10000) text += 'x';
   entry.box.set_text(text);
@@ -75,8 +75,8 @@ int main() {
 
   auto draw = [&] { vx::draw_input_box(boxes, entry, 20, 20, 0xFFFFFFFF); };
   auto type = [&](int i) {
-    if (i % 2) vx::dispatch_window_message({vx::wm::kImeChar, (0xD6u << 8) | 0xD0u, 1});  // 中
-    else vx::dispatch_window_message({vx::wm::kChar, static_cast<uintptr_t>('a' + i % 26), 1});
+    if (i % 2) vx::dispatch_window_message({vx::platform::wm::kImeChar, (0xD6u << 8) | 0xD0u, 1});  // 中
+    else vx::dispatch_window_message({vx::platform::wm::kChar, static_cast<uintptr_t>('a' + i % 26), 1});
   };
   for (int i = 0; i < 60; ++i) type(i), draw();  // glyphs into the atlas
   glFinish();
@@ -116,7 +116,7 @@ int main() {
 
   // The floor: the same display text drawn straight with the font, the
   // highlight and the caret as two plain rectangles.
-  const std::u32string display = vx::gbk_to_utf32(entry.box.display);
+  const std::u32string display = vx::platform::gbk_to_utf32(entry.box.display);
   start = Clock::now();
   cpu = thread_micros();
   for (int i = 0; i < frames; ++i) {

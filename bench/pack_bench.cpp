@@ -45,12 +45,12 @@ std::string frame_image(int i) {
   std::vector<uint32_t> pixels(32 * 32);
   for (size_t p = 0; p < pixels.size(); ++p)
     pixels[p] = 0xFF000000u | static_cast<uint32_t>((i * 37 + p) & 0xFF) << 16 | static_cast<uint32_t>(i & 0xFF) << 8 | (p & 0xFF);
-  return vx::encode_png({pixels.data(), 32, 32}, false);
+  return vx::platform::encode_png({pixels.data(), 32, 32}, false);
 }
 
 void run(lua_State* L, const std::string& utf8) {
-  if (!vx::script::run_chunk(L, vx::gbk(utf8), "bench")) {
-    std::fprintf(stderr, "script failed: %s\n", vx::gbk_to_utf8(lua_tostring(L, -1)).c_str());
+  if (!vx::script::run_chunk(L, vx::platform::gbk(utf8), "bench")) {
+    std::fprintf(stderr, "script failed: %s\n", vx::platform::gbk_to_utf8(lua_tostring(L, -1)).c_str());
     std::exit(1);
   }
 }
@@ -59,7 +59,7 @@ int frames(lua_State* L, int count) {
   std::vector<vx::AnimationFrame> frames;
   for (int i = 0; i < count; ++i) frames.push_back({frame_image(i), i, -i});
   const std::string path = "/tmp/vx_pack_bench_" + std::to_string(getpid()) + ".pak";
-  vx::write_native_file(path, *vx::write_animation_pack(frames, "pw"));
+  vx::platform::write_native_file(path, *vx::write_animation_pack(frames, "pw"));
 
   auto start = Clock::now();
   run(L, "h, n, s, e = loadvxpak('" + path + "', 'pw')");
@@ -116,7 +116,7 @@ int map(lua_State* L, int layers, int sprites) {
   for (int i = 0; i < 5; ++i) materials.emplace_back(std::to_string(i) + ".png", frame_image(i));
   const std::string path = "/tmp/vx_map_bench_" + std::to_string(getpid()) + ".map";
   const std::string bytes = vx::write_map(materials, data);
-  vx::write_native_file(path, bytes);
+  vx::platform::write_native_file(path, bytes);
 
   const long rss_before = peak_rss_kib();
   auto start = Clock::now();
@@ -143,8 +143,8 @@ int map(lua_State* L, int layers, int sprites) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "frames";
   vx::create_engine_state();
-  vx::GameWindow window;
-  if (window.create("bench", 64, 64, true, false, nullptr) != vx::WindowFailure::none) {
+  vx::platform::GameWindow window;
+  if (window.create("bench", 64, 64, true, false, nullptr) != vx::platform::WindowFailure::none) {
     std::fprintf(stderr, "pack_bench: no OpenGL window (is DISPLAY set?)\n");
     return 0;  // benchmarks never fail CI
   }

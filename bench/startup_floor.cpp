@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
-  std::string file = vx::read_native_file(argv[1]).value_or("");
+  std::string file = vx::platform::read_native_file(argv[1]).value_or("");
   std::string marker;
   for (size_t i = 0; i + 1 < std::strlen(argv[2]); i += 2)
     marker += static_cast<char>(std::strtol(std::string(argv[2] + i, 2).c_str(), nullptr, 16));

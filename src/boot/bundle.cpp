@@ -4,7 +4,7 @@
 #include "format/keys.h"
 #include "format/rc4.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 // The unencrypted marker bytes; only their encryptions appear in bundles.
@@ -17,8 +17,8 @@ bool is_bytecode(std::string_view bytes) {
   return bytes.find(std::string_view("\x1b\x4c\x4a\x02", 4)) != std::string_view::npos;
 }
 
-std::string encrypted_start_marker() { return rc4(std::string_view(kStartMarker, 4), keys::kMarker); }
-std::string encrypted_end_marker() { return rc4(std::string_view(kEndMarker, 4), keys::kMarker); }
+std::string encrypted_start_marker() { return format::rc4(std::string_view(kStartMarker, 4), format::keys::kMarker); }
+std::string encrypted_end_marker() { return format::rc4(std::string_view(kEndMarker, 4), format::keys::kMarker); }
 
 std::optional<std::string_view> find_bundle_block(std::string_view file) {
   // string_view::find scans with memchr for the first byte, which is far
@@ -45,7 +45,7 @@ std::vector<std::string_view> split_pieces(std::string_view bundle) {
 }
 
 std::string decode_chunk(std::string_view bytes, std::string_view key) {
-  return is_bytecode(bytes) ? std::string(bytes) : rc4(bytes, key);
+  return is_bytecode(bytes) ? std::string(bytes) : format::rc4(bytes, key);
 }
 
 std::string join_pieces(const std::vector<std::string>& pieces) {
@@ -58,7 +58,7 @@ std::string join_pieces(const std::vector<std::string>& pieces) {
 }
 
 std::string make_bundle_tail(const std::vector<std::string>& pieces) {
-  return encrypted_start_marker() + compress(join_pieces(pieces)) + encrypted_end_marker();
+  return encrypted_start_marker() + format::compress(join_pieces(pieces)) + encrypted_end_marker();
 }
 
-}  // namespace vx
+}  // namespace vx::boot

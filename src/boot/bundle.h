@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::boot {
 
 inline constexpr std::string_view kPieceSeparator = "|_|";
 
@@ -35,4 +35,4 @@ std::string decode_chunk(std::string_view bytes, std::string_view key);
 std::string join_pieces(const std::vector<std::string>& pieces);
 std::string make_bundle_tail(const std::vector<std::string>& pieces);
 
-}  // namespace vx
+}  // namespace vx::boot

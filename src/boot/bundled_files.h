@@ -14,14 +14,14 @@
 
 #include "platform/bundled_file_table.h"
 
-namespace vx {
+namespace vx::boot {
 
 // The files carried at the end of `file`; none when it holds no such block
 // or the block is damaged (an entry outside the file, a wrong count).
 // Offsets are from the start of `file`.
-std::vector<BundledFile> find_bundled_files(std::string_view file);
+std::vector<platform::BundledFile> find_bundled_files(std::string_view file);
 
 // The block to append for `files` (name, bytes).
 std::string make_bundled_files_block(const std::vector<std::pair<std::string, std::string>>& files);
 
-}  // namespace vx
+}  // namespace vx::boot

@@ -1,6 +1,6 @@
 #include "boot/command_line.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 bool is_separator(unsigned char c) { return c <= ' ' || c == 0x7F; }
@@ -73,4 +73,4 @@ std::string join_arguments(int argc, char** argv) {
   return text;
 }
 
-}  // namespace vx
+}  // namespace vx::boot

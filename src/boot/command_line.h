@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::boot {
 
 // Blanks and control characters separate items; an item that starts with a
 // double quote runs to the next double quote (quotes removed) and may hold
@@ -17,4 +17,4 @@ std::vector<std::string> split_command_line(std::string_view text);
 // as Windows programs escape them (\" and doubled backslashes before it).
 std::string join_arguments(int argc, char** argv);
 
-}  // namespace vx
+}  // namespace vx::boot

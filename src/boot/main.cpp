@@ -15,34 +15,34 @@
 #include "script/script_host.h"
 
 int main(int argc, char** argv) {
-  vx::configure_heap();
-  vx::raise_descriptor_limit();
+  vx::platform::configure_heap();
+  vx::platform::raise_descriptor_limit();
   // An editor that stops reading must not kill the game, and a file-size
   // limit makes a write fail instead of ending the process.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  vx::install_close_signal_handlers();
+  vx::platform::install_close_signal_handlers();
   vx::create_engine_state();
   // Exit handlers run last-registered first: the engine's objects go before
   // the libraries under them.
-  std::atexit(vx::release_shared_libraries);
+  std::atexit(vx::platform::release_shared_libraries);
   std::atexit(vx::destroy_engine_state_at_exit);
 
   // An executable that carries a game always runs it, and so does a game
   // file named by `vxtool play`: debug mode, which deletes the file its
   // second item names, is for the bare engine only.
-  const bool playing_a_file = vx::game_file_given();
-  std::optional<vx::OwnBundle> own = vx::find_own_bundle();
-  std::vector<std::string> items = vx::split_command_line(vx::join_arguments(argc, argv));
+  const bool playing_a_file = vx::platform::game_file_given();
+  std::optional<vx::boot::OwnBundle> own = vx::boot::find_own_bundle();
+  std::vector<std::string> items = vx::boot::split_command_line(vx::boot::join_arguments(argc, argv));
   if (!own && !playing_a_file && items.size() == 3) {
     vx::script::ScriptHost& host = vx::script::host();
-    host.editor.open(vx::EditorChannel::parse_handle(items[0]));
+    host.editor.open(vx::platform::EditorChannel::parse_handle(items[0]));
     host.debug = true;
-    host.project_directory = vx::base64_decode(items[2]);
-    vx::debug_start(vx::base64_decode(items[1]));
+    host.project_directory = vx::format::base64_decode(items[2]);
+    vx::boot::debug_start(vx::format::base64_decode(items[1]));
   } else {
-    vx::packaged_start(std::move(own));
+    vx::boot::packaged_start(std::move(own));
   }
-  vx::shut_down();
-  return vx::exit_status();
+  vx::boot::shut_down();
+  return vx::boot::exit_status();
 }

@@ -21,7 +21,7 @@
 #include "script/script_globals.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 // Error check after the main script; runs the frame loop when the script
@@ -59,14 +59,14 @@ script::ScriptFunctions debug_mode_functions() { return kDebugModeFunctions; }
 script::ScriptFunctions packaged_mode_functions() { return kPackagedModeFunctions; }
 
 void load_library_piece(lua_State* L, std::string_view bytes) {
-  Archive piece;
+  format::Archive piece;
   piece.load(bytes);
-  const std::string prefix = gbk("支持库名称 :[") + piece.get_text("Libname_") + gbk("]  类文件:");
-  ScriptStore& store = script::host().library_store;
+  const std::string prefix = platform::gbk("支持库名称 :[") + piece.get_text("Libname_") + platform::gbk("]  类文件:");
+  format::ScriptStore& store = script::host().library_store;
   for (int64_t pos = 1; pos <= piece.count(); ++pos) {
     std::string name = piece.name_at(pos);
     if (name == "Libname_") continue;
-    std::string data = decode_chunk(piece.get_bytes_at(pos), keys::kLibrary);
+    std::string data = decode_chunk(piece.get_bytes_at(pos), format::keys::kLibrary);
     if (name == "Lib_Main_") {
       script::run_chunk(L, data, prefix + "Lib_Main_");  // a failure stays on the stack
     } else {
@@ -82,39 +82,39 @@ void debug_start(const std::string& library_file) {
   script::define_class_helper(L, "");
   script::define_empty_event_functions(L);
 
-  if (std::optional<std::string> file = read_file(library_file)) {
-    std::string libraries = decompress(*file);
+  if (std::optional<std::string> file = platform::read_file(library_file)) {
+    std::string libraries = format::decompress(*file);
     for (std::string_view piece : split_pieces(libraries)) load_library_piece(L, piece);
-    delete_file(library_file);
+    platform::delete_file(library_file);
   }
 
   script::run_file(L, "main.lua");
   run_game(L);
-  script::host().editor.append(gbk("被调试VX程序运行完毕"));
+  script::host().editor.append(platform::gbk("被调试VX程序运行完毕"));
 }
 
 std::optional<OwnBundle> find_own_bundle() {
-  std::optional<MappedFile> file = MappedFile::open(game_file_path());
+  std::optional<platform::MappedFile> file = platform::MappedFile::open(platform::game_file_path());
   if (!file) return std::nullopt;
   // The engine's own image never holds the start marker, so the first
   // marker lies behind it; searching from there skips megabytes of code.
   // Other files (a Windows .exe) are searched from their first byte.
   std::string_view bytes = file->bytes();
-  std::optional<std::string_view> block = find_bundle_block(bytes.substr(executable_image_size(bytes)));
+  std::optional<std::string_view> block = find_bundle_block(bytes.substr(platform::executable_image_size(bytes)));
   if (!block) block = find_bundle_block(bytes);
   if (!block) return std::nullopt;
   return OwnBundle{std::move(*file), *block};
 }
 
 void packaged_start(std::optional<OwnBundle> own) {
-  std::string game_file = game_file_path();
-  change_directory(game_file.substr(0, game_file.rfind('/') + 1));
+  std::string game_file = platform::game_file_path();
+  platform::change_directory(game_file.substr(0, game_file.rfind('/') + 1));
   if (!own) {
-    error_box(gbk("未发现可执行代码!"), gbk("错误"));
+    platform::error_box(platform::gbk("未发现可执行代码!"), platform::gbk("错误"));
     return;
   }
-  std::string bundle = decompress(own->block);
-  mount_bundled_files(game_file, find_bundled_files(own->file.bytes()));
+  std::string bundle = format::decompress(own->block);
+  platform::mount_bundled_files(game_file, find_bundled_files(own->file.bytes()));
   own.reset();
 
   lua_State* L = create_script_host();
@@ -130,12 +130,12 @@ void packaged_start(std::optional<OwnBundle> own) {
   // The game archive becomes the game script store as it is; each script is
   // decrypted when it is fetched (main here, the others by requireL), so
   // data the game never runs costs nothing at start-up.
-  ScriptStore& scripts = script::host().game_store;
+  format::ScriptStore& scripts = script::host().game_store;
   scripts.load_owned(std::move(bundle));
 
   // The store stays filled for the whole run, so a require from a frame
   // function loads its module as one from the main script does.
-  script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), keys::kGame), "main");
+  script::run_chunk(L, decode_chunk(scripts.get_bytes("main"), format::keys::kGame), "main");
   run_game(L);
 }
 
@@ -148,4 +148,4 @@ void shut_down() {
   }
 }
 
-}  // namespace vx
+}  // namespace vx::boot

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "script/registry.h"
 
-namespace vx {
+namespace vx::boot {
 
 // The two run modes return when the game has ended; main then calls
 // shut_down() and ends the process with exit_status().
@@ -21,7 +21,7 @@ void debug_start(const std::string& library_file);
 // own executable, or the file `vxtool play` names; it points into the
 // mapped file), when there is one.
 struct OwnBundle {
-  MappedFile file;
+  platform::MappedFile file;
   std::string_view block;
 };
 std::optional<OwnBundle> find_own_bundle();
@@ -46,4 +46,4 @@ void shut_down();
 // files in the library store.
 void load_library_piece(lua_State* L, std::string_view bytes);
 
-}  // namespace vx
+}  // namespace vx::boot

@@ -7,7 +7,7 @@
 #include "script/lua_state.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::boot {
 namespace {
 
 // Reports the error a failed chunk left on the stack and removes it: these
@@ -21,14 +21,14 @@ void report_chunk_error(lua_State* L) {
 
 int libdofile(lua_State* L) {
   std::string name = script::arg_text(L, 1);
-  const ScriptStore& store = script::host().library_store;
+  const format::ScriptStore& store = script::host().library_store;
   if (!script::run_chunk(L, store.get_bytes(name), store.get_note(name) + name)) report_chunk_error(L);
   return 0;
 }
 
 int require_l(lua_State* L) {
   std::string name = script::arg_text(L, 1);
-  std::string chunk = decode_chunk(script::host().game_store.get_bytes(name), keys::kGame);
+  std::string chunk = decode_chunk(script::host().game_store.get_bytes(name), format::keys::kGame);
   if (!script::run_chunk(L, chunk, name)) report_chunk_error(L);
   return 0;
 }
@@ -40,4 +40,4 @@ void install_require_override(lua_State* L) {
                     "vxrequire");
 }
 
-}  // namespace vx
+}  // namespace vx::boot

@@ -2,7 +2,7 @@
 #pragma once
 #include <lua.hpp>
 
-namespace vx {
+namespace vx::boot {
 
 // Libdofile(name): the library store's class file, under its note + name.
 int libdofile(lua_State* L);
@@ -12,4 +12,4 @@ int require_l(lua_State* L);
 // loads the ffi module, and the standard require stays as require_.
 void install_require_override(lua_State* L);
 
-}  // namespace vx
+}  // namespace vx::boot

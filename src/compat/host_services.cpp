@@ -48,7 +48,7 @@ std::string user_folder(std::string_view kind) {
 // items with blanks quoted.
 std::string command_line() {
   std::string line;
-  std::string bytes = read_native_file("/proc/self/cmdline").value_or("");
+  std::string bytes = platform::read_native_file("/proc/self/cmdline").value_or("");
   for (size_t start = 0; start < bytes.size();) {
     size_t end = bytes.find('\0', start);
     if (end == std::string::npos) end = bytes.size();
@@ -57,14 +57,14 @@ std::string command_line() {
     line += item.find(' ') == std::string::npos && !item.empty() ? item : "\"" + item + "\"";
     start = end + 1;
   }
-  return utf8_to_gbk(line);
+  return platform::utf8_to_gbk(line);
 }
 
 void debug_output(std::string_view gbk_text) {
   if (script::host().debug && script::host().editor.is_open()) {
     script::host().editor.append(gbk_text);
   } else {
-    std::string text = gbk_to_utf8(gbk_text);
+    std::string text = platform::gbk_to_utf8(gbk_text);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
   }
@@ -72,7 +72,7 @@ void debug_output(std::string_view gbk_text) {
 
 bool window_rect(win32::HostRect& out, bool client) {
   if (!engine().window.exists()) return false;
-  ScreenRect r = client ? engine().window.client_rect() : engine().window.outer_rect();
+  platform::ScreenRect r = client ? engine().window.client_rect() : engine().window.outer_rect();
   out = {r.left, r.top, r.right, r.bottom};
   return true;
 }
@@ -93,73 +93,73 @@ int64_t to_ms(uint32_t handle, int64_t bytes) {
 win32::Host make_table() {
   win32::Host h{};
   h.read_memory = [](const void* p, size_t n) {
-    return read_process_memory(reinterpret_cast<uintptr_t>(p), static_cast<int64_t>(n));
+    return platform::read_process_memory(reinterpret_cast<uintptr_t>(p), static_cast<int64_t>(n));
   };
   h.write_memory = [](void* p, std::string_view bytes) {
-    return write_process_memory(reinterpret_cast<uintptr_t>(p), bytes);
+    return platform::write_process_memory(reinterpret_cast<uintptr_t>(p), bytes);
   };
-  h.gbk_to_utf8 = gbk_to_utf8;
-  h.utf8_to_gbk = utf8_to_gbk;
-  h.native_path = native_path;
+  h.gbk_to_utf8 = platform::gbk_to_utf8;
+  h.utf8_to_gbk = platform::utf8_to_gbk;
+  h.native_path = platform::native_path;
   h.user_folder = user_folder;
-  h.replace_file = replace_native_file;
-  h.executable_path = executable_path;
+  h.replace_file = platform::replace_native_file;
+  h.executable_path = platform::executable_path;
   h.command_line = command_line;
   h.compat_library_path = [] { return g_library_path; };
   h.debug_output = debug_output;
-  h.tick_ms = tick_ms;
-  h.precise_ms = precise_ms;
-  h.sleep_ms = [](uint32_t ms) { sleep_ms(static_cast<int>(std::min<uint32_t>(ms, 0x7FFFFFFF))); };
+  h.tick_ms = platform::tick_ms;
+  h.precise_ms = platform::precise_ms;
+  h.sleep_ms = [](uint32_t ms) { platform::sleep_ms(static_cast<int>(std::min<uint32_t>(ms, 0x7FFFFFFF))); };
 
   h.window_handle = []() -> uint64_t { return engine().window.exists() ? engine().window.native_handle() : 0; };
   h.client_rect = [](win32::HostRect& r) { return window_rect(r, true); };
   h.window_rect = [](win32::HostRect& r) { return window_rect(r, false); };
-  h.window_title = current_window_title;
+  h.window_title = platform::current_window_title;
   h.set_window_title = [](std::string_view t) { engine().window.set_title(t); };
   h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine().window.move_outer(x, y, w, hh); };
   h.set_window_position = [](int32_t x, int32_t y) { engine().window.set_outer_position(x, y); };
   h.has_focus = [] { return engine().window.exists() && engine().has_focus; };
   h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    return dispatch_window_message(WindowMessage{message, wparam, lparam});
+    return dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
   };
   h.quit = [](int32_t) { engine().close_requested = true; };
   h.exit_process = [](uint32_t code) { std::exit(static_cast<int>(code)); };
-  h.screen_size = [](int32_t& w, int32_t& hh) { vx::screen_size(w, hh); };
+  h.screen_size = [](int32_t& w, int32_t& hh) { vx::platform::screen_size(w, hh); };
   h.caption_height = [] {
-    ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
+    platform::ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
     int height = client.top - outer.top;
     return height > 0 ? height : 23;
   };
   h.border_width = [] {
-    ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
+    platform::ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
     int width = client.left - outer.left;
     return width > 0 ? width : 3;
   };
 
   h.key_held = [](int32_t vk) { return key_held(vk); };
   h.cursor_position = [](int32_t& x, int32_t& y) { return engine().window.cursor_screen_position(x, y); };
-  h.set_cursor_position = [](int32_t x, int32_t y) { warp_pointer(x, y); };
-  h.set_cursor_visible = [](bool visible) { set_cursor_visible(visible); };
-  h.set_text_input = set_text_input;
-  h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { set_text_input_caret(x, y, w, hh); };
+  h.set_cursor_position = [](int32_t x, int32_t y) { platform::warp_pointer(x, y); };
+  h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
+  h.set_text_input = platform::set_text_input;
+  h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { platform::set_text_input_caret(x, y, w, hh); };
 
   h.message_box = [](std::string_view text, std::string_view title, uint32_t type) {
     const uint32_t buttons = type & 0xF;  // MB_OK 0 .. MB_RETRYCANCEL 5, in the order of MessageBoxButtons
-    const MessageBoxIcon icons[] = {MessageBoxIcon::none, MessageBoxIcon::error, MessageBoxIcon::question,
-                                    MessageBoxIcon::warning, MessageBoxIcon::information};
+    const platform::MessageBoxIcon icons[] = {platform::MessageBoxIcon::none, platform::MessageBoxIcon::error, platform::MessageBoxIcon::question,
+                                    platform::MessageBoxIcon::warning, platform::MessageBoxIcon::information};
     const uint32_t icon = (type >> 4) & 0xF;  // MB_ICONHAND 0x10 .. MB_ICONASTERISK 0x40
-    return static_cast<int32_t>(message_box(text, title,
-                                            buttons <= 5 ? static_cast<MessageBoxButtons>(buttons) : MessageBoxButtons::ok,
-                                            icon <= 4 ? icons[icon] : MessageBoxIcon::none));
+    return static_cast<int32_t>(platform::message_box(text, title,
+                                            buttons <= 5 ? static_cast<platform::MessageBoxButtons>(buttons) : platform::MessageBoxButtons::ok,
+                                            icon <= 4 ? icons[icon] : platform::MessageBoxIcon::none));
   };
-  h.clipboard_text = clipboard_text;
-  h.set_clipboard_text = set_clipboard_text;
-  h.open_with_desktop = [](std::string_view target) { return open_with_desktop(std::string(target)); };
+  h.clipboard_text = platform::clipboard_text;
+  h.set_clipboard_text = platform::set_clipboard_text;
+  h.open_with_desktop = [](std::string_view target) { return platform::open_with_desktop(std::string(target)); };
 
   h.ini_read = ini::read_string;
   h.ini_write = ini::write_string;
   h.ini_find = [](std::string_view file, std::string_view section, std::string_view key) -> std::optional<std::string> {
-    std::optional<std::string> text = read_file(file);
+    std::optional<std::string> text = platform::read_file(file);
     if (!text) return std::nullopt;
     return ini::find_value(*text, section, key);
   };
@@ -170,9 +170,9 @@ win32::Host make_table() {
   };
   h.set_swap_interval = [](int32_t interval) { return engine().window.set_swap_interval(interval); };
 
-  h.load_library = [](const char* name) { return open_shared_library(name); };
-  h.library_symbol = shared_library_symbol;
-  h.free_library = close_shared_library;
+  h.load_library = [](const char* name) { return platform::open_shared_library(name); };
+  h.library_symbol = platform::shared_library_symbol;
+  h.free_library = platform::close_shared_library;
 
   h.sound_open = [](std::string_view path) { return mixer()->create_stream_file(path); };
   h.sound_play = [](uint32_t s, bool restart) { return mixer()->play(s, restart); };

@@ -104,16 +104,16 @@ int rewrite_type_text(lua_State* L) {
 // Beside the executable first (an installed or shipped engine), then where
 // the build put it.
 std::string open_compat_library(std::string& error) {
-  std::string exe = executable_path();
+  std::string exe = platform::executable_path();
   const std::string candidates[] = {exe.substr(0, exe.rfind('/') + 1) + kLibraryFile,
                                     std::string(VX_COMPAT_LIBRARY_DIR) + "/" + kLibraryFile};
   for (const std::string& path : candidates) {
-    void* library = open_shared_library(path, &error);
+    void* library = platform::open_shared_library(path, &error);
     if (!library) continue;
-    auto attach = reinterpret_cast<win32::AttachFunction>(shared_library_symbol(library, win32::kAttachSymbol));
+    auto attach = reinterpret_cast<win32::AttachFunction>(platform::shared_library_symbol(library, win32::kAttachSymbol));
     if (!attach) {
       error = path + ": not vxengine's compatibility library";
-      close_shared_library(library);
+      platform::close_shared_library(library);
       continue;
     }
     attach(&host_services(path));

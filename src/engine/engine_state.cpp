@@ -24,7 +24,7 @@ void create_engine_state() {
 void destroy_engine_state() {
   script::destroy_host();
   g_state.reset();
-  release_font_cache();
+  platform::release_font_cache();
 }
 
 void destroy_engine_state_at_exit() {

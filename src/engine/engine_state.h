@@ -35,8 +35,8 @@ struct EngineState {
   EngineState& operator=(const EngineState&) = delete;
 
   // Text: bitmap-font text objects and texture-text objects of the scripts.
-  HandleTable<text::BitmapFont> bitmap_fonts;
-  HandleTable<text::TextureText> texture_texts;
+  script::HandleTable<text::BitmapFont> bitmap_fonts;
+  script::HandleTable<text::TextureText> texture_texts;
 
   // Text input boxes: their table, focus, drag flag and window-procedure hook.
   InputBoxes input_boxes;
@@ -44,10 +44,10 @@ struct EngineState {
   // Engine core: window and rendering context, frame loop and timing, input.
   bool window_created = false;      // set once by a successful creation
   bool close_requested = false;     // ends the frame loop
-  GameWindow window;
+  platform::GameWindow window;
   gl::PresentedFrame presented_frame;  // what captures read; released before the window
-  MessageQueue messages;            // of the window
-  ScreenRect client_rect;           // screen coordinates
+  platform::MessageQueue messages;            // of the window
+  platform::ScreenRect client_rect;           // screen coordinates
   int view_width = 0;               // size given to the projection
   int view_height = 0;
   int window_style_flags = 0;       // kNoCaption | kResizable
@@ -68,12 +68,12 @@ struct EngineState {
   util::AddressPool address_pool;
 
   // Images: the image table of the image script functions.
-  HandleTable<Bitmap> images;
+  script::HandleTable<Bitmap> images;
 
   // Packs and maps: files of open animation packs, the pack-file objects of
   // the scripts, and the one map (with its own pack-file object).
-  HandleTable<std::unique_ptr<ByteStore>> animation_packs;
-  HandleTable<PackFile> pack_files;
+  script::HandleTable<std::unique_ptr<ByteStore>> animation_packs;
+  script::HandleTable<PackFile> pack_files;
   MapData map;
 
   // Sound (created by BASS_Init; closing it stops the output).

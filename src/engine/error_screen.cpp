@@ -66,25 +66,25 @@ struct ScreenInput {
 };
 ScreenInput* g_input = nullptr;
 
-intptr_t error_screen_procedure(const WindowMessage& m) {
+intptr_t error_screen_procedure(const platform::WindowMessage& m) {
   ScreenInput& in = *g_input;
   switch (m.message) {
-    case wm::kKeyDown: {
-      const bool repeat = (m.lparam & kKeyWasDown) != 0;
+    case platform::wm::kKeyDown: {
+      const bool repeat = (m.lparam & platform::kKeyWasDown) != 0;
       switch (static_cast<int>(m.wparam)) {
-        case vk::kReturn:
-        case vk::kEscape:
-        case vk::kSpace:
+        case platform::vk::kReturn:
+        case platform::vk::kEscape:
+        case platform::vk::kSpace:
           if (!repeat) in.done = true;  // a key held since before the screen does not close it
           return 0;
-        case vk::kUp: in.scroll -= 1; return 0;
-        case vk::kDown: in.scroll += 1; return 0;
-        case vk::kPrior: in.scroll -= in.page; return 0;
-        case vk::kNext: in.scroll += in.page; return 0;
-        case vk::kHome: in.scroll = -1 << 20; return 0;
-        case vk::kEnd: in.scroll = 1 << 20; return 0;
+        case platform::vk::kUp: in.scroll -= 1; return 0;
+        case platform::vk::kDown: in.scroll += 1; return 0;
+        case platform::vk::kPrior: in.scroll -= in.page; return 0;
+        case platform::vk::kNext: in.scroll += in.page; return 0;
+        case platform::vk::kHome: in.scroll = -1 << 20; return 0;
+        case platform::vk::kEnd: in.scroll = 1 << 20; return 0;
         case 'C':
-          if (key_held(vk::kControl)) {
+          if (key_held(platform::vk::kControl)) {
             in.copy = true;
             return 0;
           }
@@ -94,12 +94,12 @@ intptr_t error_screen_procedure(const WindowMessage& m) {
       }
       break;
     }
-    case wm::kMouseWheel: {
+    case platform::wm::kMouseWheel: {
       const int32_t delta = static_cast<int32_t>(static_cast<uint32_t>(m.wparam)) >> 16;
       if (delta != 0) in.scroll += delta > 0 ? -3 : 3;  // three lines a notch, away from the user is up
       break;
     }
-    case wm::kClose:
+    case platform::wm::kClose:
       in.done = true;  // and on to the game's close query, as always
       break;
     default:
@@ -113,14 +113,14 @@ intptr_t error_screen_procedure(const WindowMessage& m) {
 // fits the area too.
 std::vector<std::string> wrap_report(std::string_view gbk_text, const text::TextureText& message, int32_t em,
                                      int32_t width) {
-  std::shared_ptr<Font> font = open_font(gbk("黑体"), static_cast<float>(em), false, false, true);
+  std::shared_ptr<platform::Font> font = platform::open_font(platform::gbk("黑体"), static_cast<float>(em), false, false, true);
   auto char_width = [&](std::string_view ch) {
     const int by_bytes = static_cast<int>(std::ceil(message.half_height() * static_cast<float>(ch.size())));
-    const std::u32string code = gbk_to_utf32(ch);
+    const std::u32string code = platform::gbk_to_utf32(ch);
     const int by_glyph = code.empty() || !font->valid() ? 0 : font->glyph(code[0]).advance;
     return std::max(by_bytes, by_glyph);
   };
-  std::vector<std::string> lines = wrap_gbk_lines(gbk_text, width, char_width);
+  std::vector<std::string> lines = platform::wrap_gbk_lines(gbk_text, width, char_width);
   while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -149,8 +149,8 @@ void draw_scroll_bar(const ErrorScreenLayout& l, int32_t view_width, int first, 
 void show_error_screen(std::string_view gbk_text) {
   // A run without a player (VX_NONINTERACTIVE) must not wait for a click:
   // the report goes where silent message boxes go.
-  if (message_boxes_are_silent()) {
-    error_box(gbk("发现错误:\r\n") + std::string(gbk_text), gbk("错误"));
+  if (platform::message_boxes_are_silent()) {
+    platform::error_box(platform::gbk("发现错误:\r\n") + std::string(gbk_text), platform::gbk("错误"));
     return;
   }
   EngineState& state = engine();
@@ -160,9 +160,9 @@ void show_error_screen(std::string_view gbk_text) {
   state.hide_cursor = false;
 
   const int32_t message_em = w / 40;
-  text::TextureText message(gbk("黑体"), message_em, true, 0);
-  text::TextureText button(gbk("黑体"), layout.button_font, true, 0);
-  text::TextureText hint(gbk("黑体"), layout.hint_font, true, 0);
+  text::TextureText message(platform::gbk("黑体"), message_em, true, 0);
+  text::TextureText button(platform::gbk("黑体"), layout.button_font, true, 0);
+  text::TextureText hint(platform::gbk("黑体"), layout.hint_font, true, 0);
   const gl::Texture background = capture_view(w, h);
   const ErrorScreenRect& b = layout.button;
 
@@ -181,7 +181,7 @@ void show_error_screen(std::string_view gbk_text) {
   while (!input.done) {
     int sx = 0, sy = 0;
     state.window.cursor_screen_position(sx, sy);
-    const ScreenRect client = state.window.client_rect();
+    const platform::ScreenRect client = state.window.client_rect();
     const int cx = sx - client.left, cy = sy - client.top;
 
     gl::clear_buffers();
@@ -190,25 +190,25 @@ void show_error_screen(std::string_view gbk_text) {
     if (b.contains(cx, cy)) {
       text::fill_rectangle(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width),
                            static_cast<float>(b.height), kButtonHover);
-      if (state.input.pressed[vk::kLButton]) input.done = true;
+      if (state.input.pressed[platform::vk::kLButton]) input.done = true;
     }
     outline(b.x, b.y, b.width, b.height);
     message.display(layout.text.x, layout.text.y, join_lines(lines, first, visible), kWhite, view);
     if (scrolls) draw_scroll_bar(layout, w, first, visible, total);
     button.display(b.x, layout.button_text_y, "OK", kWhite, view);
-    std::string keys = copied ? gbk("报告已复制到剪贴板") : gbk("回车/Esc 关闭   Ctrl+C 复制报告");
-    if (scrolls) keys += gbk("   ↑↓/滚轮 滚动");
+    std::string keys = copied ? platform::gbk("报告已复制到剪贴板") : platform::gbk("回车/Esc 关闭   Ctrl+C 复制报告");
+    if (scrolls) keys += platform::gbk("   ↑↓/滚轮 滚动");
     hint.display(layout.margin, layout.hint_y, keys, kHintColour, view);
 
     present_frame();
     state.input.pressed.fill(0);
-    sleep_ms(1);
+    platform::sleep_ms(1);
     pump_window_messages();
 
     first = clamp_first_line(first + input.scroll, total, visible);
     input.scroll = 0;
     if (input.copy) {
-      copied = set_clipboard_text(gbk_text) || copied;
+      copied = platform::set_clipboard_text(gbk_text) || copied;
       input.copy = false;
     }
   }

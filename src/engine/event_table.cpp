@@ -16,7 +16,7 @@ void run_ignoring_errors(std::string_view utf8_text) {
   lua_State* L = script::host().L;
   if (!L) return;
   const int top = lua_gettop(L);
-  script::run_text(L, gbk(utf8_text));
+  script::run_text(L, platform::gbk(utf8_text));
   lua_settop(L, top);
 }
 
@@ -33,7 +33,7 @@ void raise_resized(int width, int height) {
   const int top = lua_gettop(L);
   lua_pushinteger(L, width);
   lua_pushinteger(L, height);
-  script::call_global(L, gbk("窗口大小被改变"), 2, 0);
+  script::call_global(L, platform::gbk("窗口大小被改变"), 2, 0);
   lua_settop(L, top);
   // The game defines G_vxEngine; anything but a table cannot take the fields.
   script::get_global(L, "G_vxEngine");
@@ -51,7 +51,7 @@ bool ask_close() {
   if (!L) return true;
   const int top = lua_gettop(L);
   // A failed call leaves its message as the result, which counts as true.
-  script::call_global(L, gbk("屏幕关闭"), 0, 1);
+  script::call_global(L, platform::gbk("屏幕关闭"), 0, 1);
   const bool answer = lua_isnil(L, -1) || lua_toboolean(L, -1);
   lua_settop(L, top);
   return answer;

@@ -33,7 +33,7 @@ int update_screen(lua_State* L) {
 }
 
 int get_run_time(lua_State* L) {
-  push_int(L, static_cast<uint32_t>(tick_ms() - engine().creation_tick));
+  push_int(L, static_cast<uint32_t>(platform::tick_ms() - engine().creation_tick));
   return 1;
 }
 

@@ -46,8 +46,8 @@ constexpr const char* kFrameChunk =
 // the loop).
 bool run_frame(lua_State* L) {
   EngineState& state = engine();
-  state.timing.frame_tick = tick_ms();
-  state.timing.frame_began = precise_ms();
+  state.timing.frame_tick = platform::tick_ms();
+  state.timing.frame_began = platform::precise_ms();
   if (state.rect_stale) {
     state.client_rect = state.window.client_rect();
     state.rect_stale = false;
@@ -62,7 +62,7 @@ bool run_frame(lua_State* L) {
   lua_settop(L, top);
   clear_frame_input();
   present_frame();
-  sleep_precise_ms(state.timing.finish_frame(precise_ms()));
+  platform::sleep_precise_ms(state.timing.finish_frame(platform::precise_ms()));
   pump_window_messages();
   return true;
 }
@@ -74,12 +74,12 @@ FrameLoopEnd enter_frame_loop() {
   lua_State* L = script::host().L;
   fill_close_query_slot();
   const int top = lua_gettop(L);
-  script::run_chunk(L, gbk(kFrameChunk), "xpcall");
+  script::run_chunk(L, platform::gbk(kFrameChunk), "xpcall");
   lua_settop(L, top);
 
-  state.timing.start(static_cast<float>(state.requested_rate), precise_ms());
+  state.timing.start(static_cast<float>(state.requested_rate), platform::precise_ms());
   while (!state.close_requested) {
-    WindowMessage message;
+    platform::WindowMessage message;
     if (state.messages.take(state.window, message)) {
       dispatch_window_message(message);
       continue;

@@ -15,83 +15,83 @@ void record_release(uintptr_t code) {
   if (code >= 1 && code <= 255) engine().input.released[code] = 1;
 }
 
-bool auto_repeat(const WindowMessage& m) { return (m.lparam & kKeyWasDown) != 0; }
+bool auto_repeat(const platform::WindowMessage& m) { return (m.lparam & platform::kKeyWasDown) != 0; }
 
 // Alt and F10 alone would open the system menu: their system-key messages
 // stop at the engine.
-bool opens_system_menu(uintptr_t key) { return key == vk::kMenu || key == vk::kF10; }
+bool opens_system_menu(uintptr_t key) { return key == platform::vk::kMenu || key == platform::vk::kF10; }
 
 // The engine's procedure is installed right over the default procedure.
-intptr_t pass_on(const WindowMessage& m) { return default_window_procedure(m); }
+intptr_t pass_on(const platform::WindowMessage& m) { return default_window_procedure(m); }
 
 }  // namespace
 
-intptr_t engine_window_procedure(const WindowMessage& m) {
+intptr_t engine_window_procedure(const platform::WindowMessage& m) {
   EngineState& state = engine();
   switch (m.message) {
-    case wm::kKeyDown:
-      if (m.wparam != vk::kProcessKey && !auto_repeat(m)) record_press(m.wparam);
+    case platform::wm::kKeyDown:
+      if (m.wparam != platform::vk::kProcessKey && !auto_repeat(m)) record_press(m.wparam);
       return pass_on(m);
-    case wm::kKeyUp:
+    case platform::wm::kKeyUp:
       record_release(m.wparam);
       return pass_on(m);
-    case wm::kLButtonDown:
-    case wm::kLButtonDblClk:
-      record_press(vk::kLButton);
+    case platform::wm::kLButtonDown:
+    case platform::wm::kLButtonDblClk:
+      record_press(platform::vk::kLButton);
       return pass_on(m);
-    case wm::kLButtonUp:
-      record_release(vk::kLButton);
+    case platform::wm::kLButtonUp:
+      record_release(platform::vk::kLButton);
       return pass_on(m);
-    case wm::kRButtonDown:
-    case wm::kRButtonDblClk:
-      record_press(vk::kRButton);
+    case platform::wm::kRButtonDown:
+    case platform::wm::kRButtonDblClk:
+      record_press(platform::vk::kRButton);
       return pass_on(m);
-    case wm::kRButtonUp:
-      record_release(vk::kRButton);
+    case platform::wm::kRButtonUp:
+      record_release(platform::vk::kRButton);
       return pass_on(m);
-    case wm::kMButtonDown:
-    case wm::kMButtonDblClk:
-      record_press(vk::kMButton);
+    case platform::wm::kMButtonDown:
+    case platform::wm::kMButtonDblClk:
+      record_press(platform::vk::kMButton);
       return pass_on(m);
-    case wm::kMButtonUp:
-      record_release(vk::kMButton);
+    case platform::wm::kMButtonUp:
+      record_release(platform::vk::kMButton);
       return pass_on(m);
-    case wm::kMouseWheel:
+    case platform::wm::kMouseWheel:
       state.input.wheel_delta = static_cast<int32_t>(static_cast<uint32_t>(m.wparam)) >> 16;
       return pass_on(m);
-    case wm::kSysKeyDown:
-      if (auto_repeat(m) || m.wparam == vk::kReturn || m.wparam == vk::kF4) return pass_on(m);
+    case platform::wm::kSysKeyDown:
+      if (auto_repeat(m) || m.wparam == platform::vk::kReturn || m.wparam == platform::vk::kF4) return pass_on(m);
       record_press(m.wparam);
       if (opens_system_menu(m.wparam)) return 1;
       return pass_on(m);
-    case wm::kSysKeyUp:
+    case platform::wm::kSysKeyUp:
       record_release(m.wparam);
       if (opens_system_menu(m.wparam)) return 1;
       return pass_on(m);
-    case wm::kSetFocus:
+    case platform::wm::kSetFocus:
       if (state.events.focus_gained) state.events.focus_gained();
       state.has_focus = true;
       return pass_on(m);
-    case wm::kKillFocus:
+    case platform::wm::kKillFocus:
       if (state.events.focus_lost) state.events.focus_lost();
       state.has_focus = false;
       return pass_on(m);
-    case wm::kSize: {
+    case platform::wm::kSize: {
       const intptr_t result = pass_on(m);
       state.client_rect = state.window.client_rect();
       if (state.events.resized) state.events.resized(state.client_rect.width(), state.client_rect.height());
       return result;
     }
-    case wm::kClose:
+    case platform::wm::kClose:
       state.close_requested = state.events.close_query ? state.events.close_query() : true;
       return 0;
-    case wm::kSetCursor:
+    case platform::wm::kSetCursor:
       if (state.hide_cursor && state.input.mouse_inside) {
-        set_cursor_visible(false);
+        platform::set_cursor_visible(false);
         return 0;
       }
       return pass_on(m);
-    case wm::kMove:
+    case platform::wm::kMove:
       state.rect_stale = true;
       return pass_on(m);
     default:
@@ -111,7 +111,7 @@ void take_cursor_for_frame() {
   int x = 0, y = 0;
   state.window.cursor_screen_position(x, y);
   state.input.mouse_inside = state.window.has_keyboard_focus() && state.client_rect.contains(x, y);
-  const ScreenRect client = state.window.client_rect();
+  const platform::ScreenRect client = state.window.client_rect();
   state.input.cursor_x = x - client.left;
   state.input.cursor_y = y - client.top;
 }
@@ -119,7 +119,7 @@ void take_cursor_for_frame() {
 bool key_held(int code) {
   // Both halves of the query run, so the went-down mark is always consumed.
   const bool went_down = engine().messages.key_went_down_since_query(code);
-  const bool held = virtual_key_held(code);
+  const bool held = platform::virtual_key_held(code);
   return (held || went_down) && engine().window.has_keyboard_focus();
 }
 

@@ -11,7 +11,7 @@ namespace vx {
 
 // The engine's window procedure, in front of the default procedure from
 // window creation on.
-intptr_t engine_window_procedure(const WindowMessage& message);
+intptr_t engine_window_procedure(const platform::WindowMessage& message);
 
 // Sets every press and release flag and the wheel delta to 0.
 void clear_frame_input();

@@ -6,7 +6,7 @@
 namespace vx {
 
 void pump_window_messages() {
-  WindowMessage message;
+  platform::WindowMessage message;
   while (engine().messages.take(engine().window, message)) dispatch_window_message(message);
 }
 

@@ -7,14 +7,14 @@ namespace vx {
 void start_presenting() {
   EngineState& state = engine();
   state.presented_frame = gl::PresentedFrame{};
-  GameWindow& window = state.window;
+  platform::GameWindow& window = state.window;
   if (!window.exists()) return;
   state.presented_frame.probe([&] { window.swap_buffers(); });
 }
 
 void present_frame() {
   EngineState& state = engine();
-  GameWindow& window = state.window;
+  platform::GameWindow& window = state.window;
   if (!window.exists()) return;
   if (state.presented_frame.copies_frames()) {
     int width = 0, height = 0;
@@ -26,7 +26,7 @@ void present_frame() {
 
 std::vector<uint8_t> capture_presented_frame(int x, int y, int width, int height, unsigned format) {
   EngineState& state = engine();
-  GameWindow& window = state.window;
+  platform::GameWindow& window = state.window;
   if (!window.exists()) return gl::PresentedFrame::blank_capture(width, height, format);
   int frame_width = 0, frame_height = 0;
   window.drawable_size(frame_width, frame_height);

@@ -12,8 +12,8 @@ std::string capture_screen(int x, int y, int width, int height) {
   EngineState& state = engine();
   if (width == 0) width = state.view_width;
   if (height == 0) height = state.view_height;
-  std::string file = bmp_header(width, height, 24);
-  if (!image_size_allowed(width, height)) return file;
+  std::string file = platform::bmp_header(width, height, 24);
+  if (!platform::image_size_allowed(width, height)) return file;
   const std::vector<uint8_t> rows = capture_presented_frame(x, y, width, height, kGlBgr);
   file.append(rows.begin(), rows.end());
   // A capture leaves the unpack alignment at 1; scripts that upload their

@@ -20,16 +20,16 @@ using namespace script;
 void report_missing_image(const std::string& path) {
   ScriptHost& host = script::host();
   if (host.debug) {
-    host.editor.append(gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n");
+    host.editor.append(platform::gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n");
   } else {
-    error_box(gbk("图片文件不存在:\r\n") + path, gbk("错误"));
+    platform::error_box(platform::gbk("图片文件不存在:\r\n") + path, platform::gbk("错误"));
   }
 }
 
 int load_image(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const uint32_t key = static_cast<uint32_t>(arg_int(L, 2));
-  std::optional<std::string> bytes = read_file(path, kMaxImageFileBytes);
+  std::optional<std::string> bytes = platform::read_file(path, platform::kMaxImageFileBytes);
   if (!bytes) {
     report_missing_image(path);
     push_int(L, 0);
@@ -43,7 +43,7 @@ int load_image(lua_State* L) {
 // like. Memory that cannot be read gives no texture.
 int load_image_from_memory(lua_State* L) {
   const auto address = static_cast<uint64_t>(arg_int64(L, 1));
-  std::optional<std::string> bytes = read_process_memory(address, arg_int(L, 2));
+  std::optional<std::string> bytes = platform::read_process_memory(address, arg_int(L, 2));
   push_int(L, bytes ? load_texture(*bytes, static_cast<uint32_t>(arg_int(L, 3))) : 0);
   return 1;
 }
@@ -54,7 +54,7 @@ int set_texture_quality(lua_State* L) {
 }
 
 int screenshot(lua_State* L) {
-  write_file(arg_text(L, 1), capture_screen(arg_int(L, 2), arg_int(L, 3), arg_int(L, 4), arg_int(L, 5)));
+  platform::write_file(arg_text(L, 1), capture_screen(arg_int(L, 2), arg_int(L, 3), arg_int(L, 4), arg_int(L, 5)));
   return 0;
 }
 

@@ -19,7 +19,7 @@ TextureImage bmp_layout(int width, int height, bool alpha) {
   t.internal_format = alpha ? 4 : 3;
   t.width = width;
   t.height = height;
-  t.pixels.resize(bmp_row_bytes(width, alpha ? 32 : 24) * height);
+  t.pixels.resize(platform::bmp_row_bytes(width, alpha ? 32 : 24) * height);
   return t;
 }
 
@@ -34,28 +34,28 @@ TextureImage rgba_layout(int width, int height, bool alpha) {
   return t;
 }
 
-PixelDestination destination_of(TextureImage& t) {
+platform::PixelDestination destination_of(TextureImage& t) {
   const int bytes = t.format == kGlBgr ? 3 : 4;
-  return {t.pixels.data(), bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
+  return {t.pixels.data(), platform::bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
 }
 
 // A JPEG or PNG decode that succeeds writes every pixel of every row (a
 // truncated JPEG scan decodes as grey), so a layout without row padding
 // needs no zeroing first. Row padding and the other decoders keep zeros
 // wherever they write nothing; the colour key reads the padding too.
-bool decode_writes_every_byte(ImageFormat format, bool keyed) {
-  return !keyed && (format == ImageFormat::jpeg || format == ImageFormat::png);
+bool decode_writes_every_byte(platform::ImageFormat format, bool keyed) {
+  return !keyed && (format == platform::ImageFormat::jpeg || format == platform::ImageFormat::png);
 }
 
 // Anything our codecs read (palette BMPs have no alpha, so they come out as
 // 24 bits). The colour key works on the bytes of the BMP layout.
 std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
-  auto info = read_image_info(bytes);
+  auto info = platform::read_image_info(bytes);
   if (!info) return std::nullopt;
   TextureImage t = key ? bmp_layout(info->width, info->height, info->has_alpha)
                        : rgba_layout(info->width, info->height, info->has_alpha);
   if (!decode_writes_every_byte(info->format, key != 0)) std::fill(t.pixels.begin(), t.pixels.end(), 0);
-  if (!decode_image(bytes, *info, destination_of(t))) return std::nullopt;
+  if (!platform::decode_image(bytes, *info, destination_of(t))) return std::nullopt;
   if (key) apply_colour_key(t.pixels.data(), t.pixels.size(), key);
   return t;
 }
@@ -66,7 +66,7 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   if (!upload.as_stored) return decoded(b, key);
 
   const int64_t width = upload.width, height = upload.height;
-  if (!image_size_allowed(width, height)) return std::nullopt;
+  if (!platform::image_size_allowed(width, height)) return std::nullopt;
 
   TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), upload.bits > 24);
   // The loader takes width x height x 4 bytes from the pixel offset, or what
@@ -84,7 +84,7 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
 }
 
 std::optional<TextureImage> tga_path(std::string_view b, const platform::TgaHeader& h) {
-  if (!image_size_allowed(h.width, h.height)) return std::nullopt;
+  if (!platform::image_size_allowed(h.width, h.height)) return std::nullopt;
   const size_t size = static_cast<size_t>(h.width) * h.height * h.bits / 8;
   if (b.size() - h.data_at < size) return std::nullopt;
   TextureImage t;
@@ -113,7 +113,7 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
 std::optional<TextureImage> texture_image(const Bitmap& bitmap) {
   if (bitmap.empty()) return std::nullopt;
   TextureImage t = rgba_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha());
-  copy_pixels(bitmap.view(), destination_of(t));
+  platform::copy_pixels(bitmap.view(), destination_of(t));
   return t;
 }
 
@@ -128,8 +128,8 @@ void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key) {
 }
 
 std::string blank_bmp(int width, int height) {
-  std::string bmp = bmp_header(width, height, 24);
-  if (image_size_allowed(width, height)) bmp.append(static_cast<size_t>(width) * height * 4, '\xFF');
+  std::string bmp = platform::bmp_header(width, height, 24);
+  if (platform::image_size_allowed(width, height)) bmp.append(static_cast<size_t>(width) * height * 4, '\xFF');
   return bmp;
 }
 

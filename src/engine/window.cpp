@@ -18,14 +18,14 @@
 namespace vx {
 namespace {
 
-const char* failure_text(WindowFailure failure) {
+const char* failure_text(platform::WindowFailure failure) {
   switch (failure) {
-    case WindowFailure::window: return "创建窗口失败!";
-    case WindowFailure::device_context: return "获取设备描述表失败!";
-    case WindowFailure::pixel_format: return "设置像素格式失败!";
-    case WindowFailure::context: return "创建着色描述表失败!";
-    case WindowFailure::make_current: return "设置着色描述表失败!";
-    case WindowFailure::none: break;
+    case platform::WindowFailure::window: return "创建窗口失败!";
+    case platform::WindowFailure::device_context: return "获取设备描述表失败!";
+    case platform::WindowFailure::pixel_format: return "设置像素格式失败!";
+    case platform::WindowFailure::context: return "创建着色描述表失败!";
+    case platform::WindowFailure::make_current: return "设置着色描述表失败!";
+    case platform::WindowFailure::none: break;
   }
   return "";
 }
@@ -34,7 +34,7 @@ const char* failure_text(WindowFailure failure) {
 // default procedure only, as they do before the engine's procedure is
 // installed.
 void deliver_opening_messages() {
-  WindowMessage message;
+  platform::WindowMessage message;
   while (engine().messages.take(engine().window, message)) default_window_procedure(message);
 }
 
@@ -42,8 +42,8 @@ void deliver_opening_messages() {
 
 void create_engine_window(const WindowRequest& request) {
   EngineState& state = engine();
-  std::optional<IconImage> icon;
-  if (std::optional<std::string> bytes = read_file(request.icon_path, kMaxImageFileBytes)) icon = decode_icon(*bytes);
+  std::optional<platform::IconImage> icon;
+  if (std::optional<std::string> bytes = platform::read_file(request.icon_path, platform::kMaxImageFileBytes)) icon = platform::decode_icon(*bytes);
   const int style_flags = (request.caption ? 0 : kNoCaption) | (request.resizable ? kResizable : 0);
   open_window(request.title, request.width, request.height, icon ? &*icon : nullptr, style_flags);
   state.requested_rate = request.frame_rate;
@@ -52,15 +52,15 @@ void create_engine_window(const WindowRequest& request) {
   fill_window_event_slots();
 }
 
-bool open_window(std::string_view gbk_title, int width, int height, const IconImage* icon, int style_flags) {
+bool open_window(std::string_view gbk_title, int width, int height, const platform::IconImage* icon, int style_flags) {
   EngineState& state = engine();
   if (state.window_created) return false;
   state.window_style_flags = style_flags;
   state.messages.reset();
-  const WindowFailure failure = state.window.create(gbk_title, width, height, !(style_flags & kNoCaption),
+  const platform::WindowFailure failure = state.window.create(gbk_title, width, height, !(style_flags & kNoCaption),
                                                     (style_flags & kResizable) != 0, icon);
-  if (failure != WindowFailure::none) {
-    error_box(gbk(failure_text(failure)), gbk("错误"));
+  if (failure != platform::WindowFailure::none) {
+    platform::error_box(platform::gbk(failure_text(failure)), platform::gbk("错误"));
     return false;
   }
   size_and_centre(width, height);
@@ -74,7 +74,7 @@ bool open_window(std::string_view gbk_title, int width, int height, const IconIm
 
   state.has_focus = true;
   state.texture_filter = gl::kNearest;
-  state.creation_tick = tick_ms();
+  state.creation_tick = platform::tick_ms();
   state.window_created = true;
   state.rect_stale = true;
   deliver_opening_messages();
@@ -86,12 +86,12 @@ bool open_window(std::string_view gbk_title, int width, int height, const IconIm
 void size_and_centre(int width, int height) {
   EngineState& state = engine();
   if (!state.window.exists()) return;
-  const ScreenRect outer = state.window.outer_rect();
-  const ScreenRect client = state.window.client_rect();
+  const platform::ScreenRect outer = state.window.outer_rect();
+  const platform::ScreenRect client = state.window.client_rect();
   const int outer_width = width + outer.width() - client.width();
   const int outer_height = height + outer.height() - client.height();
   int screen_width = 0, screen_height = 0;
-  screen_size(screen_width, screen_height);
+  platform::screen_size(screen_width, screen_height);
   state.view_width = outer_width;
   state.view_height = outer_height;
   state.window.move_outer((screen_width - outer_width) / 2, (screen_height - outer_height) / 2, outer_width,
@@ -110,7 +110,7 @@ bool switch_display_mode(bool full_screen) {
   const int flags = state.window_style_flags;
   if (!state.window.leave_fullscreen(!(flags & kNoCaption), (flags & kResizable) != 0)) return false;
   int screen_width = 0, screen_height = 0;
-  screen_size(screen_width, screen_height);
+  platform::screen_size(screen_width, screen_height);
   state.window.move_outer((screen_width - state.view_width) / 2, (screen_height - state.view_height) / 2,
                           state.view_width, state.view_height);
   size_and_centre(state.view_width, state.view_height);

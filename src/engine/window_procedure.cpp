@@ -11,22 +11,22 @@ WindowProcedure push_window_procedure(WindowProcedure procedure) {
   return previous;
 }
 
-intptr_t call_window_procedure(WindowProcedure procedure, const WindowMessage& message) {
+intptr_t call_window_procedure(WindowProcedure procedure, const platform::WindowMessage& message) {
   return procedure ? procedure(message) : default_window_procedure(message);
 }
 
-intptr_t dispatch_window_message(const WindowMessage& message) {
+intptr_t dispatch_window_message(const platform::WindowMessage& message) {
   return call_window_procedure(engine().window_procedure, message);
 }
 
-intptr_t default_window_procedure(const WindowMessage& message) {
+intptr_t default_window_procedure(const platform::WindowMessage& message) {
   switch (message.message) {
-    case wm::kSysKeyDown:
-      if (message.wparam == vk::kF4 && (message.lparam & kKeyAltDown))
-        dispatch_window_message(WindowMessage{wm::kClose, 0, 0});
+    case platform::wm::kSysKeyDown:
+      if (message.wparam == platform::vk::kF4 && (message.lparam & platform::kKeyAltDown))
+        dispatch_window_message(platform::WindowMessage{platform::wm::kClose, 0, 0});
       return 0;
-    case wm::kSetCursor:
-      set_cursor_visible(true);
+    case platform::wm::kSetCursor:
+      platform::set_cursor_visible(true);
       return 1;
     default:
       return 0;

@@ -11,21 +11,21 @@
 
 namespace vx {
 
-using WindowProcedure = intptr_t (*)(const WindowMessage& message);
+using WindowProcedure = intptr_t (*)(const platform::WindowMessage& message);
 
 // Puts `procedure` in front of the chain and returns the procedure it
 // replaced, to which it passes messages on with call_window_procedure.
 WindowProcedure push_window_procedure(WindowProcedure procedure);
 
 // Calls `procedure`; null means the default procedure.
-intptr_t call_window_procedure(WindowProcedure procedure, const WindowMessage& message);
+intptr_t call_window_procedure(WindowProcedure procedure, const platform::WindowMessage& message);
 
 // Sends a message to the front of the chain and returns its result.
-intptr_t dispatch_window_message(const WindowMessage& message);
+intptr_t dispatch_window_message(const platform::WindowMessage& message);
 
 // The end of every chain, as the system's default procedure behaves: Alt+F4
 // asks to close the window, the cursor over the window is the arrow, and
 // everything else has no effect and gives 0.
-intptr_t default_window_procedure(const WindowMessage& message);
+intptr_t default_window_procedure(const platform::WindowMessage& message);
 
 }  // namespace vx

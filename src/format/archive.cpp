@@ -6,7 +6,7 @@
 #include "format/container_index.h"
 #include "format/number_text.h"
 
-namespace vx {
+namespace vx::format {
 namespace {
 
 // Offsets and lengths come from outside data and may lie anywhere in the
@@ -154,4 +154,4 @@ const Archive::Entry* Archive::at(int64_t position) const {
 
 std::string Archive::data_of(const Entry& e) const { return std::string(clip(buffer_, e.offset, e.length)); }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::format {
 
 class Archive {
  public:
@@ -71,4 +71,4 @@ class Archive {
 // Text up to the first zero byte.
 std::string_view text_of(std::string_view bytes);
 
-}  // namespace vx
+}  // namespace vx::format

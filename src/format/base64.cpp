@@ -1,6 +1,6 @@
 #include "format/base64.h"
 
-namespace vx {
+namespace vx::format {
 namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -57,4 +57,4 @@ std::string base64_encode(std::string_view bytes) {
   return out;
 }
 
-}  // namespace vx
+}  // namespace vx::format

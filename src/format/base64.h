@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::format {
 
 // Blanks and CR LF pairs are removed first. Each group of four characters
 // decodes up to its first character outside the alphabet, so padded and
@@ -12,4 +12,4 @@ std::string base64_decode(std::string_view text);
 
 std::string base64_encode(std::string_view bytes);
 
-}  // namespace vx
+}  // namespace vx::format

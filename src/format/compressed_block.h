@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::format {
 
 // The inflated bytes, or empty bytes when the input is shorter than 8 bytes,
 // has another magic, a stored size out of range, a damaged stream, or
@@ -15,4 +15,4 @@ std::string decompress(std::string_view block);
 // empty result (a block cannot record size 0).
 std::string compress(std::string_view bytes);
 
-}  // namespace vx
+}  // namespace vx::format

@@ -6,7 +6,7 @@
 #include "format/number_text.h"
 #include "format/text_pieces.h"
 
-namespace vx {
+namespace vx::format {
 namespace container_detail {
 
 std::vector<std::string_view> split_bytes(std::string_view text, char separator) {
@@ -57,4 +57,4 @@ std::string container_trailer(int64_t index_offset, int64_t index_length) {
   return trailer;
 }
 
-}  // namespace vx
+}  // namespace vx::format

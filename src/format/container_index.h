@@ -12,7 +12,7 @@
 #include "format/number_text.h"
 #include "format/text_pieces.h"
 
-namespace vx {
+namespace vx::format {
 
 inline constexpr int64_t kContainerTrailerSize = 30;
 
@@ -101,4 +101,4 @@ std::string container_index_and_trailer(const Entries& entries, int64_t index_of
   return index + container_trailer(index_offset, static_cast<int64_t>(index.size()));
 }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace vx {
+namespace vx::format {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -82,4 +82,4 @@ std::string number_to_text(double value) {
 
 const char* boolean_text(bool value) { return value ? "true" : "false"; }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::format {
 
 // Full-width forms of GBK (the A3 row and the ideographic space) mapped to
 // their ASCII twins; every other character is kept.
@@ -25,4 +25,4 @@ std::string number_to_text(double value);
 // A boolean as the containers store it: "true" or "false".
 const char* boolean_text(bool value);
 
-}  // namespace vx
+}  // namespace vx::format

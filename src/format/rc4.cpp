@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace vx {
+namespace vx::format {
 
 std::string rc4(std::string_view bytes, std::string_view key) {
   std::string out(bytes);
@@ -25,4 +25,4 @@ std::string rc4(std::string_view bytes, std::string_view key) {
   return out;
 }
 
-}  // namespace vx
+}  // namespace vx::format

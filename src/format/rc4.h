@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::format {
 
 std::string rc4(std::string_view bytes, std::string_view key);
 
-}  // namespace vx
+}  // namespace vx::format

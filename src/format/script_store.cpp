@@ -2,7 +2,7 @@
 
 #include "format/number_text.h"
 
-namespace vx {
+namespace vx::format {
 
 bool ScriptStore::set_note(std::string_view name, std::string_view text) {
   Entry* e = find(name);
@@ -22,4 +22,4 @@ std::string ScriptStore::get_note(std::string_view name) const {
 
 double ScriptStore::get_note_number(std::string_view name) const { return leading_number(get_note(name)); }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -3,7 +3,7 @@
 #pragma once
 #include "format/archive.h"
 
-namespace vx {
+namespace vx::format {
 
 class ScriptStore : public Archive {
  public:
@@ -13,4 +13,4 @@ class ScriptStore : public Archive {
   double get_note_number(std::string_view name) const;
 };
 
-}  // namespace vx
+}  // namespace vx::format

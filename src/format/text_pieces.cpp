@@ -5,7 +5,7 @@
 
 #include "format/number_text.h"
 
-namespace vx {
+namespace vx::format {
 
 std::vector<std::string_view> split_text(std::string_view text, std::string_view separator) {
   std::vector<std::string_view> pieces;
@@ -36,4 +36,4 @@ int32_t piece_to_int32(std::string_view piece) {
   return static_cast<int32_t>(std::clamp(leading_integer(piece), lo, hi));
 }
 
-}  // namespace vx
+}  // namespace vx::format

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::format {
 
 // Splits GBK text on `separator`: empty pieces in the middle count, a
 // trailing separator adds no empty last piece, empty text has no pieces. The
@@ -18,4 +18,4 @@ std::vector<std::string_view> split_text(std::string_view text, std::string_view
 // first other character; no digits give 0. Values beyond 32 bits saturate.
 int32_t piece_to_int32(std::string_view piece);
 
-}  // namespace vx
+}  // namespace vx::format

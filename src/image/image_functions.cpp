@@ -22,7 +22,7 @@ int create_from_file(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const bool effect = arg_bool(L, 2);
   const int32_t handle = engine().images.create();
-  engine().images.find(handle)->load(read_file(path, kMaxImageFileBytes).value_or(""), effect);
+  engine().images.find(handle)->load(platform::read_file(path, platform::kMaxImageFileBytes).value_or(""), effect);
   push_int(L, handle);
   return 1;
 }
@@ -36,7 +36,7 @@ int create_from_screen(lua_State* L) {
 }
 
 int save_to_file(lua_State* L) {
-  if (Bitmap* b = image_at(L, 1)) write_file(arg_text(L, 2), b->encode_own());
+  if (Bitmap* b = image_at(L, 1)) platform::write_file(arg_text(L, 2), b->encode_own());
   return 0;
 }
 

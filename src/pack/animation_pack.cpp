@@ -26,7 +26,7 @@ std::optional<std::vector<std::string>> area_pieces(const ByteStore& pack, int64
   if (from < 0 || to < from || to > pack.size()) return std::nullopt;
   const std::string bytes = pack.read(from, to - from);
   std::vector<std::string> pieces;
-  for (std::string_view p : split_text(text_of(bytes), separator)) pieces.emplace_back(p);
+  for (std::string_view p : format::split_text(format::text_of(bytes), separator)) pieces.emplace_back(p);
   return pieces;
 }
 
@@ -40,8 +40,8 @@ bool animation_pack_password_accepted(std::string_view header, std::string_view 
   const size_t field = start + kPasswordStart.size();
   std::string stored;
   if (end != std::string_view::npos && end > field)
-    stored = rc4(header.substr(field, end - field), keys::kAnimationPack);
-  return text_of(stored) == text_of(password);
+    stored = format::rc4(header.substr(field, end - field), format::keys::kAnimationPack);
+  return format::text_of(stored) == format::text_of(password);
 }
 
 std::optional<AnimationPackIndex> read_animation_pack_index(const ByteStore& pack) {
@@ -49,25 +49,25 @@ std::optional<AnimationPackIndex> read_animation_pack_index(const ByteStore& pac
   if (length < kTrailerSize) return std::nullopt;
   auto trailer = area_pieces(pack, length - kTrailerSize, length, "|");
   if (!trailer || trailer->size() < 4) return std::nullopt;
-  const int32_t t1 = piece_to_int32((*trailer)[0]), t2 = piece_to_int32((*trailer)[1]);
-  const int32_t t3 = piece_to_int32((*trailer)[2]), t4 = piece_to_int32((*trailer)[3]);
+  const int32_t t1 = format::piece_to_int32((*trailer)[0]), t2 = format::piece_to_int32((*trailer)[1]);
+  const int32_t t3 = format::piece_to_int32((*trailer)[2]), t4 = format::piece_to_int32((*trailer)[3]);
 
   auto section_a = area_pieces(pack, t1, t2, "|");
   if (!section_a || section_a->empty()) return std::nullopt;
   const size_t n = section_a->size() - 1;
   auto section_b = area_pieces(pack, t3, t4, "|");
   if (!section_b || section_b->size() < n + 1) return std::nullopt;
-  auto section_c = area_pieces(pack, piece_to_int32(section_a->back()), piece_to_int32((*section_b)[n]), "\r\n");
+  auto section_c = area_pieces(pack, format::piece_to_int32(section_a->back()), format::piece_to_int32((*section_b)[n]), "\r\n");
   if (!section_c || section_c->size() < n) return std::nullopt;
 
   AnimationPackIndex index;
   for (size_t i = 0; i < n; ++i) {
-    std::vector<std::string_view> values = split_text((*section_c)[i], " ");
+    std::vector<std::string_view> values = format::split_text((*section_c)[i], " ");
     if (values.size() < 2) return std::nullopt;
-    index.starts.push_back(piece_to_int32((*section_a)[i]));
-    index.ends.push_back(piece_to_int32((*section_b)[i]));
-    index.first_values.push_back(piece_to_int32(values[0]));
-    index.second_values.push_back(piece_to_int32(values[1]));
+    index.starts.push_back(format::piece_to_int32((*section_a)[i]));
+    index.ends.push_back(format::piece_to_int32((*section_b)[i]));
+    index.first_values.push_back(format::piece_to_int32(values[0]));
+    index.second_values.push_back(format::piece_to_int32(values[1]));
   }
   return index;
 }
@@ -87,11 +87,11 @@ OpenedAnimationPack check_animation_pack(const ByteStore& pack, std::string_view
 
 OpenedAnimationPack open_animation_pack(std::string_view gbk_path, std::string_view password) {
   OpenedAnimationPack result;
-  if (!find_bundled_file(gbk_path) && !path_exists(native_path(gbk_path))) {
+  if (!platform::find_bundled_file(gbk_path) && !platform::path_exists(platform::native_path(gbk_path))) {
     result.status = AnimationPackStatus::missing;
     return result;
   }
-  std::shared_ptr<PooledFile> file = PooledFile::open(gbk_path);
+  std::shared_ptr<platform::PooledFile> file = platform::PooledFile::open(gbk_path);
   if (!file) {
     result.status = AnimationPackStatus::cannot_open;
     return result;
@@ -111,7 +111,7 @@ std::optional<std::string> write_animation_pack(const std::vector<AnimationFrame
   std::string header(kMagic);
   header.resize(8, '\0');
   if (!password.empty()) {
-    const std::string stored = rc4(password, keys::kAnimationPack);
+    const std::string stored = format::rc4(password, format::keys::kAnimationPack);
     if (stored.find(kPasswordEnd) != std::string::npos) return std::nullopt;
     header += std::string(kPasswordStart) + stored + std::string(kPasswordEnd);
   }

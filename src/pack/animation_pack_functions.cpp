@@ -19,10 +19,10 @@ int loadvxpak(lua_State* L) {
     case AnimationPackStatus::opened:
       break;
     case AnimationPackStatus::cannot_open:
-      error_box(gbk("无法打开pak文件:") + path + gbk("\r\n检查文件是否被占用!"), gbk("错误"));
+      platform::error_box(platform::gbk("无法打开pak文件:") + path + platform::gbk("\r\n检查文件是否被占用!"), platform::gbk("错误"));
       return 0;
     case AnimationPackStatus::wrong_password:
-      error_box(path + gbk("\r\npak包密码错误"), gbk("错误"));
+      platform::error_box(path + platform::gbk("\r\npak包密码错误"), platform::gbk("错误"));
       return 0;
     case AnimationPackStatus::missing:
     case AnimationPackStatus::malformed:

@@ -37,14 +37,14 @@ class MemoryStore : public ByteStore {
 
 class FileStore : public ByteStore {
  public:
-  explicit FileStore(FileHandle file) : file_(std::move(file)) {}
+  explicit FileStore(platform::FileHandle file) : file_(std::move(file)) {}
   int64_t size() const override { return file_.size(); }
   std::string read(int64_t offset, int64_t length) const override { return file_.read_at(offset, length); }
   bool append(std::string_view bytes) override { return file_.append(bytes); }
   std::unique_ptr<ByteStore> duplicate() const override { return std::make_unique<FileStore>(file_.duplicate()); }
 
  private:
-  FileHandle file_;
+  platform::FileHandle file_;
 };
 
 }  // namespace vx

@@ -12,12 +12,12 @@ namespace {
 
 // Entry names of the map format, in GBK.
 struct MapNames {
-  std::string materials = gbk("素材库");
-  std::string layers = gbk("层数据");
-  std::string layer_count = gbk("层数");
-  std::string sprite_count = gbk("精灵数");
-  std::string horizontal = gbk("水平");
-  std::string vertical = gbk("垂直");
+  std::string materials = platform::gbk("素材库");
+  std::string layers = platform::gbk("层数据");
+  std::string layer_count = platform::gbk("层数");
+  std::string sprite_count = platform::gbk("精灵数");
+  std::string horizontal = platform::gbk("水平");
+  std::string vertical = platform::gbk("垂直");
 };
 
 const MapNames& names() {
@@ -37,7 +37,7 @@ int32_t truncate_to_int32(double value) {
 
 int32_t MapData::load(std::string_view gbk_path, const MapTextures& textures) {
   clear(textures);
-  pack_.open(gbk_path, FileHandle::Access::read);  // the map functions never write
+  pack_.open(gbk_path, platform::FileHandle::Access::read);  // the map functions never write
   return load_opened(textures);
 }
 
@@ -59,7 +59,7 @@ int32_t MapData::load_opened(const MapTextures& textures) {
 
 std::optional<std::vector<MapSprite>> MapData::layer(std::string_view key) const {
   if (!layers_.exists(key)) return std::nullopt;
-  Archive layer;
+  format::Archive layer;
   layer.load(layers_.get_bytes(key));
   const int64_t count = std::min<int64_t>(truncate_to_int32(layer.get_number(names().sprite_count)), layer.count());
   std::vector<MapSprite> sprites;
@@ -68,7 +68,7 @@ std::optional<std::vector<MapSprite>> MapData::layer(std::string_view key) const
   // lookup by name), so that a layer reads in linear time.
   std::unordered_map<std::string, int64_t> positions;
   for (int64_t p = 1; p <= layer.count(); ++p) positions.emplace(layer.name_at(p), p);
-  Archive sprite;
+  format::Archive sprite;
   for (int64_t i = 1; i <= count; ++i) {
     auto found = positions.find(std::to_string(i));
     sprite.load(found == positions.end() ? std::string() : layer.get_bytes_at(found->second));
@@ -93,17 +93,17 @@ void MapData::clear(const MapTextures& textures) {
 
 std::string write_map(const std::vector<std::pair<std::string, std::string>>& materials,
                       const std::vector<std::vector<MapSprite>>& layers, int64_t layer_count) {
-  Archive library;
+  format::Archive library;
   for (const auto& [name, image] : materials) library.add(name, image);
 
-  Archive layer_data;
+  format::Archive layer_data;
   layer_data.add_number(names().layer_count, static_cast<double>(layer_count < 0 ? static_cast<int64_t>(layers.size()) : layer_count));
   for (size_t l = 0; l < layers.size(); ++l) {
-    Archive layer;
+    format::Archive layer;
     layer.add_number(names().sprite_count, static_cast<double>(layers[l].size()));
     for (size_t s = 0; s < layers[l].size(); ++s) {
       const MapSprite& sp = layers[l][s];
-      Archive sprite;
+      format::Archive sprite;
       sprite.add_number("x", sp.x);
       sprite.add_number("y", sp.y);
       sprite.add_boolean(names().horizontal, sp.w);
@@ -114,7 +114,7 @@ std::string write_map(const std::vector<std::pair<std::string, std::string>>& ma
     layer_data.add(std::to_string(l + 1), layer.save());
   }
 
-  Archive map;
+  format::Archive map;
   map.add(names().materials, library.save());
   map.add(names().layers, layer_data.save());
   return map.save();

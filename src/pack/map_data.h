@@ -58,8 +58,8 @@ class MapData {
   int32_t load_opened(const MapTextures& textures);
 
   PackFile pack_;
-  Archive materials_;
-  Archive layers_;
+  format::Archive materials_;
+  format::Archive layers_;
   std::vector<uint32_t> textures_;
 };
 

@@ -25,7 +25,7 @@ int read_layer(lua_State* L) {
   const std::string key = script::arg_text(L, 1);
   auto sprites = engine().map.layer(key);
   if (!sprites) {
-    if (script::host().debug) script::host().editor.append(gbk("加载地图层错误！  层号->") + key + "\r\n");
+    if (script::host().debug) script::host().editor.append(platform::gbk("加载地图层错误！  层号->") + key + "\r\n");
     return 0;
   }
   script::TableBuilder result(L);

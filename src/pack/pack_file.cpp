@@ -27,8 +27,8 @@ PackFile PackFile::copy() const {
 
 bool PackFile::create(std::string_view gbk_path) {
   close();
-  FileHandle file;
-  const bool usable = path_exists(native_path(gbk_path)) ? file.open(gbk_path, FileHandle::Access::read)
+  platform::FileHandle file;
+  const bool usable = platform::path_exists(platform::native_path(gbk_path)) ? file.open(gbk_path, platform::FileHandle::Access::read)
                                                          : file.create(gbk_path);
   if (!usable) return false;
   store_ = std::make_unique<MemoryStore>();
@@ -36,9 +36,9 @@ bool PackFile::create(std::string_view gbk_path) {
   return true;
 }
 
-bool PackFile::open(std::string_view gbk_path, FileHandle::Access access) {
+bool PackFile::open(std::string_view gbk_path, platform::FileHandle::Access access) {
   close();
-  FileHandle file;
+  platform::FileHandle file;
   if (!file.open(gbk_path, access)) return false;
   store_ = std::make_unique<FileStore>(std::move(file));
   path_ = std::string(gbk_path);
@@ -53,13 +53,13 @@ bool PackFile::open(std::unique_ptr<ByteStore> store) {
 
 bool PackFile::read_index() {
   const int64_t size = store_->size();
-  if (size < kContainerTrailerSize) return false;
-  const std::string trailer = store_->read(size - kContainerTrailerSize, kContainerTrailerSize);
-  const std::optional<ContainerSpan> span = read_container_trailer(trailer, ContainerRules::pack_file);
+  if (size < format::kContainerTrailerSize) return false;
+  const std::string trailer = store_->read(size - format::kContainerTrailerSize, format::kContainerTrailerSize);
+  const std::optional<format::ContainerSpan> span = format::read_container_trailer(trailer, format::ContainerRules::pack_file);
   if (!span) return false;
   const std::string index = store_->read(span->offset, span->length);
-  read_container_index(index, ContainerRules::pack_file,
-                       [&](const ContainerRecord& r) { entries_.push_back({std::string(r.name), r.offset, r.length}); });
+  read_container_index(index, format::ContainerRules::pack_file,
+                       [&](const format::ContainerRecord& r) { entries_.push_back({std::string(r.name), r.offset, r.length}); });
   return true;
 }
 
@@ -79,28 +79,28 @@ bool PackFile::add_bytes(std::string_view name, std::string_view bytes) {
   return true;
 }
 
-bool PackFile::add_text(std::string_view name, std::string_view text) { return add_bytes(name, text_of(text)); }
-bool PackFile::add_number(std::string_view name, double value) { return add_text(name, number_to_text(value)); }
-bool PackFile::add_bool(std::string_view name, bool value) { return add_text(name, boolean_text(value)); }
+bool PackFile::add_text(std::string_view name, std::string_view text) { return add_bytes(name, format::text_of(text)); }
+bool PackFile::add_number(std::string_view name, double value) { return add_text(name, format::number_to_text(value)); }
+bool PackFile::add_bool(std::string_view name, bool value) { return add_text(name, format::boolean_text(value)); }
 
 std::string PackFile::read_bytes(std::string_view name) const { return read(find(name)); }
-double PackFile::read_number(std::string_view name) const { return leading_number(read_text(name)); }
-std::string PackFile::read_text(std::string_view name) const { return std::string(text_of(read_bytes(name))); }
+double PackFile::read_number(std::string_view name) const { return format::leading_number(read_text(name)); }
+std::string PackFile::read_text(std::string_view name) const { return std::string(format::text_of(read_bytes(name))); }
 bool PackFile::read_bool(std::string_view name) const { return read_text(name) == "true"; }
 
 std::string PackFile::read_bytes_at(int64_t position) const { return read(at(position)); }
-double PackFile::read_number_at(int64_t position) const { return leading_number(read_text_at(position)); }
-std::string PackFile::read_text_at(int64_t position) const { return std::string(text_of(read_bytes_at(position))); }
+double PackFile::read_number_at(int64_t position) const { return format::leading_number(read_text_at(position)); }
+std::string PackFile::read_text_at(int64_t position) const { return std::string(format::text_of(read_bytes_at(position))); }
 bool PackFile::read_bool_at(int64_t position) const { return read_text_at(position) == "true"; }
 
-bool PackFile::add_packed_bytes(std::string_view name, std::string_view bytes) { return add_bytes(name, compress(bytes)); }
-bool PackFile::add_packed_text(std::string_view name, std::string_view text) { return add_packed_bytes(name, text_of(text)); }
-bool PackFile::add_packed_number(std::string_view name, double value) { return add_packed_text(name, number_to_text(value)); }
-bool PackFile::add_packed_bool(std::string_view name, bool value) { return add_packed_text(name, boolean_text(value)); }
+bool PackFile::add_packed_bytes(std::string_view name, std::string_view bytes) { return add_bytes(name, format::compress(bytes)); }
+bool PackFile::add_packed_text(std::string_view name, std::string_view text) { return add_packed_bytes(name, format::text_of(text)); }
+bool PackFile::add_packed_number(std::string_view name, double value) { return add_packed_text(name, format::number_to_text(value)); }
+bool PackFile::add_packed_bool(std::string_view name, bool value) { return add_packed_text(name, format::boolean_text(value)); }
 
-std::string PackFile::read_packed_bytes(std::string_view name) const { return decompress(read_bytes(name)); }
-std::string PackFile::read_packed_text(std::string_view name) const { return std::string(text_of(read_packed_bytes(name))); }
-double PackFile::read_packed_number(std::string_view name) const { return leading_number(read_packed_text(name)); }
+std::string PackFile::read_packed_bytes(std::string_view name) const { return format::decompress(read_bytes(name)); }
+std::string PackFile::read_packed_text(std::string_view name) const { return std::string(format::text_of(read_packed_bytes(name))); }
+double PackFile::read_packed_number(std::string_view name) const { return format::leading_number(read_packed_text(name)); }
 bool PackFile::read_packed_bool(std::string_view name) const { return read_packed_text(name) == "true"; }
 
 int64_t PackFile::entry_length(std::string_view name) const {
@@ -115,16 +115,16 @@ std::string PackFile::entry_name(int64_t position) const {
 
 void PackFile::save() {
   if (!store_) return;
-  std::string tail = pending_ + container_index_and_trailer(entries_, size());
+  std::string tail = pending_ + format::container_index_and_trailer(entries_, size());
 
   if (path_.empty()) {  // a pack in memory
     if (store_->append(tail)) pending_.clear();
     return;
   }
   std::string pack = store_->read(0, store_->size()) + tail;
-  if (!replace_native_file(native_path(path_), pack)) return;
-  FileHandle saved;
-  if (saved.open(path_, FileHandle::Access::read)) store_ = std::make_unique<FileStore>(std::move(saved));
+  if (!platform::replace_native_file(platform::native_path(path_), pack)) return;
+  platform::FileHandle saved;
+  if (saved.open(path_, platform::FileHandle::Access::read)) store_ = std::make_unique<FileStore>(std::move(saved));
   else store_ = std::make_unique<MemoryStore>(std::move(pack));
   pending_.clear();
 }

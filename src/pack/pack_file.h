@@ -42,7 +42,7 @@ class PackFile {
   // closed first. False when the file cannot be opened with `access`, is
   // shorter than 30 bytes or its trailer holds fewer than two numbers; a file
   // that opened stays open (and writable with read_write) even then.
-  bool open(std::string_view gbk_path, FileHandle::Access access = FileHandle::Access::read_write);
+  bool open(std::string_view gbk_path, platform::FileHandle::Access access = platform::FileHandle::Access::read_write);
   // The same over bytes that are already at hand.
   bool open(std::unique_ptr<ByteStore> store);
 

@@ -42,14 +42,14 @@ int write_text_pack(lua_State* L) {
 int read_text_pack_p(lua_State* L) {
   PackFile* pack = pack_arg(L);
   std::string text;
-  if (pack) text = rc4(pack->read_bytes(script::arg_text(L, 2)), script::arg_text(L, 3));
-  script::push_text_or_nil(L, text_of(text));
+  if (pack) text = format::rc4(pack->read_bytes(script::arg_text(L, 2)), script::arg_text(L, 3));
+  script::push_text_or_nil(L, format::text_of(text));
   return 1;
 }
 
 int write_text_pack_p(lua_State* L) {
   if (PackFile* pack = pack_arg(L))
-    pack->add_bytes(script::arg_text(L, 2), rc4(script::arg_text(L, 4), script::arg_text(L, 3)));
+    pack->add_bytes(script::arg_text(L, 2), format::rc4(script::arg_text(L, 4), script::arg_text(L, 3)));
   return 0;
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace vx {
+namespace vx::platform {
 
 // Fills `frames` stereo frames (2 * frames floats). Called on the output's
 // thread; it must not block for long.
@@ -26,4 +26,4 @@ std::unique_ptr<AudioOutput> open_device_output(int rate, int buffer_frames, Aud
 // Pulls from `render` in real time and throws the sound away.
 std::unique_ptr<AudioOutput> open_null_output(int rate, int buffer_frames, AudioRender render);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -9,7 +9,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 struct Table {
@@ -117,4 +117,4 @@ std::optional<std::string> read_bundled_file(std::string_view gbk_path) {
 
 int bundled_files_descriptor() { return table().fd; }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
 
 struct BundledFile {
   std::string name;     // relative to the game folder, UTF-8, "/" between folders
@@ -34,4 +34,4 @@ std::optional<std::string> read_bundled_file(std::string_view gbk_path);
 // when none are mounted.
 int bundled_files_descriptor();
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -4,7 +4,7 @@
 
 #include "platform/encoding.h"
 
-namespace vx {
+namespace vx::platform {
 
 std::optional<std::string> clipboard_text() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return std::nullopt;
@@ -20,4 +20,4 @@ bool set_clipboard_text(std::string_view gbk_text) {
   return SDL_SetClipboardText(gbk_to_utf8(gbk_text).c_str()) == 0;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 // The clipboard's text, or nothing when it holds no text (or no window
 // system is running).
@@ -14,4 +14,4 @@ std::optional<std::string> clipboard_text();
 // Puts the text on the clipboard; false when the system refused it.
 bool set_clipboard_text(std::string_view gbk_text);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace vx {
+namespace vx::platform {
 
 uint32_t tick_ms() {
   timespec ts;
@@ -33,4 +33,4 @@ void sleep_ms(int ms) {
   }
 }
 
-}  // namespace vx
+}  // namespace vx::platform

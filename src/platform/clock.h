@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vx {
+namespace vx::platform {
 
 // Milliseconds on a monotonic clock; wraps like a 32-bit tick count.
 uint32_t tick_ms();
@@ -14,4 +14,4 @@ double precise_ms();
 // Sleeps for a fractional number of milliseconds (nothing for 0 or less).
 void sleep_precise_ms(double ms);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 volatile std::sig_atomic_t g_routed = 0;
@@ -40,4 +40,4 @@ bool take_close_signal() {
 
 bool close_signal_pending() { return g_pending != 0; }
 
-}  // namespace vx
+}  // namespace vx::platform

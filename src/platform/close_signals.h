@@ -5,7 +5,7 @@
 // are switched off).
 #pragma once
 
-namespace vx {
+namespace vx::platform {
 
 // Installs the handlers; call once at start, before SDL is initialised.
 void install_close_signal_handlers();
@@ -19,4 +19,4 @@ bool take_close_signal();
 // Whether a routed signal waits to be taken (message boxes give way to it).
 bool close_signal_pending();
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -7,7 +7,7 @@
 #include "platform/codec_internal.h"
 #include "platform/image_headers.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 namespace {
 
 constexpr uint32_t kRgb = platform::kBmpRgb, kRle8 = platform::kBmpRle8, kRle4 = platform::kBmpRle4,
@@ -224,9 +224,9 @@ bool bmp_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
   return dib && decode_dib(b, *dib, info.has_alpha, to);
 }
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec
 
-namespace vx {
+namespace vx::platform {
 
 std::string bmp_header(int width, int height, int bits_per_pixel) {
   const uint32_t data = static_cast<uint32_t>(bmp_row_bytes(width, bits_per_pixel) * static_cast<uint32_t>(height));
@@ -256,4 +256,4 @@ std::string encode_bmp(ArgbView image, int bits_per_pixel) {
   return out;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -10,7 +10,7 @@
 
 #include "platform/codec_internal.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 namespace {
 
 struct Reader {
@@ -133,9 +133,9 @@ bool gif_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
   return true;
 }
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 struct Writer {
@@ -214,4 +214,4 @@ std::string encode_gif(ArgbView image, bool alpha) {
   return ok ? writer.out : std::string();
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -5,7 +5,7 @@
 
 #include "platform/codec_internal.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 namespace {
 
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
@@ -91,4 +91,4 @@ bool ico_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
   return true;
 }
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec

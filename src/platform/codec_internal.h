@@ -10,7 +10,7 @@
 #include "platform/image_codec.h"
 #include "platform/little_endian.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 
 // Whether [at, at + n) lies inside the buffer, without overflow.
 inline bool has_bytes(std::string_view b, uint64_t at, uint64_t n) {
@@ -88,4 +88,4 @@ bool jpeg_decode(std::string_view b, const ImageInfo& info, const PixelDestinati
 std::optional<ImageInfo> gif_info(std::string_view b);
 bool gif_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to);
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec

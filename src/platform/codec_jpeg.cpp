@@ -9,7 +9,7 @@
 
 #include "platform/codec_internal.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 namespace {
 
 struct HandleDeleter {
@@ -66,9 +66,9 @@ bool jpeg_decode(std::string_view b, const ImageInfo& info, const PixelDestinati
                                         static_cast<int>(to.stride), height, format, flags));
 }
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec
 
-namespace vx {
+namespace vx::platform {
 
 std::string encode_jpeg(ArgbView image, int quality) {
   if (!image.pixels || image.width < 1 || image.height < 1) return {};
@@ -87,4 +87,4 @@ std::string encode_jpeg(ArgbView image, int quality) {
   return out;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -9,7 +9,7 @@
 
 #include "platform/codec_internal.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 namespace {
 
 constexpr size_t kChunkLimit = 64u << 20;  // the largest chunk, and all cached chunks together
@@ -155,9 +155,9 @@ bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
   return error == SPNG_EOI;
 }
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec
 
-namespace vx {
+namespace vx::platform {
 
 std::string encode_png(ArgbView image, bool alpha) {
   if (!image.pixels || image.width < 1 || image.height < 1) return {};
@@ -191,4 +191,4 @@ std::string encode_png(ArgbView image, bool alpha) {
   return out;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -5,7 +5,7 @@
 #include "platform/codec_internal.h"
 #include "platform/image_headers.h"
 
-namespace vx::codec {
+namespace vx::platform::codec {
 namespace {
 
 struct Tga {
@@ -152,4 +152,4 @@ bool tga_decode(std::string_view b, const ImageInfo&, const PixelDestination& to
   return true;
 }
 
-}  // namespace vx::codec
+}  // namespace vx::platform::codec

@@ -9,7 +9,7 @@
 
 #include "platform/encoding.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 std::string upper_ascii(std::string text) {
@@ -117,4 +117,4 @@ void convert_script_output(const std::string& charset, const std::function<void(
   stderr = real_err;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

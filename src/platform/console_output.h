@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace vx {
+namespace vx::platform {
 
 // The character set to convert script output to, or empty when GBK bytes
 // go out unchanged: the setting says gbk, the locale's set is GBK or one of
@@ -20,4 +20,4 @@ std::string console_charset();
 // The engine's own messages on standard error stay UTF-8.
 void convert_script_output(const std::string& charset, const std::function<void()>& open_libraries);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace vx {
+namespace vx::platform {
 
 bool open_with_desktop(const std::string& target) {
   if (target.find("://") != std::string::npos || target.starts_with("mailto:")) return SDL_OpenURL(target.c_str()) == 0;
@@ -14,4 +14,4 @@ bool open_with_desktop(const std::string& target) {
   return SDL_OpenURL(("file://" + path.string()).c_str()) == 0;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

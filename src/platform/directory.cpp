@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 bool write_all(int fd, std::string_view bytes) {
@@ -105,4 +105,4 @@ bool replace_native_file(const std::string& path, std::string_view bytes) {
   return replace_through(path, mode, [bytes](int fd) { return write_all(fd, bytes); });
 }
 
-}  // namespace vx
+}  // namespace vx::platform

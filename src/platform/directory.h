@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
 
 struct DirectoryEntry {
   std::string name;  // native name, without directory
@@ -34,4 +34,4 @@ bool copy_native_file(const std::string& from, const std::string& to);
 // removed and `path` is left as it was.
 bool replace_native_file(const std::string& path, std::string_view bytes);
 
-}  // namespace vx
+}  // namespace vx::platform

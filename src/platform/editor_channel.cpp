@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace vx {
+namespace vx::platform {
 
 int EditorChannel::parse_handle(std::string_view item) {
   size_t i = 0;
@@ -31,4 +31,4 @@ void EditorChannel::append(std::string_view bytes) const {
   }
 }
 
-}  // namespace vx
+}  // namespace vx::platform

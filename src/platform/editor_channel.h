@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 class EditorChannel {
  public:
@@ -20,4 +20,4 @@ class EditorChannel {
   int fd_ = 0;
 };
 
-}  // namespace vx
+}  // namespace vx::platform

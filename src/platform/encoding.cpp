@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 // One converter per direction, opened on first use and kept for the process.
@@ -262,4 +262,4 @@ std::u32string gbk_to_utf32(std::string_view gbk) {
   return out;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

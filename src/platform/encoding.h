@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 // GBK bytes to UTF-8. A byte sequence that is not valid GBK becomes "?".
 std::string gbk_to_utf8(std::string_view gbk);
@@ -56,4 +56,4 @@ std::u32string gbk_to_utf32(std::string_view gbk);
 // scripts, files or the editor in GBK.
 inline std::string gbk(std::string_view utf8) { return utf8_to_gbk(utf8); }
 
-}  // namespace vx
+}  // namespace vx::platform

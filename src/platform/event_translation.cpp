@@ -5,7 +5,7 @@
 #include "platform/encoding.h"
 #include "platform/virtual_keys.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 void post(std::vector<WindowMessage>& out, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -203,4 +203,4 @@ void EventTranslator::window(const SDL_WindowEvent& e, std::vector<WindowMessage
   }
 }
 
-}  // namespace vx
+}  // namespace vx::platform

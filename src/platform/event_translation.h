@@ -13,7 +13,7 @@
 
 #include "platform/window_messages.h"
 
-namespace vx {
+namespace vx::platform {
 
 class EventTranslator {
  public:
@@ -49,4 +49,4 @@ class EventTranslator {
   std::array<bool, 256> went_down_{};
 };
 
-}  // namespace vx
+}  // namespace vx::platform

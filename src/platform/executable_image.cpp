@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 std::optional<Elf64_Ehdr> elf_header(std::string_view file) {
@@ -55,4 +55,4 @@ std::string strip_executable(std::string_view file) {
   return stripped;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

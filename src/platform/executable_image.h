@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 // The end of the ELF image in `file`: past its section header table and the
 // contents of every segment, or 0 when the bytes are not a 64-bit ELF file
@@ -18,4 +18,4 @@ size_t executable_image_size(std::string_view file);
 // original does. Bytes that are not a 64-bit ELF file come back unchanged.
 std::string strip_executable(std::string_view file);
 
-}  // namespace vx
+}  // namespace vx::platform

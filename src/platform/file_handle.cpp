@@ -9,7 +9,7 @@
 #include "platform/bundled_file_table.h"
 #include "platform/files.h"
 
-namespace vx {
+namespace vx::platform {
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   if (this != &other) {
@@ -107,4 +107,4 @@ bool FileHandle::append(std::string_view bytes) {
   return true;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

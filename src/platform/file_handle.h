@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 class FileHandle {
  public:
@@ -46,4 +46,4 @@ class FileHandle {
   int64_t limit_ = -1;  // its length when it is a part of fd_, else -1
 };
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -16,7 +16,7 @@
 #include "platform/directory.h"
 #include "platform/encoding.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 bool exists(const std::string& path) {
@@ -202,4 +202,4 @@ std::string current_directory() {
 
 bool change_directory(const std::string& native) { return chdir(native.c_str()) == 0; }
 
-}  // namespace vx
+}  // namespace vx::platform

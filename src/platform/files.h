@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 // GBK to UTF-8, "\" to "/", and when the exact path does not exist, each
 // component matched without regard to ASCII case. Components that match
@@ -66,4 +66,4 @@ bool game_file_given();
 std::string current_directory();
 bool change_directory(const std::string& native);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 struct FamilyMapping {
@@ -126,4 +126,4 @@ const std::vector<std::string>& cjk_fallback_families() {
   return families;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

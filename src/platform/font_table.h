@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
 
 // A Windows font's vertical metrics in design units. Its line spacing, the
 // font height GDI+ reports, is (ascent + descent + line gap) / units per em
@@ -46,4 +46,4 @@ bool is_windows_family(std::string_view family);
 // unknown names and for characters the chosen face lacks.
 const std::vector<std::string>& cjk_fallback_families();
 
-}  // namespace vx
+}  // namespace vx::platform

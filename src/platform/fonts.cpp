@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/font_table.h"
 
-namespace vx {
+namespace vx::platform {
 
 // A face opened at the font's size, with what must be synthesised because
 // the family has no bold or italic face of its own.
@@ -332,4 +332,4 @@ void release_font_cache() {
   g_font_cache = nullptr;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
 
 // One glyph at a font's size and style: 8-bit coverage, rows top-down.
 struct Glyph {
@@ -82,4 +82,4 @@ constexpr size_t kCachedFonts = 32;
 // Largest em size a font can have; larger sizes give an invalid font.
 constexpr float kMaxFontPixels = 2048.0f;
 
-}  // namespace vx
+}  // namespace vx::platform

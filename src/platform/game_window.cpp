@@ -11,7 +11,7 @@
 #include "platform/encoding.h"
 #include "platform/icon_file.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 // Behaviour of an ordinary Windows window rather than SDL's defaults: the
@@ -236,4 +236,4 @@ void set_cursor_visible(bool visible) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

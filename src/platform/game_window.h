@@ -8,7 +8,7 @@
 
 struct SDL_Window;
 
-namespace vx {
+namespace vx::platform {
 
 struct IconImage;
 
@@ -82,4 +82,4 @@ void screen_size(int& width, int& height);
 // Shows or hides the mouse cursor over the game window.
 void set_cursor_visible(bool visible);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace vx {
+namespace vx::platform {
 
 void configure_heap() {
   // glibc adapts its thresholds: when a block it had mapped on its own is
@@ -19,4 +19,4 @@ void configure_heap() {
   std::free(block);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace vx {
+namespace vx::platform {
 
 // The size of the first mapped block the heap sees freed: just under the
 // largest mmap threshold glibc adapts to on 64-bit systems (32 MB).
@@ -16,4 +16,4 @@ inline constexpr std::size_t kHeapStartingMapSize = (32 << 20) - (64 << 10);
 // Sets the heap's behaviour for this process; call first thing in main.
 void configure_heap();
 
-}  // namespace vx
+}  // namespace vx::platform

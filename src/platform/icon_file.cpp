@@ -2,7 +2,7 @@
 
 #include "platform/image_codec.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 uint32_t read_le16(std::string_view b, size_t at) {
@@ -50,4 +50,4 @@ std::optional<IconImage> decode_icon(std::string_view b) {
   return IconImage{image->info.width, image->info.height, std::move(image->pixels)};
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
 
 struct IconImage {
   int width = 0;
@@ -27,4 +27,4 @@ int best_icon_entry(std::string_view ico_bytes);
 // cannot be decoded.
 std::optional<IconImage> decode_icon(std::string_view ico_bytes);
 
-}  // namespace vx
+}  // namespace vx::platform

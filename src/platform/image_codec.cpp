@@ -3,7 +3,7 @@
 #include "platform/codec_internal.h"
 #include "platform/image_headers.h"
 
-namespace vx {
+namespace vx::platform {
 
 bool image_size_allowed(int64_t width, int64_t height) {
   return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
@@ -49,4 +49,4 @@ void copy_pixels(ArgbView from, const PixelDestination& to) {
     codec::store_row(to, y, from.height, from.pixels + static_cast<size_t>(y) * from.width, from.width);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

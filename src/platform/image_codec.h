@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
 
 enum class ImageFormat : uint8_t { none, bmp, tga, ico, png, jpeg, gif };
 
@@ -97,4 +97,4 @@ inline size_t bmp_row_bytes(int64_t width, int bits_per_pixel) {
   return static_cast<size_t>(((width * bits_per_pixel + 31) / 32) * 4);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

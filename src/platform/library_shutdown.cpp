@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <fontconfig/fontconfig.h>
 
-namespace vx {
+namespace vx::platform {
 
 void release_shared_libraries() {
   SDL_Quit();
   FcFini();
 }
 
-}  // namespace vx
+}  // namespace vx::platform

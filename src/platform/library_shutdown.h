@@ -3,10 +3,10 @@
 // once at exit.
 #pragma once
 
-namespace vx {
+namespace vx::platform {
 
 // Quits SDL and then fontconfig. Call it after every window, sound device
 // and font object is gone; nothing of either library may be used after it.
 void release_shared_libraries();
 
-}  // namespace vx
+}  // namespace vx::platform

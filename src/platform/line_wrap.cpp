@@ -1,6 +1,6 @@
 #include "platform/line_wrap.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 void wrap_one_line(std::string_view line, int max_width,
@@ -59,4 +59,4 @@ std::vector<std::string> wrap_gbk_lines(std::string_view gbk_with_tabs, int max_
   return lines;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

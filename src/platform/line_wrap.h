@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
 
 // `char_width` gives the width of one GBK character (one or two bytes).
 std::vector<std::string> wrap_gbk_lines(std::string_view gbk_text, int max_width,
@@ -19,4 +19,4 @@ std::vector<std::string> wrap_gbk_lines(std::string_view gbk_text, int max_width
 // Byte length of the GBK character that starts at `at` (1 or 2).
 size_t gbk_char_length(std::string_view gbk_text, size_t at);
 
-}  // namespace vx
+}  // namespace vx::platform

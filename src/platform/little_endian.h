@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 inline uint32_t read_le8(std::string_view b, size_t at) { return at < b.size() ? static_cast<uint8_t>(b[at]) : 0u; }
 inline uint32_t read_le16(std::string_view b, size_t at) { return read_le8(b, at) | read_le8(b, at + 1) << 8; }
@@ -21,4 +21,4 @@ inline void append_le(std::string& out, uint64_t value, size_t width) {
   for (size_t i = 0; i < width; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -7,7 +7,7 @@
 #include "platform/encoding.h"
 #include "platform/message_box_window.h"
 
-namespace vx {
+namespace vx::platform {
 
 bool message_boxes_are_silent() {
   const char* setting = std::getenv("VX_NONINTERACTIVE");
@@ -30,4 +30,4 @@ void error_box(std::string_view gbk_text, std::string_view gbk_title) {
   message_box(gbk_text, gbk_title, MessageBoxButtons::ok, MessageBoxIcon::error);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -10,7 +10,7 @@
 #pragma once
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 // In the order of the Windows MB_OK .. MB_RETRYCANCEL values 0-5.
 enum class MessageBoxButtons { ok, ok_cancel, abort_retry_ignore, yes_no_cancel, yes_no, retry_cancel };
@@ -30,4 +30,4 @@ void error_box(std::string_view gbk_text, std::string_view gbk_title);
 // Whether message boxes are only written to standard error.
 bool message_boxes_are_silent();
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -13,7 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/line_wrap.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 constexpr int kPadding = 16;
@@ -277,4 +277,4 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
   return answer;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

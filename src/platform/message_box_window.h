@@ -10,7 +10,7 @@
 
 #include "platform/message_box.h"
 
-namespace vx {
+namespace vx::platform {
 
 // The answers of the buttons, left to right.
 std::vector<MessageBoxAnswer> button_answers(MessageBoxButtons buttons);
@@ -23,4 +23,4 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
                                                        const std::vector<MessageBoxAnswer>& answers,
                                                        MessageBoxIcon icon);
 
-}  // namespace vx
+}  // namespace vx::platform

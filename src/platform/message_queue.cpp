@@ -5,7 +5,7 @@
 #include "platform/close_signals.h"
 #include "platform/game_window.h"
 
-namespace vx {
+namespace vx::platform {
 
 void MessageQueue::fill(const GameWindow& window) {
   SDL_Event event;
@@ -44,4 +44,4 @@ void MessageQueue::reset() {
   translator_ = EventTranslator{};
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -8,7 +8,7 @@
 #include "platform/event_translation.h"
 #include "platform/window_messages.h"
 
-namespace vx {
+namespace vx::platform {
 
 class GameWindow;
 
@@ -34,4 +34,4 @@ class MessageQueue {
   std::vector<WindowMessage> scratch_;
 };
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -8,7 +8,7 @@
 
 #include "platform/audio_output.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 class NullAudioOutput : public AudioOutput {
@@ -58,4 +58,4 @@ std::unique_ptr<AudioOutput> open_null_output(int rate, int buffer_frames, Audio
   return std::make_unique<NullAudioOutput>(rate, buffer_frames, std::move(render));
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 
-namespace vx {
+namespace vx::platform {
 
 // The files that hold a descriptor, most recently read first.
 class DescriptorPool {
@@ -120,4 +120,4 @@ std::string PooledFile::read_at(int64_t offset, int64_t length) const {
   return bytes;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

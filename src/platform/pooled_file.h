@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 inline constexpr size_t kPooledDescriptors = 16;
 
@@ -46,4 +46,4 @@ class PooledFile {
   friend class DescriptorPool;
 };
 
-}  // namespace vx
+}  // namespace vx::platform

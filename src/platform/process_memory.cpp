@@ -3,7 +3,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-namespace vx {
+namespace vx::platform {
 
 std::optional<std::string> read_process_memory(uint64_t address, int64_t length) {
   if (length < 0 || length > kMaxMemoryRead) return std::nullopt;
@@ -36,4 +36,4 @@ bool write_process_memory(uint64_t address, std::string_view bytes) {
   return process_vm_writev(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(bytes.size());
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::platform {
 
 // Reads larger than this are refused before anything is allocated.
 inline constexpr int64_t kMaxMemoryRead = int64_t{1} << 28;
@@ -19,4 +19,4 @@ std::optional<std::string> read_process_memory(uint64_t address, int64_t length)
 // them lies in memory that is not mapped or not writable.
 bool write_process_memory(uint64_t address, std::string_view bytes);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -3,7 +3,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
-namespace vx {
+namespace vx::platform {
 
 void raise_descriptor_limit() {
   struct rlimit limit {};
@@ -17,4 +17,4 @@ void return_freed_memory() {
   if (++calls % 64 == 0) malloc_trim(0);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

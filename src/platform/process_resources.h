@@ -2,7 +2,7 @@
 // destroys objects for hours keeps running in the same resources.
 #pragma once
 
-namespace vx {
+namespace vx::platform {
 
 // Raises the soft limit on open descriptors to the hard limit. Linux starts
 // processes with a soft limit (often 1,024) far below the hard one, which a
@@ -17,4 +17,4 @@ void raise_descriptor_limit();
 // pages are made and destroyed. Called by the destroy functions.
 void return_freed_memory();
 
-}  // namespace vx
+}  // namespace vx::platform

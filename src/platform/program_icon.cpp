@@ -5,7 +5,7 @@
 
 #include "platform/little_endian.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 constexpr uint32_t kIconType = 3;        // RT_ICON
@@ -189,4 +189,4 @@ std::optional<std::string> icon_of_windows_program(std::string_view pe_file) {
   return ico + directory + images;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -6,7 +6,7 @@
 
 #include "platform/audio_output.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 class SdlAudioOutput : public AudioOutput {
@@ -59,4 +59,4 @@ std::unique_ptr<AudioOutput> open_device_output(int rate, int buffer_frames, Aud
   return output;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace vx {
+namespace vx::platform {
 
 void* open_shared_library(const std::string& native_name, std::string* error) {
   void* library = dlopen(native_name.c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -21,4 +21,4 @@ void close_shared_library(void* library) {
   if (library) dlclose(library);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-namespace vx {
+namespace vx::platform {
 
 // Opens the library with its symbols global; null on failure, with the
 // system's reason in `error` when given.
@@ -13,4 +13,4 @@ void* open_shared_library(const std::string& native_name, std::string* error = n
 void* shared_library_symbol(void* library, const char* name);
 void close_shared_library(void* library);
 
-}  // namespace vx
+}  // namespace vx::platform

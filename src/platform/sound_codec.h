@@ -6,7 +6,7 @@
 
 #include "platform/sound_decoder.h"
 
-namespace vx {
+namespace vx::platform {
 
 // Encoded bytes read in order with seeks, as both libraries ask for them.
 struct SoundDecoder::Source {
@@ -43,4 +43,4 @@ OggContent ogg_content(SoundDecoder::Source& source);
 // libvorbisfile over the source; null when it cannot decode it.
 std::unique_ptr<SoundDecoder::Codec> open_vorbis_codec(SoundDecoder::Source& source);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -3,7 +3,7 @@
 
 #include "platform/sound_codec.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 using Source = SoundDecoder::Source;
@@ -50,4 +50,4 @@ std::unique_ptr<SoundDecoder::Codec> open_sndfile_codec(Source& source) {
   return codec;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

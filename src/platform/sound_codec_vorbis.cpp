@@ -11,7 +11,7 @@
 
 #include "platform/sound_codec.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 using Source = SoundDecoder::Source;
@@ -100,4 +100,4 @@ std::unique_ptr<SoundDecoder::Codec> open_vorbis_codec(Source& source) {
   return codec;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

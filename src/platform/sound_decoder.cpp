@@ -9,7 +9,7 @@
 
 #include "platform/sound_codec.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 class MemorySource : public SoundDecoder::Source {
@@ -112,4 +112,4 @@ int64_t SoundDecoder::read(float* out, int64_t frames) { return codec_->read(out
 
 bool SoundDecoder::seek(int64_t frame) { return codec_->seek(frame); }
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace vx {
+namespace vx::platform {
 
 class SoundDecoder {
  public:
@@ -45,4 +45,4 @@ class SoundDecoder {
   int64_t frames_ = 0;
 };
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace vx {
+namespace vx::platform {
 
 void set_text_input(bool on) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -16,4 +16,4 @@ void set_text_input_caret(int x, int y, int w, int h) {
   SDL_SetTextInputRect(&rect);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

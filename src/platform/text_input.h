@@ -4,11 +4,11 @@
 // where to open its candidate window.
 #pragma once
 
-namespace vx {
+namespace vx::platform {
 
 void set_text_input(bool on);
 
 // The caret in client pixels (origin top-left).
 void set_text_input_caret(int x, int y, int w, int h);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -9,7 +9,7 @@
 
 #include "platform/window_messages.h"
 
-namespace vx {
+namespace vx::platform {
 namespace {
 
 struct KeyCode {
@@ -170,4 +170,4 @@ bool virtual_key_held(int code) {
   return false;
 }
 
-}  // namespace vx
+}  // namespace vx::platform

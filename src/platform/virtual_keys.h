@@ -2,7 +2,7 @@
 #pragma once
 #include <SDL_keyboard.h>
 
-namespace vx {
+namespace vx::platform {
 
 // The virtual-key code a key message carries for a key: letters follow the
 // keyboard layout (the key's keycode), everything else the key's position
@@ -20,4 +20,4 @@ bool is_extended_key(SDL_Scancode scancode);
 // Shift, Ctrl and Alt and the mouse-button codes 1, 2, 4, 5 and 6.
 bool virtual_key_held(int code);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vx {
+namespace vx::platform {
 
 struct WindowMessage {
   uint32_t message = 0;
@@ -110,4 +110,4 @@ inline intptr_t make_lparam(int low, int high) {
                                (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
 }
 
-}  // namespace vx
+}  // namespace vx::platform

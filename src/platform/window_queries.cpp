@@ -4,7 +4,7 @@
 
 #include "platform/encoding.h"
 
-namespace vx {
+namespace vx::platform {
 
 std::string current_window_title() {
   SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -15,4 +15,4 @@ void warp_pointer(int x, int y) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
 }
 
-}  // namespace vx
+}  // namespace vx::platform

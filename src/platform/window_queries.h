@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-namespace vx {
+namespace vx::platform {
 
 // The title of the window the GL context draws into, GBK; empty without one.
 std::string current_window_title();
 // Moves the pointer to a screen position.
 void warp_pointer(int x, int y);
 
-}  // namespace vx
+}  // namespace vx::platform

@@ -6,7 +6,7 @@
 #include "script/families.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::script {
 namespace {
 
 int c_debug(lua_State* L) {
@@ -15,8 +15,8 @@ int c_debug(lua_State* L) {
   if (state.debug) {
     state.editor.append(text + "\r\n");
   } else {
-    error_box(text, gbk("发现错误"));
-    write_native_file("error.txt", text);
+    platform::error_box(text, platform::gbk("发现错误"));
+    platform::write_native_file("error.txt", text);
   }
   return 0;
 }
@@ -35,4 +35,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions error_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::script

@@ -47,7 +47,7 @@ const char* const kTranslations[][2] = {
 const std::vector<std::pair<std::string, std::string>>& translation_table() {
   static const auto table = [] {
     std::vector<std::pair<std::string, std::string>> t;
-    for (const auto& row : kTranslations) t.emplace_back(gbk(row[0]), gbk(row[1]));
+    for (const auto& row : kTranslations) t.emplace_back(platform::gbk(row[0]), platform::gbk(row[1]));
     return t;
   }();
   return table;
@@ -82,9 +82,9 @@ bool error_check(lua_State* L) {
     text += "\r\n";
     if (!hint.empty()) text += hint + "\r\n";
     if (state.debug) state.editor.append(text);
-    write_native_file("error.txt", text);
+    platform::write_native_file("error.txt", text);
     if (state.report_with_message_box || !state.error_display || !state.error_display(text))
-      error_box(gbk("发现错误:\r\n") + text, gbk("错误"));
+      platform::error_box(platform::gbk("发现错误:\r\n") + text, platform::gbk("错误"));
   }
   state.report_with_message_box = false;
   return found;

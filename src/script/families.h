@@ -16,10 +16,11 @@ script::ScriptFunctions image_functions();           // image/: image objects (1
 script::ScriptFunctions pack_file_functions();       // pack/: pack files (10)
 script::ScriptFunctions gl_functions();              // engine/: OpenGL pass-through (5)
 script::ScriptFunctions map_functions();             // pack/: map data (4)
-script::ScriptFunctions error_functions();           // script/: C_Debug, C_是否翻译
 script::ScriptFunctions sound_start_functions();     // sound/: BASS_Init, which registers the others
 
 namespace script {
+
+script::ScriptFunctions error_functions();           // script/: C_Debug, C_是否翻译
 
 // A family as registration and the script reference (docs/script-api.md,
 // written by tools/script_api_doc) see it.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace vx {
+namespace vx::script {
 
 template <typename T>
 class HandleTable {
@@ -32,4 +32,4 @@ class HandleTable {
   std::vector<std::unique_ptr<T>> objects_;
 };
 
-}  // namespace vx
+}  // namespace vx::script

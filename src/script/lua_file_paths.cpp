@@ -43,7 +43,7 @@ int call_replaced(lua_State* L, const std::string& native) {
 // file as the script did.
 int open_file(lua_State* L) {
   const std::string name = text_argument(L, 1);
-  const std::string native = native_path(name);
+  const std::string native = platform::native_path(name);
   const int results = call_replaced(L, native);
   if (results >= 2 && lua_isnil(L, 1) && lua_type(L, 2) == LUA_TSTRING) {
     std::string message = lua_tostring(L, 2);
@@ -63,7 +63,7 @@ int open_file(lua_State* L) {
 int with_file_name(lua_State* L, const char* mode) {
   if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) return call_replaced(L);
   const std::string name = text_argument(L, 1);
-  const std::string native = native_path(name);
+  const std::string native = platform::native_path(name);
   FILE* file = std::fopen(native.c_str(), mode);
   if (!file) return luaL_argerror(L, 1, lua_pushfstring(L, "%s: %s", name.c_str(), std::strerror(errno)));
   std::fclose(file);
@@ -76,13 +76,13 @@ int output(lua_State* L) { return with_file_name(L, "w"); }
 
 int remove_file(lua_State* L) {
   const std::string name = text_argument(L, 1);
-  return luaL_fileresult(L, std::remove(native_path(name).c_str()) == 0, name.c_str());
+  return luaL_fileresult(L, std::remove(platform::native_path(name).c_str()) == 0, name.c_str());
 }
 
 int rename_file(lua_State* L) {
   const std::string from = text_argument(L, 1);
   const std::string to = text_argument(L, 2);
-  return luaL_fileresult(L, std::rename(native_path(from).c_str(), native_path(to).c_str()) == 0, from.c_str());
+  return luaL_fileresult(L, std::rename(platform::native_path(from).c_str(), platform::native_path(to).c_str()) == 0, from.c_str());
 }
 
 // loadfile([name [, mode [, env]]]): without a name it reads standard input
@@ -143,7 +143,7 @@ int search_lua_module(lua_State* L) {
     if (file_name.empty()) continue;
     for (size_t at = file_name.find('?'); at != std::string::npos; at = file_name.find('?', at + module.size()))
       file_name.replace(at, 1, module);
-    if (readable(native_path(file_name))) {
+    if (readable(platform::native_path(file_name))) {
       if (!load_file(L, file_name))
         return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name.c_str(), file_name.c_str(),
                           lua_tostring(L, -1));

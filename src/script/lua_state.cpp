@@ -34,11 +34,11 @@ int call_guarding_allocation(lua_State* L, lua_CFunction function) {
 
 lua_State* create_state(bool convert_output) {
   lua_State* L = luaL_newstate();
-  std::string charset = convert_output ? console_charset() : "";
+  std::string charset = convert_output ? platform::console_charset() : "";
   if (charset.empty())
     luaL_openlibs(L);
   else
-    convert_script_output(charset, [L] { luaL_openlibs(L); });
+    platform::convert_script_output(charset, [L] { luaL_openlibs(L); });
   route_lua_files_through_native_paths(L);
   lua_pushlightuserdata(L, reinterpret_cast<void*>(&call_guarding_allocation));
   luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
@@ -64,7 +64,7 @@ bool run_text(lua_State* L, std::string_view text) {
 // first (script_source.h).
 bool load_file(lua_State* L, std::string_view gbk_path, const char* mode) {
   std::string path(gbk_path);
-  std::optional<std::string> bytes = read_file(gbk_path);
+  std::optional<std::string> bytes = platform::read_file(gbk_path);
   if (!bytes) {
     lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(errno));
     return false;

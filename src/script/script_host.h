@@ -22,12 +22,12 @@ struct ScriptHost {
 
   // Run mode (set by start-up).
   bool debug = false;
-  EditorChannel editor;
+  platform::EditorChannel editor;
   std::string project_directory;  // GBK, debug mode only
 
   lua_State* L = nullptr;
-  ScriptStore library_store;
-  ScriptStore game_store;
+  format::ScriptStore library_store;
+  format::ScriptStore game_store;
 
   // Error reporting.
   bool translate_errors = true;

@@ -45,7 +45,7 @@ SourceEncoding source_encoding_setting() {
   return setting ? parse_source_encoding(setting).value_or(SourceEncoding::kAuto) : SourceEncoding::kAuto;
 }
 
-bool looks_like_utf8_text(std::string_view bytes) { return has_non_ascii(bytes) && is_valid_utf8(bytes); }
+bool looks_like_utf8_text(std::string_view bytes) { return has_non_ascii(bytes) && platform::is_valid_utf8(bytes); }
 
 SourceText script_source_as_gbk(std::string_view bytes, std::string_view gbk_name, SourceEncoding encoding) {
   bool convert = encoding == SourceEncoding::kUtf8 || (encoding == SourceEncoding::kAuto && looks_like_utf8_text(bytes));
@@ -53,14 +53,14 @@ SourceText script_source_as_gbk(std::string_view bytes, std::string_view gbk_nam
 
   std::string_view utf8 = bytes;
   if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());
-  size_t valid = valid_utf8_prefix(utf8);
+  size_t valid = platform::valid_utf8_prefix(utf8);
   if (valid < utf8.size())
-    return {"", place(gbk_name, utf8, valid) + gbk("脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)")};
+    return {"", place(gbk_name, utf8, valid) + platform::gbk("脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)")};
   size_t bad = 0;
-  if (std::optional<std::string> text = utf8_to_gbk_exact(utf8, &bad)) return {std::move(*text), ""};
+  if (std::optional<std::string> text = platform::utf8_to_gbk_exact(utf8, &bad)) return {std::move(*text), ""};
   char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(first_code_point(utf8.substr(bad))));
-  return {"", place(gbk_name, utf8, bad) + gbk("UTF-8 脚本中的字符 ") + code + gbk(" 在 GBK 中没有, 无法转为 GBK")};
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(platform::first_code_point(utf8.substr(bad))));
+  return {"", place(gbk_name, utf8, bad) + platform::gbk("UTF-8 脚本中的字符 ") + code + platform::gbk(" 在 GBK 中没有, 无法转为 GBK")};
 }
 
 std::string mis_decoded_name_hint(std::string_view message) {
@@ -72,10 +72,10 @@ std::string mis_decoded_name_hint(std::string_view message) {
   if (end == std::string_view::npos) return "";
   std::string_view name = message.substr(start, end - start);
   if (!looks_like_utf8_text(name)) return "";
-  std::optional<std::string> meant = utf8_to_gbk_exact(name);
+  std::optional<std::string> meant = platform::utf8_to_gbk_exact(name);
   if (!meant) return "";
-  return gbk("提示: 名字 '") + *meant +
-         gbk("' 像是 UTF-8 文本被当作 GBK 读入: 把脚本存为 GBK, 或设 VX_SCRIPT_ENCODING=utf8 按 UTF-8 读");
+  return platform::gbk("提示: 名字 '") + *meant +
+         platform::gbk("' 像是 UTF-8 文本被当作 GBK 读入: 把脚本存为 GBK, 或设 VX_SCRIPT_ENCODING=utf8 按 UTF-8 读");
 }
 
 }  // namespace vx::script

@@ -5,7 +5,7 @@
 
 #include "sound/mixer.h"
 
-namespace vx {
+namespace vx::platform {
 class AudioOutput;
 }
 
@@ -30,7 +30,7 @@ class SoundSystem {
 
  private:
   std::unique_ptr<Mixer> mixer_;
-  std::unique_ptr<AudioOutput> output_;  // declared last: stops before the mixer goes
+  std::unique_ptr<platform::AudioOutput> output_;  // declared last: stops before the mixer goes
 };
 
 }  // namespace vx::sound

@@ -53,7 +53,7 @@ int height(lua_State* L) {
 
 int destroy(lua_State* L) {
   if (text::BitmapFont* f = find(L)) f->destroy();
-  return_freed_memory();
+  platform::return_freed_memory();
   return 0;
 }
 

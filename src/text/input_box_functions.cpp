@@ -109,7 +109,7 @@ int destroy(lua_State* L) {
     if (e->font) e->font->release_glyph_pages();
     e->drawn = {};
   }
-  return_freed_memory();
+  platform::return_freed_memory();
   return 0;
 }
 

@@ -17,7 +17,7 @@ namespace {
 bool copy_out(const InputBox& box) {
   if (box.password) return false;
   const std::string_view selected = box.selection();
-  return set_clipboard_text(selected.empty() ? std::string_view(box.text) : selected);
+  return platform::set_clipboard_text(selected.empty() ? std::string_view(box.text) : selected);
 }
 
 // Ctrl+X removes what it copied, and only once the clipboard holds it.
@@ -29,36 +29,36 @@ void cut(InputBox& box) {
 
 void key_down(InputBox& box, uintptr_t code) {
   switch (code) {
-    case vk::kLeft: {
+    case platform::vk::kLeft: {
       const int64_t p = std::max<int64_t>(0, int64_t{box.caret} - 1);
-      if (key_held(vk::kShift)) box.set_caret(p, box.anchor, false);
+      if (key_held(platform::vk::kShift)) box.set_caret(p, box.anchor, false);
       else box.set_caret(p, std::nullopt, false);
       break;
     }
-    case vk::kRight: {
+    case platform::vk::kRight: {
       const int64_t p = int64_t{box.caret} + 1;
-      if (key_held(vk::kShift)) box.set_caret(p, box.anchor, true);
+      if (key_held(platform::vk::kShift)) box.set_caret(p, box.anchor, true);
       else box.set_caret(p, std::nullopt, true);
       break;
     }
-    case vk::kShift:  // a Shift selection starts where the caret is now
+    case platform::vk::kShift:  // a Shift selection starts where the caret is now
       box.set_caret(box.caret, std::nullopt, false);
       break;
-    case vk::kBack:
+    case platform::vk::kBack:
       box.backspace();
       break;
-    case vk::kDelete:
+    case platform::vk::kDelete:
       box.delete_forward();
       break;
     case 'V':
-      if (!key_held(vk::kControl)) break;
-      if (std::optional<std::string> text = clipboard_text()) box.insert(*text);
+      if (!key_held(platform::vk::kControl)) break;
+      if (std::optional<std::string> text = platform::clipboard_text()) box.insert(*text);
       break;
     case 'C':
-      if (key_held(vk::kControl)) copy_out(box);
+      if (key_held(platform::vk::kControl)) copy_out(box);
       break;
     case 'X':
-      if (key_held(vk::kControl)) cut(box);
+      if (key_held(platform::vk::kControl)) cut(box);
       break;
     default:
       break;
@@ -84,17 +84,17 @@ void char_message(InputBox& box, uintptr_t w) {
 
 }  // namespace
 
-intptr_t input_box_hook(const WindowMessage& m) {
+intptr_t input_box_hook(const platform::WindowMessage& m) {
   InputBoxes& boxes = engine().input_boxes;
   if (InputBox* box = boxes.focused) {
     switch (m.message) {
-      case wm::kKeyDown:
+      case platform::wm::kKeyDown:
         key_down(*box, m.wparam);
         break;
-      case wm::kImeChar:
+      case platform::wm::kImeChar:
         ime_char(*box, m.wparam);
         return 0;
-      case wm::kChar:
+      case platform::wm::kChar:
         char_message(*box, m.wparam);
         return 0;
       default:

@@ -21,14 +21,14 @@ namespace {
 void refresh_display(InputBoxDrawCache& cache, const std::string& display) {
   if (cache.display == display) return;
   cache.display = display;
-  cache.display_text = gbk_to_utf32(display);
+  cache.display_text = platform::gbk_to_utf32(display);
   cache.overlay_from = cache.overlay_count = cache.caret_bytes = -1;
 }
 
 // The slice mid(display, from, count), decoded once per change.
 std::u32string_view overlay_text(InputBoxDrawCache& cache, int64_t from, int64_t count) {
   if (from != cache.overlay_from || count != cache.overlay_count) {
-    cache.overlay_text = gbk_to_utf32(mid(cache.display, from, count));
+    cache.overlay_text = platform::gbk_to_utf32(mid(cache.display, from, count));
     cache.overlay_from = from;
     cache.overlay_count = count;
   }
@@ -38,7 +38,7 @@ std::u32string_view overlay_text(InputBoxDrawCache& cache, int64_t from, int64_t
 // Width of the first `bytes` bytes of the display text, measured once per change.
 int32_t caret_offset(InputBoxDrawCache& cache, const text::BitmapFont& font, int64_t bytes) {
   if (bytes != cache.caret_bytes) {
-    cache.caret_offset = font.width(std::u32string_view(gbk_to_utf32(left(cache.display, bytes))));
+    cache.caret_offset = font.width(std::u32string_view(platform::gbk_to_utf32(left(cache.display, bytes))));
     cache.caret_bytes = bytes;
   }
   return cache.caret_offset;
@@ -60,12 +60,12 @@ void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
 
   const InputBoxArea& area = box.area;
   const bool inside = area.x <= mx && mx < int64_t{area.x} + area.w && area.y <= my && my < int64_t{area.y} + area.h;
-  if (inside && key_pressed_this_frame(vk::kLButton)) {
+  if (inside && key_pressed_this_frame(platform::vk::kLButton)) {
     boxes.set_focus(box, true);
     box.set_caret(position_under_cursor(), std::nullopt, false);
     boxes.dragging = true;
   }
-  if (key_released_this_frame(vk::kLButton) || !state.has_focus) boxes.dragging = false;
+  if (key_released_this_frame(platform::vk::kLButton) || !state.has_focus) boxes.dragging = false;
 }
 
 void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, uint32_t text_colour) {
@@ -122,7 +122,7 @@ void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, u
   if (ime.x != boxes.ime_caret.x || ime.y != boxes.ime_caret.y || ime.w != boxes.ime_caret.w ||
       ime.h != boxes.ime_caret.h) {
     boxes.ime_caret = ime;
-    set_text_input_caret(ime.x, ime.y, ime.w, ime.h);
+    platform::set_text_input_caret(ime.x, ime.y, ime.w, ime.h);
   }
   if (box.caret_visible && box.blink_interval > 0)
     text::fill_rectangle(px(caret_x), px(top), px(caret_w), px(line_height), box.caret_colour);

@@ -11,7 +11,7 @@ bool InputBoxes::create(InputBoxEntry& entry, const InputBoxSettings& settings, 
   if (!hook_installed) {
     previous_procedure = push_window_procedure(input_box_hook);
     hook_installed = true;
-    set_text_input(focused != nullptr);
+    platform::set_text_input(focused != nullptr);
   }
   entry.font = std::make_unique<text::BitmapFont>(font.face, settings.font_size, font.option1, font.option2,
                                                   font.option3);
@@ -24,7 +24,7 @@ void InputBoxes::set_focus(InputBox& box, bool on) {
   const bool had_focus = focused != nullptr;
   if (on) focused = &box;
   else if (focused == &box) focused = nullptr;
-  if (hook_installed && had_focus != (focused != nullptr)) set_text_input(focused != nullptr);
+  if (hook_installed && had_focus != (focused != nullptr)) platform::set_text_input(focused != nullptr);
 }
 
 }  // namespace vx

@@ -28,7 +28,7 @@ struct InputBoxEntry {
 };
 
 struct InputBoxes {
-  HandleTable<InputBoxEntry> table;
+  script::HandleTable<InputBoxEntry> table;
   InputBox* focused = nullptr;  // at most one box has keyboard focus
   bool dragging = false;        // a mouse drag is in progress (any box)
   bool hook_installed = false;

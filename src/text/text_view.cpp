@@ -9,7 +9,7 @@ namespace vx::text {
 ViewSize current_view() { return {engine().view_width, engine().view_height}; }
 
 std::optional<Brush> load_texture_brush(std::string_view gbk_path) {
-  auto bytes = read_file(gbk_path);
+  auto bytes = platform::read_file(gbk_path);
   if (!bytes) return std::nullopt;
   Bitmap image;
   if (!image.load(*bytes, false)) return std::nullopt;

@@ -16,7 +16,7 @@
 #include "text/brush.h"
 #include "text/text_measure.h"
 
-namespace vx {
+namespace vx::platform {
 class Font;
 }
 
@@ -93,7 +93,7 @@ class TextureText {
   // Records the quad of the texture's size, unless the list already holds it.
   void record_display_list();
   // The font, opened again when a release let go of it.
-  Font& font() const;
+  platform::Font& font() const;
 
   struct FontRequest {
     std::string gbk_family;
@@ -101,7 +101,7 @@ class TextureText {
     bool bold = false, italic = false, antialias = false;
   };
   FontRequest font_request_;
-  mutable std::shared_ptr<Font> font_;
+  mutable std::shared_ptr<platform::Font> font_;
   std::optional<Brush> brush_;
   bool underline_ = false;
   bool strikeout_ = false;

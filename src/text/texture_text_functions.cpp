@@ -57,7 +57,7 @@ int get_texture(lua_State* L) {
 
 int release(lua_State* L) {
   if (text::TextureText* t = find(L)) t->release();
-  return_freed_memory();
+  platform::return_freed_memory();
   return 0;
 }
 

@@ -41,7 +41,7 @@ size_t last_separator(std::string_view s) {
 
 // The order of names on Windows' file system: by character code with letters
 // upper-cased. UTF-8 bytes sort in character-code order.
-bool natural_order(const DirectoryEntry& a, const DirectoryEntry& b) {
+bool natural_order(const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) {
   std::string ua = a.name, ub = b.name;
   std::transform(ua.begin(), ua.end(), ua.begin(), gbk_chars::ascii_upper);
   std::transform(ub.begin(), ub.end(), ub.begin(), gbk_chars::ascii_upper);
@@ -81,12 +81,12 @@ std::vector<std::string> walk_directory(std::string_view gbk_argument) {
   const std::string name_pattern = separator == std::string::npos ? pattern : pattern.substr(separator + 1);
 
   std::vector<std::string> names;
-  std::optional<std::vector<DirectoryEntry>> entries = list_directory(native_path(directory));
+  std::optional<std::vector<platform::DirectoryEntry>> entries = platform::list_directory(platform::native_path(directory));
   if (!entries) return names;
   std::sort(entries->begin(), entries->end(), natural_order);
-  for (const DirectoryEntry& entry : *entries) {
+  for (const platform::DirectoryEntry& entry : *entries) {
     if (entry.is_directory) continue;
-    std::string name = native_name_to_gbk(entry.name);
+    std::string name = platform::native_name_to_gbk(entry.name);
     if (pattern_matches(name_pattern, name)) names.push_back(std::move(name));
   }
   return names;

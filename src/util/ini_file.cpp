@@ -152,7 +152,7 @@ std::string set_value(std::string_view text, std::string_view section, std::stri
 
 std::string read_string(std::string_view gbk_file, std::string_view section, std::string_view key,
                         std::string_view fallback) {
-  std::optional<std::string> text = gbk_file.empty() ? std::nullopt : read_file(gbk_file, kMaxFileBytes);
+  std::optional<std::string> text = gbk_file.empty() ? std::nullopt : platform::read_file(gbk_file, kMaxFileBytes);
   if (text) {
     if (std::optional<std::string> value = find_value(*text, section, key)) return *value;
   }
@@ -163,12 +163,12 @@ std::string read_string(std::string_view gbk_file, std::string_view section, std
 bool write_string(std::string_view gbk_file, std::string_view section, std::string_view key,
                   std::string_view value) {
   if (gbk_file.empty() || trim(key).empty()) return false;
-  const std::string path = native_path(gbk_file);
-  std::optional<std::string> old = read_native_file(path, kMaxFileBytes);
-  if (!old && path_exists(path)) return false;  // unreadable: never replace what we could not read
+  const std::string path = platform::native_path(gbk_file);
+  std::optional<std::string> old = platform::read_native_file(path, kMaxFileBytes);
+  if (!old && platform::path_exists(path)) return false;  // unreadable: never replace what we could not read
   std::string updated = set_value(old.value_or(std::string()), section, key, value);
   if (old && updated == *old) return true;
-  return replace_native_file(path, updated);
+  return platform::replace_native_file(path, updated);
 }
 
 }  // namespace vx::ini

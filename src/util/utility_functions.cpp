@@ -85,19 +85,19 @@ int find_text(lua_State* L) {
 }
 
 int current_directory(lua_State* L) {
-  push_text(L, util::program_directory(script::host().debug, script::host().project_directory, game_file_path()));
+  push_text(L, util::program_directory(script::host().debug, script::host().project_directory, platform::game_file_path()));
   return 1;
 }
 
 int copy_file(lua_State* L) {
   std::string from = arg_text(L, 1), to = arg_text(L, 2);
-  push_bool(L, !from.empty() && !to.empty() && copy_native_file(native_path(from), native_path(to)));
+  push_bool(L, !from.empty() && !to.empty() && platform::copy_native_file(platform::native_path(from), platform::native_path(to)));
   return 1;
 }
 
 int delete_file_function(lua_State* L) {
   std::string path = arg_text(L, 1);
-  push_bool(L, !path.empty() && delete_file(path));
+  push_bool(L, !path.empty() && platform::delete_file(path));
   return 1;
 }
 
@@ -108,13 +108,13 @@ int is_debug_build(lua_State* L) {
 
 int write_out_text(lua_State* L) {
   std::string path = arg_text(L, 1);
-  if (!path.empty()) write_file(path, arg_text(L, 2));
+  if (!path.empty()) platform::write_file(path, arg_text(L, 2));
   return 0;
 }
 
 int file_exists(lua_State* L) {
   std::string path = arg_text(L, 1);
-  push_bool(L, !path.empty() && (find_bundled_file(path) || path_exists(native_path(path))));
+  push_bool(L, !path.empty() && (platform::find_bundled_file(path) || platform::path_exists(platform::native_path(path))));
   return 1;
 }
 
@@ -161,12 +161,12 @@ int square_root(lua_State* L) {
 // Blocks the script thread and with it the whole engine. A negative time
 // waits not at all (on Windows it would have meant waiting forever).
 int delay(lua_State* L) {
-  sleep_ms(arg_int(L, 1));
+  platform::sleep_ms(arg_int(L, 1));
   return 0;
 }
 
 int program_file_name(lua_State* L) {
-  push_text(L, util::program_file_name(game_file_path()));
+  push_text(L, util::program_file_name(platform::game_file_path()));
   return 1;
 }
 
@@ -191,7 +191,7 @@ int make_blank_texture(lua_State* L) {
 
 int read_particle_file(lua_State* L) {
   std::string path = arg_text(L, 1);
-  std::string bytes = path.empty() ? std::string() : read_file(path).value_or(std::string());
+  std::string bytes = path.empty() ? std::string() : platform::read_file(path).value_or(std::string());
   push_text_or_nil(L, util::decode_particle(bytes));
   return 1;
 }

@@ -5,7 +5,7 @@
 #include "format/number_text.h"
 #include "format/script_store.h"
 
-using vx::Archive;
+using vx::format::Archive;
 
 namespace {
 
@@ -145,20 +145,20 @@ TEST(NumberText, ConversionsBothWays) {
     double value;
     const char* text;
   } cases[] = {{3.5, "3.5"}, {10, "10"}, {0.25, "0.25"}, {-2, "-2"}, {1e-7, "0"}, {123456.125, "123456.125"}};
-  for (const Case& c : cases) EXPECT_EQ(vx::number_to_text(c.value), c.text);
+  for (const Case& c : cases) EXPECT_EQ(vx::format::number_to_text(c.value), c.text);
 
-  EXPECT_EQ(vx::leading_integer("  -42abc"), -42);
-  EXPECT_EQ(vx::leading_integer("abc"), 0);
-  EXPECT_EQ(vx::leading_integer("\xA3\xB1\xA3\xB2"), 12);  // full-width "１２"
-  EXPECT_DOUBLE_EQ(vx::leading_number("2.5e3x"), 2500);
-  EXPECT_DOUBLE_EQ(vx::leading_number("\xA3\xAD\xA3\xB3\xA3\xAE\xA3\xB5"), -3.5);  // "－３．５"
-  EXPECT_DOUBLE_EQ(vx::leading_number("0x10"), 0);
-  EXPECT_DOUBLE_EQ(vx::leading_number("inf"), 0);
-  EXPECT_DOUBLE_EQ(vx::leading_number(".5"), 0.5);
+  EXPECT_EQ(vx::format::leading_integer("  -42abc"), -42);
+  EXPECT_EQ(vx::format::leading_integer("abc"), 0);
+  EXPECT_EQ(vx::format::leading_integer("\xA3\xB1\xA3\xB2"), 12);  // full-width "１２"
+  EXPECT_DOUBLE_EQ(vx::format::leading_number("2.5e3x"), 2500);
+  EXPECT_DOUBLE_EQ(vx::format::leading_number("\xA3\xAD\xA3\xB3\xA3\xAE\xA3\xB5"), -3.5);  // "－３．５"
+  EXPECT_DOUBLE_EQ(vx::format::leading_number("0x10"), 0);
+  EXPECT_DOUBLE_EQ(vx::format::leading_number("inf"), 0);
+  EXPECT_DOUBLE_EQ(vx::format::leading_number(".5"), 0.5);
 }
 
 TEST(ScriptStore, NotesStayWithTheirEntries) {
-  vx::ScriptStore s;
+  vx::format::ScriptStore s;
   s.add("a", "1");
   s.add("b", "2");
   s.add("c", "3");
@@ -179,7 +179,7 @@ TEST(ScriptStore, NotesStayWithTheirEntries) {
   plain.add("d", "3");
   EXPECT_EQ(s.save(), plain.save());  // notes are not written
 
-  vx::ScriptStore loaded;
+  vx::format::ScriptStore loaded;
   ASSERT_TRUE(loaded.load(s.save()));
   EXPECT_EQ(loaded.get_note("b"), "");
 }
@@ -188,7 +188,7 @@ TEST(ScriptStore, NotesStayWithTheirEntries) {
 // different rules; they agree on what the engine writes and part only on
 // malformed or huge input.
 TEST(ContainerIndex, ArchiveAndPackFileRulesSideBySide) {
-  using vx::ContainerRules;
+  using vx::format::ContainerRules;
   struct Case {
     std::string index;
     size_t archive_records, pack_records;
@@ -202,9 +202,9 @@ TEST(ContainerIndex, ArchiveAndPackFileRulesSideBySide) {
       {"\x81|x|0|3", 1, 1, 0, 3},                   // "|" as the second byte of a GBK character
   };
   for (const Case& c : cases) {
-    std::vector<vx::ContainerRecord> archive, pack;
-    vx::read_container_index(c.index, ContainerRules::archive, [&](const vx::ContainerRecord& r) { archive.push_back(r); });
-    vx::read_container_index(c.index, ContainerRules::pack_file, [&](const vx::ContainerRecord& r) { pack.push_back(r); });
+    std::vector<vx::format::ContainerRecord> archive, pack;
+    vx::format::read_container_index(c.index, ContainerRules::archive, [&](const vx::format::ContainerRecord& r) { archive.push_back(r); });
+    vx::format::read_container_index(c.index, ContainerRules::pack_file, [&](const vx::format::ContainerRecord& r) { pack.push_back(r); });
     ASSERT_EQ(archive.size(), c.archive_records) << c.index;
     ASSERT_EQ(pack.size(), c.pack_records) << c.index;
     if (!archive.empty()) EXPECT_EQ(archive[0].length, c.archive_length) << c.index;
@@ -212,12 +212,12 @@ TEST(ContainerIndex, ArchiveAndPackFileRulesSideBySide) {
   }
   // The trailer: the same pieces, the numbers by each rule.
   for (ContainerRules rules : {ContainerRules::archive, ContainerRules::pack_file}) {
-    EXPECT_FALSE(vx::read_container_trailer(std::string("5|\0|3|", 6), rules));
-    auto span = vx::read_container_trailer("5||", rules);
+    EXPECT_FALSE(vx::format::read_container_trailer(std::string("5|\0|3|", 6), rules));
+    auto span = vx::format::read_container_trailer("5||", rules);
     ASSERT_TRUE(span);
     EXPECT_EQ(span->offset, 5);
     EXPECT_EQ(span->length, 0);
   }
-  EXPECT_EQ(vx::read_container_trailer("0|99999999999|", ContainerRules::archive)->length, 99999999999);
-  EXPECT_EQ(vx::read_container_trailer("0|99999999999|", ContainerRules::pack_file)->length, INT32_MAX);
+  EXPECT_EQ(vx::format::read_container_trailer("0|99999999999|", ContainerRules::archive)->length, 99999999999);
+  EXPECT_EQ(vx::format::read_container_trailer("0|99999999999|", ContainerRules::pack_file)->length, INT32_MAX);
 }

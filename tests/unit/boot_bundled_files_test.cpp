@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "util_temp_folder.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 
 namespace {
 
@@ -29,8 +29,8 @@ const std::vector<std::pair<std::string, std::string>> kFiles = {
 
 TEST(BundledFiles, BlockRoundTripsBehindOtherBytes) {
   const std::string prefix = "engine and bundle";
-  const std::string file = prefix + vx::make_bundled_files_block(kFiles);
-  std::vector<vx::BundledFile> found = vx::find_bundled_files(file);
+  const std::string file = prefix + vx::boot::make_bundled_files_block(kFiles);
+  std::vector<vx::platform::BundledFile> found = vx::boot::find_bundled_files(file);
   ASSERT_EQ(found.size(), kFiles.size());
   for (size_t i = 0; i < found.size(); ++i) {
     EXPECT_EQ(found[i].name, kFiles[i].first);
@@ -39,41 +39,41 @@ TEST(BundledFiles, BlockRoundTripsBehindOtherBytes) {
 }
 
 TEST(BundledFiles, DamagedOrMissingBlocksGiveNothing) {
-  const std::string block = vx::make_bundled_files_block(kFiles);
-  EXPECT_TRUE(vx::find_bundled_files("no block here").empty());
-  EXPECT_TRUE(vx::find_bundled_files(block.substr(block.size() - 10)).empty());
+  const std::string block = vx::boot::make_bundled_files_block(kFiles);
+  EXPECT_TRUE(vx::boot::find_bundled_files("no block here").empty());
+  EXPECT_TRUE(vx::boot::find_bundled_files(block.substr(block.size() - 10)).empty());
   std::string wrong_count = block;
   wrong_count[block.size() - 12] = 9;  // the count's low byte
-  EXPECT_TRUE(vx::find_bundled_files(wrong_count).empty());
+  EXPECT_TRUE(vx::boot::find_bundled_files(wrong_count).empty());
   std::string huge_index = block;
   huge_index[block.size() - 14] = '\x7f';  // the index size's high bytes
-  EXPECT_TRUE(vx::find_bundled_files(huge_index).empty());
+  EXPECT_TRUE(vx::boot::find_bundled_files(huge_index).empty());
 }
 
 TEST(BundledFiles, FoundBeforeTheFolderWithThePathRules) {
   TempFolder folder;
   folder.write("data/hero.png", "the folder's copy");
   folder.write("only-here.txt", "on disk");
-  const std::string exe = "engine" + vx::make_bundled_files_block(kFiles);
+  const std::string exe = "engine" + vx::boot::make_bundled_files_block(kFiles);
   folder.write("game", exe);
-  vx::mount_bundled_files((folder.path() / "game").string(), vx::find_bundled_files(exe));
+  vx::platform::mount_bundled_files((folder.path() / "game").string(), vx::boot::find_bundled_files(exe));
 
-  EXPECT_EQ(vx::read_file("data/Hero.PNG"), "png bytes");
-  EXPECT_EQ(vx::read_file("DATA\\hero.png"), "png bytes");
-  EXPECT_EQ(vx::read_file("./data/../data/hero.png"), "png bytes");
-  EXPECT_EQ(vx::read_file(gbk("音乐\\主题.ogg")), std::string("ogg\0bytes", 9));
-  EXPECT_EQ(vx::read_file((folder.path() / "data/hero.png").string()), "png bytes");
-  EXPECT_EQ(vx::read_file("empty.txt"), "");
-  EXPECT_EQ(vx::read_file("only-here.txt"), "on disk");
-  EXPECT_FALSE(vx::find_bundled_file("/elsewhere/data/hero.png"));
+  EXPECT_EQ(vx::platform::read_file("data/Hero.PNG"), "png bytes");
+  EXPECT_EQ(vx::platform::read_file("DATA\\hero.png"), "png bytes");
+  EXPECT_EQ(vx::platform::read_file("./data/../data/hero.png"), "png bytes");
+  EXPECT_EQ(vx::platform::read_file(gbk("音乐\\主题.ogg")), std::string("ogg\0bytes", 9));
+  EXPECT_EQ(vx::platform::read_file((folder.path() / "data/hero.png").string()), "png bytes");
+  EXPECT_EQ(vx::platform::read_file("empty.txt"), "");
+  EXPECT_EQ(vx::platform::read_file("only-here.txt"), "on disk");
+  EXPECT_FALSE(vx::platform::find_bundled_file("/elsewhere/data/hero.png"));
 
   // A file the game writes after it was packaged is read back from the folder.
   timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 60, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, "data/hero.png", later, 0), 0);
-  EXPECT_EQ(vx::read_file("data/Hero.PNG"), "the folder's copy");
+  EXPECT_EQ(vx::platform::read_file("data/Hero.PNG"), "the folder's copy");
 
-  vx::FileHandle handle;
-  ASSERT_TRUE(handle.open(gbk("音乐/主题.OGG"), vx::FileHandle::Access::read));
+  vx::platform::FileHandle handle;
+  ASSERT_TRUE(handle.open(gbk("音乐/主题.OGG"), vx::platform::FileHandle::Access::read));
   EXPECT_EQ(handle.size(), 9);
   EXPECT_EQ(handle.read_at(4, 100), "bytes");
   EXPECT_EQ(handle.duplicate().read_at(0, 3), "ogg");
@@ -86,15 +86,15 @@ std::string read_whole(const std::string& path) {
 }
 
 TEST(ExecutableImage, StrippedCopyEndsWithItsSegmentsAndRuns) {
-  const std::string engine = read_whole(vx::executable_path());
-  const std::string stripped = vx::strip_executable(engine);
+  const std::string engine = read_whole(vx::platform::executable_path());
+  const std::string stripped = vx::platform::strip_executable(engine);
   ASSERT_LT(stripped.size(), engine.size());
-  EXPECT_EQ(vx::executable_image_size(stripped), stripped.size());
+  EXPECT_EQ(vx::platform::executable_image_size(stripped), stripped.size());
   EXPECT_EQ(stripped.substr(64, 1000), engine.substr(64, 1000));  // program headers and code as they were
-  EXPECT_EQ(vx::strip_executable("not an executable"), "not an executable");
+  EXPECT_EQ(vx::platform::strip_executable("not an executable"), "not an executable");
 
   // Data appended to the stripped copy starts where its image ends.
-  EXPECT_EQ(vx::executable_image_size(stripped + "appended game"), stripped.size());
+  EXPECT_EQ(vx::platform::executable_image_size(stripped + "appended game"), stripped.size());
 
   TempFolder folder;
   folder.write("stripped", stripped);

@@ -8,11 +8,11 @@
 
 TEST(Rc4, MatchesPublishedVectorsAndIsItsOwnInverse) {
   // Published RC4 test vectors.
-  EXPECT_EQ(vx::rc4("Plaintext", "Key"), std::string("\xBB\xF3\x16\xE8\xD9\x40\xAF\x0A\xD3", 9));
-  EXPECT_EQ(vx::rc4("pedia", "Wiki"), std::string("\x10\x21\xBF\x04\x20", 5));
+  EXPECT_EQ(vx::format::rc4("Plaintext", "Key"), std::string("\xBB\xF3\x16\xE8\xD9\x40\xAF\x0A\xD3", 9));
+  EXPECT_EQ(vx::format::rc4("pedia", "Wiki"), std::string("\x10\x21\xBF\x04\x20", 5));
   std::string data = "print('hello')";
-  EXPECT_EQ(vx::rc4(vx::rc4(data, "qZ_ro_TK"), "qZ_ro_TK"), data);
-  EXPECT_EQ(vx::rc4("", "k"), "");
+  EXPECT_EQ(vx::format::rc4(vx::format::rc4(data, "qZ_ro_TK"), "qZ_ro_TK"), data);
+  EXPECT_EQ(vx::format::rc4("", "k"), "");
 }
 
 TEST(Base64, PaddingBlanksAndLineBreaks) {
@@ -24,22 +24,22 @@ TEST(Base64, PaddingBlanksAndLineBreaks) {
       {"", ""},              {"YQ==", "a"},          {"YQ", "a"},            {"Y", ""},
       {"YWJj", "abc"},       {"YW=j", "a"},
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::base64_decode(c.in), c.out) << c.in;
+  for (const Case& c : cases) EXPECT_EQ(vx::format::base64_decode(c.in), c.out) << c.in;
   std::string gbk = "\xD6\xD0\xCE\xC4/path";
-  EXPECT_EQ(vx::base64_decode(vx::base64_encode(gbk)), gbk);
+  EXPECT_EQ(vx::format::base64_decode(vx::format::base64_encode(gbk)), gbk);
 }
 
 TEST(CommandLine, SplitsLikeTheEditorExpects) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(vx::split_command_line("12 abc= def"), (V{"12", "abc=", "def"}));
-  EXPECT_EQ(vx::split_command_line("  \"a b\"\tc\r\n"), (V{"a b", "c"}));
-  EXPECT_EQ(vx::split_command_line(""), V{});
-  EXPECT_EQ(vx::split_command_line("\"unterminated x"), V{"unterminated x"});
+  EXPECT_EQ(vx::boot::split_command_line("12 abc= def"), (V{"12", "abc=", "def"}));
+  EXPECT_EQ(vx::boot::split_command_line("  \"a b\"\tc\r\n"), (V{"a b", "c"}));
+  EXPECT_EQ(vx::boot::split_command_line(""), V{});
+  EXPECT_EQ(vx::boot::split_command_line("\"unterminated x"), V{"unterminated x"});
   // A GBK character is never split, whatever its second byte.
-  EXPECT_EQ(vx::split_command_line("\xB0\x20x y"), (V{"\xB0\x20x", "y"}));
+  EXPECT_EQ(vx::boot::split_command_line("\xB0\x20x y"), (V{"\xB0\x20x", "y"}));
   char prog[] = "vxengine", a[] = "with blank", b[] = "plain";
   char* argv[] = {prog, a, b};
-  EXPECT_EQ(vx::split_command_line(vx::join_arguments(3, argv)), (V{"with blank", "plain"}));
+  EXPECT_EQ(vx::boot::split_command_line(vx::boot::join_arguments(3, argv)), (V{"with blank", "plain"}));
 }
 
 TEST(CommandLine, JoinsArgumentsQuotedAsWindowsQuotesThem) {
@@ -60,57 +60,57 @@ TEST(CommandLine, JoinsArgumentsQuotedAsWindowsQuotesThem) {
     char prog[] = "vxengine";
     std::string arg = c.argument;
     char* argv[] = {prog, arg.data()};
-    EXPECT_EQ(vx::join_arguments(2, argv), c.joined) << c.argument;
+    EXPECT_EQ(vx::boot::join_arguments(2, argv), c.joined) << c.argument;
   }
 }
 
 TEST(CompressedBlock, RoundTripAndEveryRejection) {
   std::string data(100000, 'x');
   for (size_t i = 0; i < data.size(); i += 7) data[i] = static_cast<char>(i);
-  std::string block = vx::compress(data);
+  std::string block = vx::format::compress(data);
   ASSERT_GE(block.size(), 8u);
   EXPECT_EQ(block.substr(0, 4), std::string("\x0D\x0F\x3E\x03", 4));
-  EXPECT_EQ(vx::decompress(block), data);
+  EXPECT_EQ(vx::format::decompress(block), data);
 
   auto with_size = [&](int32_t size) {
     std::string b = block;
     for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>((static_cast<uint32_t>(size) >> (8 * i)) & 0xFF);
     return b;
   };
-  EXPECT_EQ(vx::decompress(with_size(60000)), data);      // up to twice the stored size is fine
-  EXPECT_EQ(vx::decompress(with_size(49999)), "");        // inflates to more than twice
-  EXPECT_EQ(vx::decompress(with_size(0)), "");
-  EXPECT_EQ(vx::decompress(with_size(-1)), "");
-  EXPECT_EQ(vx::decompress(with_size(1073741824)), "");
-  EXPECT_EQ(vx::decompress(block.substr(0, 7)), "");
-  EXPECT_EQ(vx::decompress(block.substr(0, block.size() - 3)), "");  // truncated stream
+  EXPECT_EQ(vx::format::decompress(with_size(60000)), data);      // up to twice the stored size is fine
+  EXPECT_EQ(vx::format::decompress(with_size(49999)), "");        // inflates to more than twice
+  EXPECT_EQ(vx::format::decompress(with_size(0)), "");
+  EXPECT_EQ(vx::format::decompress(with_size(-1)), "");
+  EXPECT_EQ(vx::format::decompress(with_size(1073741824)), "");
+  EXPECT_EQ(vx::format::decompress(block.substr(0, 7)), "");
+  EXPECT_EQ(vx::format::decompress(block.substr(0, block.size() - 3)), "");  // truncated stream
   std::string bad_magic = block;
   bad_magic[0] = 0;
-  EXPECT_EQ(vx::decompress(bad_magic), "");
+  EXPECT_EQ(vx::format::decompress(bad_magic), "");
   std::string damaged = block;
   damaged[20] ^= 0x55;
-  EXPECT_EQ(vx::decompress(damaged), "");
+  EXPECT_EQ(vx::format::decompress(damaged), "");
 }
 
 TEST(Bundle, MarkersPiecesAndChunks) {
-  std::string tail = vx::make_bundle_tail({"L1", "L2", "G"});
+  std::string tail = vx::boot::make_bundle_tail({"L1", "L2", "G"});
   std::string file = "engine bytes" + tail + "trailing";
-  auto block = vx::find_bundle_block(file);
+  auto block = vx::boot::find_bundle_block(file);
   ASSERT_TRUE(block);
-  EXPECT_EQ(vx::decompress(*block), "L1|_|L2|_|G");
-  EXPECT_FALSE(vx::find_bundle_block("no marker here"));
+  EXPECT_EQ(vx::format::decompress(*block), "L1|_|L2|_|G");
+  EXPECT_FALSE(vx::boot::find_bundle_block("no marker here"));
   // Without an end marker the block is empty.
-  EXPECT_EQ(vx::find_bundle_block(vx::encrypted_start_marker() + "abc")->size(), 0u);
+  EXPECT_EQ(vx::boot::find_bundle_block(vx::boot::encrypted_start_marker() + "abc")->size(), 0u);
   // The first start marker counts.
-  std::string twice = "x" + vx::encrypted_start_marker() + "A" + vx::encrypted_end_marker() + tail;
-  EXPECT_EQ(*vx::find_bundle_block(twice), "A");
+  std::string twice = "x" + vx::boot::encrypted_start_marker() + "A" + vx::boot::encrypted_end_marker() + tail;
+  EXPECT_EQ(*vx::boot::find_bundle_block(twice), "A");
 
-  EXPECT_EQ(vx::split_pieces("G").size(), 1u);
-  EXPECT_EQ(vx::split_pieces("a|_|b|_|").size(), 3u);
+  EXPECT_EQ(vx::boot::split_pieces("G").size(), 1u);
+  EXPECT_EQ(vx::boot::split_pieces("a|_|b|_|").size(), 3u);
 
   std::string bytecode = "\x1b\x4c\x4a\x02rest";
-  EXPECT_EQ(vx::decode_chunk(bytecode, "k"), bytecode);
-  std::string inside = vx::rc4("src", "k") + "\x1b\x4c\x4a\x02";
-  EXPECT_EQ(vx::decode_chunk(inside, "k"), inside);  // the signature anywhere keeps it as it is
-  EXPECT_EQ(vx::decode_chunk(vx::rc4("src", "k"), "k"), "src");
+  EXPECT_EQ(vx::boot::decode_chunk(bytecode, "k"), bytecode);
+  std::string inside = vx::format::rc4("src", "k") + "\x1b\x4c\x4a\x02";
+  EXPECT_EQ(vx::boot::decode_chunk(inside, "k"), inside);  // the signature anywhere keeps it as it is
+  EXPECT_EQ(vx::boot::decode_chunk(vx::format::rc4("src", "k"), "k"), "src");
 }

@@ -25,8 +25,8 @@ int count_finalizer(lua_State*) {
 // Runs UTF-8 source and returns its first result as text ("" on an error,
 // which fails the test).
 std::string eval(lua_State* L, const std::string& utf8_source) {
-  if (luaL_loadstring(L, vx::gbk(utf8_source).c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-    ADD_FAILURE() << vx::gbk_to_utf8(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+  if (luaL_loadstring(L, vx::platform::gbk(utf8_source).c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+    ADD_FAILURE() << vx::platform::gbk_to_utf8(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
     lua_pop(L, 1);
     return {};
   }

@@ -19,7 +19,7 @@ class WindowProcedureTest : public LuaTest {
   }
 
   intptr_t send(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
-    return dispatch_window_message(WindowMessage{message, wparam, lparam});
+    return dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
   }
 
   bool pressed(int code) { return key_pressed_this_frame(code); }
@@ -27,16 +27,16 @@ class WindowProcedureTest : public LuaTest {
 };
 
 TEST_F(WindowProcedureTest, KeysAreRecordedOncePerPressAndNeverAbove255) {
-  send(wm::kKeyDown, 'A', 1);
+  send(platform::wm::kKeyDown, 'A', 1);
   EXPECT_TRUE(pressed('A'));
   EXPECT_FALSE(released('A'));
   clear_frame_input();
-  send(wm::kKeyDown, 'A', 1 | kKeyWasDown);  // auto-repeat
-  send(wm::kKeyDown, vk::kProcessKey, 1);    // IME key
-  send(wm::kKeyDown, 256, 1);
-  send(wm::kKeyUp, 300, 1);
+  send(platform::wm::kKeyDown, 'A', 1 | platform::kKeyWasDown);  // auto-repeat
+  send(platform::wm::kKeyDown, platform::vk::kProcessKey, 1);    // IME key
+  send(platform::wm::kKeyDown, 256, 1);
+  send(platform::wm::kKeyUp, 300, 1);
   for (int code = 1; code <= 256; ++code) EXPECT_FALSE(pressed(code) || released(code)) << code;
-  send(wm::kKeyUp, 'A', 1 | kKeyWasDown | kKeyReleasing);
+  send(platform::wm::kKeyUp, 'A', 1 | platform::kKeyWasDown | platform::kKeyReleasing);
   EXPECT_TRUE(released('A'));
   EXPECT_FALSE(pressed(0) || pressed(257) || pressed(-1) || released(256));
 }
@@ -47,9 +47,9 @@ TEST_F(WindowProcedureTest, MouseButtonsUseTheirVirtualKeys) {
     int code;
     bool press;
   } cases[] = {
-      {wm::kLButtonDown, 1, true},  {wm::kLButtonDblClk, 1, true}, {wm::kLButtonUp, 1, false},
-      {wm::kRButtonDown, 2, true},  {wm::kRButtonDblClk, 2, true}, {wm::kRButtonUp, 2, false},
-      {wm::kMButtonDown, 4, true},  {wm::kMButtonDblClk, 4, true}, {wm::kMButtonUp, 4, false},
+      {platform::wm::kLButtonDown, 1, true},  {platform::wm::kLButtonDblClk, 1, true}, {platform::wm::kLButtonUp, 1, false},
+      {platform::wm::kRButtonDown, 2, true},  {platform::wm::kRButtonDblClk, 2, true}, {platform::wm::kRButtonUp, 2, false},
+      {platform::wm::kMButtonDown, 4, true},  {platform::wm::kMButtonDblClk, 4, true}, {platform::wm::kMButtonUp, 4, false},
   };
   for (const auto& c : cases) {
     clear_frame_input();
@@ -58,43 +58,43 @@ TEST_F(WindowProcedureTest, MouseButtonsUseTheirVirtualKeys) {
     EXPECT_EQ(released(c.code), !c.press) << c.message;
   }
   clear_frame_input();
-  send(wm::kXButtonDown, 1 << 16);
+  send(platform::wm::kXButtonDown, 1 << 16);
   for (int code = 1; code <= 256; ++code) EXPECT_FALSE(pressed(code)) << code;
 }
 
 TEST_F(WindowProcedureTest, WheelKeepsTheLastMessageOfTheFrame) {
   const auto wheel = [](int delta) { return static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16; };
-  send(wm::kMouseWheel, wheel(-120));
-  send(wm::kMouseWheel, wheel(-120));
+  send(platform::wm::kMouseWheel, wheel(-120));
+  send(platform::wm::kMouseWheel, wheel(-120));
   EXPECT_EQ(engine().input.wheel_delta, -120);
-  send(wm::kMouseWheel, wheel(240) | kMkShift);
+  send(platform::wm::kMouseWheel, wheel(240) | platform::kMkShift);
   EXPECT_EQ(engine().input.wheel_delta, 240);
   clear_frame_input();
   EXPECT_EQ(engine().input.wheel_delta, 0);
 }
 
 TEST_F(WindowProcedureTest, SystemKeys) {
-  EXPECT_EQ(send(wm::kSysKeyDown, vk::kMenu, kKeyAltDown), 1);  // kept from the system menu
-  EXPECT_TRUE(pressed(vk::kMenu));
-  EXPECT_EQ(send(wm::kSysKeyDown, 'X', kKeyAltDown), 0);
+  EXPECT_EQ(send(platform::wm::kSysKeyDown, platform::vk::kMenu, platform::kKeyAltDown), 1);  // kept from the system menu
+  EXPECT_TRUE(pressed(platform::vk::kMenu));
+  EXPECT_EQ(send(platform::wm::kSysKeyDown, 'X', platform::kKeyAltDown), 0);
   EXPECT_TRUE(pressed('X'));
-  EXPECT_EQ(send(wm::kSysKeyDown, vk::kF10, 0), 1);
-  EXPECT_TRUE(pressed(vk::kF10));
-  send(wm::kSysKeyDown, vk::kReturn, kKeyAltDown);  // Alt+Enter passes unrecorded
-  EXPECT_FALSE(pressed(vk::kReturn));
-  send(wm::kSysKeyDown, 'Y', kKeyAltDown | kKeyWasDown);
+  EXPECT_EQ(send(platform::wm::kSysKeyDown, platform::vk::kF10, 0), 1);
+  EXPECT_TRUE(pressed(platform::vk::kF10));
+  send(platform::wm::kSysKeyDown, platform::vk::kReturn, platform::kKeyAltDown);  // Alt+Enter passes unrecorded
+  EXPECT_FALSE(pressed(platform::vk::kReturn));
+  send(platform::wm::kSysKeyDown, 'Y', platform::kKeyAltDown | platform::kKeyWasDown);
   EXPECT_FALSE(pressed('Y'));
-  EXPECT_EQ(send(wm::kSysKeyUp, vk::kMenu, kKeyWasDown | kKeyReleasing), 1);
-  EXPECT_TRUE(released(vk::kMenu));
+  EXPECT_EQ(send(platform::wm::kSysKeyUp, platform::vk::kMenu, platform::kKeyWasDown | platform::kKeyReleasing), 1);
+  EXPECT_TRUE(released(platform::vk::kMenu));
   EXPECT_FALSE(engine().close_requested);
   // Alt+F4 goes on to the default procedure, which asks to close.
-  send(wm::kSysKeyDown, vk::kF4, kKeyAltDown);
-  EXPECT_FALSE(pressed(vk::kF4));
+  send(platform::wm::kSysKeyDown, platform::vk::kF4, platform::kKeyAltDown);
+  EXPECT_FALSE(pressed(platform::vk::kF4));
   EXPECT_TRUE(engine().close_requested);
 }
 
 TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
-  EXPECT_EQ(send(wm::kClose), 0);
+  EXPECT_EQ(send(platform::wm::kClose), 0);
   EXPECT_TRUE(engine().close_requested);  // no query: close
 
   fill_close_query_slot();
@@ -112,7 +112,7 @@ TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
   for (const auto& c : cases) {
     run(c.definition);
     engine().close_requested = !c.closes;
-    send(wm::kClose);
+    send(platform::wm::kClose);
     EXPECT_EQ(engine().close_requested, c.closes) << c.definition;
   }
 }
@@ -124,22 +124,22 @@ TEST_F(WindowProcedureTest, FocusAndResizeReachTheScript) {
       "function 屏幕失去焦点() log = log .. '-' error('ignored') end\n"
       "function 窗口大小被改变(w, h) log = log .. 'size' .. w .. 'x' .. h end\n"
       "G_vxEngine = {}");
-  send(wm::kKillFocus);
+  send(platform::wm::kKillFocus);
   EXPECT_FALSE(engine().has_focus);
-  send(wm::kSetFocus);
+  send(platform::wm::kSetFocus);
   EXPECT_TRUE(engine().has_focus);
   // Without a window the client area is empty, as when minimised.
-  send(wm::kSize, kSizeMinimized, 0);
+  send(platform::wm::kSize, platform::kSizeMinimized, 0);
   EXPECT_EQ(eval("log"), "-+size0x0");
   EXPECT_EQ(eval("G_vxEngine.width .. ',' .. G_vxEngine.height"), "0,0");
   EXPECT_EQ(engine().view_width, 0);
   run("G_vxEngine = 5");  // not a table: the fields are left alone
-  send(wm::kSize);
+  send(platform::wm::kSize);
 }
 
 TEST_F(WindowProcedureTest, MoveMarksTheClientRectangleStale) {
   engine().rect_stale = false;
-  send(wm::kMove, 0, make_lparam(10, 20));
+  send(platform::wm::kMove, 0, platform::make_lparam(10, 20));
   EXPECT_TRUE(engine().rect_stale);
 }
 
@@ -148,8 +148,8 @@ TEST_F(WindowProcedureTest, MoveMarksTheClientRectangleStale) {
 WindowProcedure g_previous = nullptr;
 int g_characters = 0;
 
-intptr_t character_hook(const WindowMessage& message) {
-  if (message.message == wm::kChar) {
+intptr_t character_hook(const platform::WindowMessage& message) {
+  if (message.message == platform::wm::kChar) {
     ++g_characters;
     return 0;
   }
@@ -160,16 +160,16 @@ TEST_F(WindowProcedureTest, HooksGoInFrontOfTheChain) {
   g_characters = 0;
   g_previous = push_window_procedure(character_hook);
   EXPECT_EQ(g_previous, &engine_window_procedure);
-  send(wm::kChar, 'a');
-  send(wm::kKeyDown, 'A', 1);
+  send(platform::wm::kChar, 'a');
+  send(platform::wm::kKeyDown, 'A', 1);
   EXPECT_EQ(g_characters, 1);
   EXPECT_TRUE(pressed('A'));
 }
 
 TEST_F(WindowProcedureTest, InputScriptFunctionsReadTheFrameFlags) {
-  send(wm::kKeyDown, 'Q', 1);
-  send(wm::kLButtonUp);
-  send(wm::kMouseWheel, static_cast<uintptr_t>(static_cast<uint16_t>(-120)) << 16);
+  send(platform::wm::kKeyDown, 'Q', 1);
+  send(platform::wm::kLButtonUp);
+  send(platform::wm::kMouseWheel, static_cast<uintptr_t>(static_cast<uint16_t>(-120)) << 16);
   engine().input.cursor_x = 12;
   engine().input.cursor_y = 34;
   EXPECT_EQ(eval("tostring(C_取按键按下(81)) .. tostring(C_取按键弹起(81)) .. tostring(C_取按键弹起(1))"),

@@ -5,7 +5,7 @@
 #include "script/handle_table.h"
 
 TEST(HandleTable, HandlesAreOneBasedStableAndCheckedOnLookup) {
-  vx::HandleTable<std::string> table;
+  vx::script::HandleTable<std::string> table;
   EXPECT_EQ(table.find(1), nullptr);
   EXPECT_EQ(table.create("a"), 1);
   std::string* first = table.find(1);

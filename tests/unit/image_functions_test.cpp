@@ -59,14 +59,14 @@ TEST_F(ImageFunctions, PixelsReadAndWriteAsSignedArgb) {
 
 TEST_F(ImageFunctions, SavesInTheOwnFormat) {
   run("h = C_图创建L(fixtures .. 'png_rgba.png', false)  C_图保存L(h, dir .. 'out.png')");
-  std::string png = vx::read_native_file(dir + "/out.png").value_or("");
+  std::string png = vx::platform::read_native_file(dir + "/out.png").value_or("");
   EXPECT_EQ(png.substr(0, 4), "\x89PNG");
   run("C_图缩放(h, 2, 2)  C_图保存L(h, dir .. 'scaled.png')");
-  auto scaled = vx::read_native_file(dir + "/scaled.png");
+  auto scaled = vx::platform::read_native_file(dir + "/scaled.png");
   ASSERT_TRUE(scaled);  // written, and empty
   EXPECT_EQ(scaled->size(), 0u);
   run("C_图保存L(99, dir .. 'nothing.png')");
-  EXPECT_FALSE(vx::read_native_file(dir + "/nothing.png"));
+  EXPECT_FALSE(vx::platform::read_native_file(dir + "/nothing.png"));
 }
 
 TEST_F(ImageFunctions, OutOfRangeHandlesDoNothing) {
@@ -110,7 +110,7 @@ TEST_F(ImageFunctions, MissingImageFileIsReported) {
   const ssize_t n = read(fds[0], buffer, sizeof buffer);
   close(fds[0]);
   vx::script::host().editor.open(0);
-  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), vx::gbk(">>>[错误] 图片文件不存在:" + dir + "/无.png<<<\r\n"));
+  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), vx::platform::gbk(">>>[错误] 图片文件不存在:" + dir + "/无.png<<<\r\n"));
 }
 
 TEST_F(ImageFunctions, LoadFromMemoryRefusesUnreadableAddresses) {
@@ -124,10 +124,10 @@ TEST_F(ImageFunctions, CaptureHeaderPadsRows) {
   // Width 3: rows of 9 pixel bytes and 3 of padding; both size fields count them.
   const std::string file = vx::capture_screen(0, 0, 3, 2);
   ASSERT_EQ(file.size(), 54u + 24);
-  EXPECT_EQ(file.substr(0, 54), vx::bmp_header(3, 2, 24));
+  EXPECT_EQ(file.substr(0, 54), vx::platform::bmp_header(3, 2, 24));
   EXPECT_EQ(static_cast<uint8_t>(file[2]), 78);
   EXPECT_EQ(static_cast<uint8_t>(file[34]), 24);
   EXPECT_EQ(file.substr(54), std::string(24, '\0'));  // no window: black
   run("C_截图(dir .. 'shot.bmp', 0, 0, 3, 2)");
-  EXPECT_EQ(vx::read_native_file(dir + "/shot.bmp").value_or(""), file);
+  EXPECT_EQ(vx::platform::read_native_file(dir + "/shot.bmp").value_or(""), file);
 }

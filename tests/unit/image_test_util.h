@@ -9,7 +9,7 @@
 namespace image_test {
 
 inline std::string fixture(const std::string& name) {
-  return vx::read_native_file(std::string(VX_FIXTURES) + "/images/" + name).value_or("");
+  return vx::platform::read_native_file(std::string(VX_FIXTURES) + "/images/" + name).value_or("");
 }
 
 inline void put16(std::string& s, size_t at, uint32_t v) {

@@ -9,7 +9,7 @@ namespace {
 
 class ReleaseSharedLibraries : public testing::Environment {
  public:
-  void TearDown() override { vx::release_shared_libraries(); }
+  void TearDown() override { vx::platform::release_shared_libraries(); }
 };
 
 [[maybe_unused]] const testing::Environment* const kRelease =

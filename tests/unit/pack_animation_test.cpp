@@ -12,14 +12,14 @@
 #include "platform/pooled_file.h"
 #include "util_temp_folder.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 using vx::MemoryStore;
 
 namespace {
 
 std::vector<std::string> pieces(std::string_view text, std::string_view sep) {
   std::vector<std::string> out;
-  for (std::string_view p : vx::split_text(text, sep)) out.emplace_back(p);
+  for (std::string_view p : vx::format::split_text(text, sep)) out.emplace_back(p);
   return out;
 }
 
@@ -44,7 +44,7 @@ std::string header_with(const std::string& field) {
 }
 
 std::string password_field(std::string_view password) {
-  return "c%^Mw:" + vx::rc4(password, vx::keys::kAnimationPack) + ")m?W%";
+  return "c%^Mw:" + vx::format::rc4(password, vx::format::keys::kAnimationPack) + ")m?W%";
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ TEST(TextPieces, NumbersWithFullWidthDigitsSignsAndSaturation) {
       {gbk("－７"), -7},  {gbk("　５"), 5},  {"99999999999", INT32_MAX},
       {"-99999999999", INT32_MIN},           {"123456789012345678901234567890", INT32_MAX},
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::piece_to_int32(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(vx::format::piece_to_int32(c.text), c.want) << c.text;
 }
 
 TEST(AnimationPack, ReadsTheDocumentedTrailerAndSections) {
@@ -159,7 +159,7 @@ TEST(AnimationPack, PasswordField) {
       {header_with("c%^Mw:)m?W%"), "x", false},
       {header_with("c%^Mw:abc"), "", true},  // start marker without end: empty stored password
       {header_with("c%^Mw:abc"), "abc", false},
-      {"c%^Mw:" + vx::rc4("ab", vx::keys::kAnimationPack), "ab", false},  // short file, no end marker
+      {"c%^Mw:" + vx::format::rc4("ab", vx::format::keys::kAnimationPack), "ab", false},  // short file, no end marker
   };
   for (const Case& c : cases)
     EXPECT_EQ(vx::animation_pack_password_accepted(c.header, c.password), c.accepted) << c.header.substr(0, 20) << " / " << c.password;
@@ -207,12 +207,12 @@ TEST(AnimationPack, OpenPacksHoldABoundedNumberOfDescriptors) {
     packs.push_back(vx::open_animation_pack(i == 0 ? "b.pak" : "a.pak", ""));
     ASSERT_EQ(packs.back().status, vx::AnimationPackStatus::opened);
   }
-  EXPECT_LE(descriptors(), before + static_cast<int>(vx::kPooledDescriptors));
+  EXPECT_LE(descriptors(), before + static_cast<int>(vx::platform::kPooledDescriptors));
   for (int i = 1; i < 64; ++i) {
     const vx::AnimationPackIndex& index = packs[i].index;
     EXPECT_EQ(vx::read_animation_frame(*packs[i].file, index.starts[0], index.ends[0]), "frame-one") << i;
   }
-  EXPECT_LE(descriptors(), before + static_cast<int>(vx::kPooledDescriptors));
+  EXPECT_LE(descriptors(), before + static_cast<int>(vx::platform::kPooledDescriptors));
 
   // b.pak gave its descriptor up long ago; another file now has its name.
   std::filesystem::remove(folder.path() / "b.pak");

@@ -122,7 +122,7 @@ TEST(PackFile, NumbersTruthValuesAndZeroBytes) {
   EXPECT_TRUE(pack.add_bool("yes", true));
   EXPECT_TRUE(pack.add_text("upper", "TRUE"));
   EXPECT_TRUE(pack.add_bytes("zero", std::string("ab\0cd", 5)));
-  EXPECT_TRUE(pack.add_text("wide", vx::gbk("１.５e１")));
+  EXPECT_TRUE(pack.add_text("wide", vx::platform::gbk("１.５e１")));
   EXPECT_EQ(pack.read_text("half"), "2.5");
   EXPECT_EQ(pack.read_text("three"), "3");
   EXPECT_EQ(pack.read_number("half"), 2.5);
@@ -158,7 +158,7 @@ TEST(PackFile, PackedEntriesRoundTrip) {
   EXPECT_TRUE(pack.add_packed_bytes("empty", ""));
   EXPECT_FALSE(pack.add_packed_text("bytes", "again"));
   EXPECT_LT(pack.entry_length("bytes"), 100);
-  EXPECT_EQ(pack.read_bytes("bytes"), vx::compress(big));
+  EXPECT_EQ(pack.read_bytes("bytes"), vx::format::compress(big));
   EXPECT_EQ(pack.read_packed_bytes("bytes"), big);
   EXPECT_EQ(pack.read_packed_text("text"), "hi");
   EXPECT_EQ(pack.read_packed_number("number"), -1.25);
@@ -184,7 +184,7 @@ TEST(PackFile, SavingTwiceKeepsTheOldIndexAndReadersUseTheLastTrailer) {
   ASSERT_TRUE(reader.open(dir.file("p")));
   EXPECT_EQ(reader.entry_count(), 2);
   EXPECT_EQ(reader.read_text("b"), "z");
-  vx::Archive archive;  // the same layout reads as an archive container
+  vx::format::Archive archive;  // the same layout reads as an archive container
   ASSERT_TRUE(archive.load(bytes));
   EXPECT_EQ(archive.get_text("b"), "z");
 }
@@ -260,7 +260,7 @@ TEST(PackFile, ReadOnlyFilesOpenOnlyForReading) {
   std::string path = dir.write("ro", kExample);
   chmod(path.c_str(), 0444);
   PackFile pack;
-  EXPECT_TRUE(pack.open(path, vx::FileHandle::Access::read));
+  EXPECT_TRUE(pack.open(path, vx::platform::FileHandle::Access::read));
   EXPECT_EQ(pack.read_text("a"), "xy");
   if (geteuid() != 0) {
     EXPECT_FALSE(pack.open(path));  // root may write anything
@@ -269,8 +269,8 @@ TEST(PackFile, ReadOnlyFilesOpenOnlyForReading) {
 
 TEST(Rc4, EmptyKeyRunsTheKeystreamOnTheIdentityPermutation) {
   // Identity permutation, no key schedule: keystream 02 05 07 ...
-  EXPECT_EQ(vx::rc4("abc", ""), "cgd");
-  EXPECT_EQ(vx::rc4(vx::rc4("some text", ""), ""), "some text");
+  EXPECT_EQ(vx::format::rc4("abc", ""), "cgd");
+  EXPECT_EQ(vx::format::rc4(vx::format::rc4("some text", ""), ""), "some text");
 }
 
 TEST_F(LuaTest, PackScriptFunctionsWriteAndReadFiles) {
@@ -302,7 +302,7 @@ TEST_F(LuaTest, PasswordEntriesAndEmptyEntries) {
       "WriteText_pack_p(h, 'pw', 'Key', 'hidden')\nWriteText_pack_p(h, 'nopw', '', 'abc')\n"
       "WriteText_pack(h, 'empty', '')\nSave_pack(h)\nClose_pack(h)\nOpen_pack(h, '" + path + "')");
   EXPECT_EQ(eval("ReadText_pack_p(h, 'pw', 'Key')"), "hidden");
-  EXPECT_EQ(eval("ReadText_pack(h, 'pw')"), vx::rc4("hidden", "Key"));
+  EXPECT_EQ(eval("ReadText_pack(h, 'pw')"), vx::format::rc4("hidden", "Key"));
   EXPECT_EQ(eval("ReadText_pack(h, 'nopw')"), "cgd");
   EXPECT_EQ(eval("ReadText_pack_p(h, 'nopw')"), "abc");
   EXPECT_NE(eval("ReadText_pack_p(h, 'pw', 'key')"), "hidden");  // a wrong password is not detected

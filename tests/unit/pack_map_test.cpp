@@ -8,7 +8,7 @@
 #include "script/script_host.h"
 #include "pack_test_files.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 using vx::MapData;
 using vx::MapSprite;
 using vx::MemoryStore;
@@ -41,8 +41,8 @@ const std::vector<std::vector<MapSprite>> kLayers = {
 std::unique_ptr<MemoryStore> store(std::string bytes) { return std::make_unique<MemoryStore>(std::move(bytes)); }
 
 // A layer-data archive built by hand, for entries vxtool never writes.
-std::string map_with_layer_data(vx::Archive& layer_data) {
-  vx::Archive map;
+std::string map_with_layer_data(vx::format::Archive& layer_data) {
+  vx::format::Archive map;
   map.add(gbk("层数据"), layer_data.save());
   return map.save();
 }
@@ -98,7 +98,7 @@ TEST(MapData, LayerCountIsTheStoredNumberWhateverTheEntries) {
   EXPECT_EQ(map.load(store(vx::write_map({}, {}, 3)), fake.services), 3);
   EXPECT_FALSE(map.layer("1"));
 
-  vx::Archive layers;
+  vx::format::Archive layers;
   layers.add_text(gbk("层数"), "-2.9");
   EXPECT_EQ(map.load(store(map_with_layer_data(layers)), fake.services), -2);
   layers.clear();
@@ -107,7 +107,7 @@ TEST(MapData, LayerCountIsTheStoredNumberWhateverTheEntries) {
 }
 
 TEST(MapData, SpritesWithOddEntries) {
-  vx::Archive upper, partial, layer, layers;
+  vx::format::Archive upper, partial, layer, layers;
   upper.add_text(gbk("水平"), "TRUE");
   upper.add_text(gbk("垂直"), "true");
   upper.add_text("x", gbk("１２"));
@@ -137,7 +137,7 @@ TEST(MapData, SpritesWithOddEntries) {
 }
 
 TEST(MapData, DamagedSpriteCountsCannotOutgrowTheLayer) {
-  vx::Archive layer, layers;
+  vx::format::Archive layer, layers;
   layer.add_text(gbk("精灵数"), "2000000000");
   layer.add("1", "");
   layers.add(gbk("层数"), "1");
@@ -155,7 +155,7 @@ TEST(MapData, FilesThatAreNotMapsLoadEmpty) {
   FakeTextures fake;
   MapData map;
   const std::string not_archives = [] {
-    vx::Archive m;
+    vx::format::Archive m;
     m.add(gbk("素材库"), "not an archive");
     m.add(gbk("层数据"), "nor this");
     return m.save();

@@ -19,10 +19,10 @@ class ScratchDir {
   // Path of a file in the folder (UTF-8 names are GBK-free ASCII here).
   std::string file(const std::string& name) const { return path_ + "/" + name; }
   std::string write(const std::string& name, const std::string& bytes) const {
-    EXPECT_TRUE(vx::write_native_file(file(name), bytes));
+    EXPECT_TRUE(vx::platform::write_native_file(file(name), bytes));
     return file(name);
   }
-  std::string read(const std::string& name) const { return vx::read_native_file(file(name)).value_or("<missing>"); }
+  std::string read(const std::string& name) const { return vx::platform::read_native_file(file(name)).value_or("<missing>"); }
 
  private:
   std::string path_;

@@ -81,7 +81,7 @@ TEST(VirtualKeys, TableCoversTheKeyboard) {
       {SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, true, 0},
   };
   for (const KeyCase& c : cases)
-    EXPECT_EQ(virtual_key(c.scancode, c.keycode, c.num_lock), c.expected) << SDL_GetScancodeName(c.scancode);
+    EXPECT_EQ(platform::virtual_key(c.scancode, c.keycode, c.num_lock), c.expected) << SDL_GetScancodeName(c.scancode);
 }
 
 SDL_Event key_event(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod, bool repeat = false) {
@@ -115,8 +115,8 @@ SDL_Event window_event(Uint8 event, int data1 = 0, int data2 = 0) {
   return e;
 }
 
-std::vector<WindowMessage> translate(EventTranslator& t, const SDL_Event& e) {
-  std::vector<WindowMessage> out;
+std::vector<platform::WindowMessage> translate(platform::EventTranslator& t, const SDL_Event& e) {
+  std::vector<platform::WindowMessage> out;
   t.translate(e, out);
   return out;
 }
@@ -124,24 +124,24 @@ std::vector<WindowMessage> translate(EventTranslator& t, const SDL_Event& e) {
 constexpr Uint16 kNum = KMOD_NUM;
 
 TEST(EventTranslation, KeyDownRepeatAndUpCarryTheWindowsBits) {
-  EventTranslator t;
+  platform::EventTranslator t;
   auto down = translate(t, key_event(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, kNum));
   ASSERT_EQ(down.size(), 1u);
-  EXPECT_EQ(down[0].message, wm::kKeyDown);
+  EXPECT_EQ(down[0].message, platform::wm::kKeyDown);
   EXPECT_EQ(down[0].wparam, 'A');
   EXPECT_EQ(down[0].lparam, 1);
 
   auto repeat = translate(t, key_event(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, kNum, true));
   ASSERT_EQ(repeat.size(), 1u);
-  EXPECT_EQ(repeat[0].lparam & kKeyWasDown, kKeyWasDown);
+  EXPECT_EQ(repeat[0].lparam & platform::kKeyWasDown, platform::kKeyWasDown);
 
   auto up = translate(t, key_event(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, kNum));
   ASSERT_EQ(up.size(), 1u);
-  EXPECT_EQ(up[0].message, wm::kKeyUp);
-  EXPECT_EQ(up[0].lparam & (kKeyWasDown | kKeyReleasing), kKeyWasDown | kKeyReleasing);
+  EXPECT_EQ(up[0].message, platform::wm::kKeyUp);
+  EXPECT_EQ(up[0].lparam & (platform::kKeyWasDown | platform::kKeyReleasing), platform::kKeyWasDown | platform::kKeyReleasing);
 
   auto arrow = translate(t, key_event(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT, kNum));
-  EXPECT_EQ(arrow[0].lparam & kKeyExtended, kKeyExtended);
+  EXPECT_EQ(arrow[0].lparam & platform::kKeyExtended, platform::kKeyExtended);
 }
 
 TEST(EventTranslation, AltCombinationsAndF10AreSystemKeys) {
@@ -152,29 +152,29 @@ TEST(EventTranslation, AltCombinationsAndF10AreSystemKeys) {
     Uint32 type;
     uint32_t message;
   } cases[] = {
-      {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, SDL_KEYDOWN, wm::kSysKeyDown},
-      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, SDL_KEYDOWN, wm::kSysKeyDown},
-      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, SDL_KEYUP, wm::kSysKeyUp},
-      {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE, SDL_KEYUP, wm::kSysKeyUp},
-      {SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, SDL_KEYDOWN, wm::kSysKeyDown},
-      {SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT, SDL_KEYDOWN, wm::kSysKeyDown},
-      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT | KMOD_LCTRL, SDL_KEYDOWN, wm::kKeyDown},  // AltGr
-      {SDL_SCANCODE_F4, SDLK_F4, KMOD_NONE, SDL_KEYDOWN, wm::kKeyDown},
+      {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, SDL_KEYDOWN, platform::wm::kSysKeyDown},
+      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, SDL_KEYDOWN, platform::wm::kSysKeyDown},
+      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, SDL_KEYUP, platform::wm::kSysKeyUp},
+      {SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE, SDL_KEYUP, platform::wm::kSysKeyUp},
+      {SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, SDL_KEYDOWN, platform::wm::kSysKeyDown},
+      {SDL_SCANCODE_F4, SDLK_F4, KMOD_RALT, SDL_KEYDOWN, platform::wm::kSysKeyDown},
+      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT | KMOD_LCTRL, SDL_KEYDOWN, platform::wm::kKeyDown},  // AltGr
+      {SDL_SCANCODE_F4, SDLK_F4, KMOD_NONE, SDL_KEYDOWN, platform::wm::kKeyDown},
   };
   for (const Case& c : cases) {
-    EventTranslator t;
+    platform::EventTranslator t;
     auto out = translate(t, key_event(c.type, c.scancode, c.keycode, c.mod));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out[0].message, c.message) << SDL_GetScancodeName(c.scancode);
-    EXPECT_EQ((out[0].lparam & kKeyAltDown) != 0, (c.mod & KMOD_ALT) != 0);
+    EXPECT_EQ((out[0].lparam & platform::kKeyAltDown) != 0, (c.mod & KMOD_ALT) != 0);
   }
 }
 
 TEST(EventTranslation, CharactersFollowTheirKeys) {
-  EventTranslator t;
+  platform::EventTranslator t;
   auto enter = translate(t, key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, kNum));
   ASSERT_EQ(enter.size(), 2u);
-  EXPECT_EQ(enter[1].message, wm::kChar);
+  EXPECT_EQ(enter[1].message, platform::wm::kChar);
   EXPECT_EQ(enter[1].wparam, 13u);
 
   auto ctrl_c = translate(t, key_event(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL));
@@ -189,50 +189,50 @@ TEST(EventTranslation, CharactersFollowTheirKeys) {
   translate(t, key_event(SDL_KEYUP, SDL_SCANCODE_C, SDLK_c, kNum));
   auto typed = translate(t, text);
   ASSERT_EQ(typed.size(), 2u);
-  EXPECT_EQ(typed[0].message, wm::kChar);
+  EXPECT_EQ(typed[0].message, platform::wm::kChar);
   EXPECT_EQ(typed[0].wparam, 'a');
-  EXPECT_EQ(typed[1].message, wm::kImeChar);
+  EXPECT_EQ(typed[1].message, platform::wm::kImeChar);
   EXPECT_EQ(typed[1].wparam, 0xD6D0u);  // 中 in GBK
 
   translate(t, key_event(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT));
   std::snprintf(text.text.text, sizeof text.text.text, "%s", "x");
-  EXPECT_EQ(translate(t, text)[0].message, wm::kSysChar);
+  EXPECT_EQ(translate(t, text)[0].message, platform::wm::kSysChar);
 }
 
 TEST(EventTranslation, MouseButtonsAndDoubleClicks) {
-  EventTranslator t;
+  platform::EventTranslator t;
   struct Case {
     Uint32 type;
     Uint8 button;
     Uint8 clicks;
     uint32_t message;
   } cases[] = {
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, wm::kLButtonDown},
-      {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, wm::kLButtonUp},
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, wm::kLButtonDblClk},
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, wm::kLButtonDown},
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, wm::kRButtonDown},
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, wm::kRButtonDblClk},
-      {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2, wm::kRButtonUp},
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, wm::kMButtonDown},
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 4, wm::kMButtonDblClk},
-      {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, wm::kMButtonUp},
-      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, wm::kXButtonDown},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, platform::wm::kLButtonDown},
+      {SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, platform::wm::kLButtonUp},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, platform::wm::kLButtonDblClk},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, platform::wm::kLButtonDown},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, platform::wm::kRButtonDown},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, platform::wm::kRButtonDblClk},
+      {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2, platform::wm::kRButtonUp},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, platform::wm::kMButtonDown},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 4, platform::wm::kMButtonDblClk},
+      {SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, platform::wm::kMButtonUp},
+      {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, platform::wm::kXButtonDown},
   };
   for (const Case& c : cases) {
     auto out = translate(t, button_event(c.type, c.button, c.clicks, 12, 34));
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back().message, c.message) << int(c.button) << " " << int(c.clicks);
-    EXPECT_EQ(out.back().lparam, make_lparam(12, 34));
+    EXPECT_EQ(out.back().lparam, platform::make_lparam(12, 34));
     // A press is preceded by the cursor check for the client area.
     EXPECT_EQ(out.size(), c.type == SDL_MOUSEBUTTONDOWN ? 2u : 1u);
   }
   auto left_down = translate(t, button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 0, 0));
-  EXPECT_EQ(left_down.back().wparam & kMkLButton, kMkLButton);
+  EXPECT_EQ(left_down.back().wparam & platform::kMkLButton, platform::kMkLButton);
 }
 
 TEST(EventTranslation, WheelIs120PerNotchPositiveAwayFromTheUser) {
-  EventTranslator t;
+  platform::EventTranslator t;
   t.set_client_origin(100, 200);
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
@@ -246,36 +246,36 @@ TEST(EventTranslation, WheelIs120PerNotchPositiveAwayFromTheUser) {
     e.wheel.direction = direction;
     auto out = translate(t, e);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].message, wm::kMouseWheel);
+    EXPECT_EQ(out[0].message, platform::wm::kMouseWheel);
     EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(out[0].wparam)) >> 16, expected);
-    EXPECT_EQ(out[0].lparam, make_lparam(105, 206));  // screen coordinates
+    EXPECT_EQ(out[0].lparam, platform::make_lparam(105, 206));  // screen coordinates
   }
 }
 
 TEST(EventTranslation, WindowEvents) {
-  EventTranslator t;
+  platform::EventTranslator t;
   auto size = translate(t, window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480));
   ASSERT_EQ(size.size(), 1u);
-  EXPECT_EQ(size[0].message, wm::kSize);
-  EXPECT_EQ(size[0].lparam, make_lparam(640, 480));
+  EXPECT_EQ(size[0].message, platform::wm::kSize);
+  EXPECT_EQ(size[0].lparam, platform::make_lparam(640, 480));
 
   auto minimised = translate(t, window_event(SDL_WINDOWEVENT_MINIMIZED));
   ASSERT_EQ(minimised.size(), 1u);
-  EXPECT_EQ(minimised[0].message, wm::kSize);
-  EXPECT_EQ(minimised[0].wparam, kSizeMinimized);
+  EXPECT_EQ(minimised[0].message, platform::wm::kSize);
+  EXPECT_EQ(minimised[0].wparam, platform::kSizeMinimized);
   EXPECT_EQ(minimised[0].lparam, 0);
 
   auto restored = translate(t, window_event(SDL_WINDOWEVENT_RESTORED));
   ASSERT_EQ(restored.size(), 1u);
-  EXPECT_EQ(restored[0].lparam, make_lparam(640, 480));
+  EXPECT_EQ(restored[0].lparam, platform::make_lparam(640, 480));
 
   struct Case {
     Uint8 event;
     uint32_t message;
-  } cases[] = {{SDL_WINDOWEVENT_FOCUS_GAINED, wm::kSetFocus},
-               {SDL_WINDOWEVENT_FOCUS_LOST, wm::kKillFocus},
-               {SDL_WINDOWEVENT_CLOSE, wm::kClose},
-               {SDL_WINDOWEVENT_MOVED, wm::kMove}};
+  } cases[] = {{SDL_WINDOWEVENT_FOCUS_GAINED, platform::wm::kSetFocus},
+               {SDL_WINDOWEVENT_FOCUS_LOST, platform::wm::kKillFocus},
+               {SDL_WINDOWEVENT_CLOSE, platform::wm::kClose},
+               {SDL_WINDOWEVENT_MOVED, platform::wm::kMove}};
   for (const Case& c : cases) {
     auto out = translate(t, window_event(c.event, 3, 4));
     ASSERT_EQ(out.size(), 1u);
@@ -287,11 +287,11 @@ TEST(EventTranslation, WindowEvents) {
   quit.type = SDL_QUIT;  // SIGINT and SIGTERM arrive this way
   auto close = translate(t, quit);
   ASSERT_EQ(close.size(), 1u);
-  EXPECT_EQ(close[0].message, wm::kClose);
+  EXPECT_EQ(close[0].message, platform::wm::kClose);
 }
 
 TEST(EventTranslation, KeyWentDownIsClearedByItsQuery) {
-  EventTranslator t;
+  platform::EventTranslator t;
   translate(t, key_event(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b, kNum));
   translate(t, key_event(SDL_KEYUP, SDL_SCANCODE_B, SDLK_b, kNum));
   EXPECT_TRUE(t.take_went_down('B'));

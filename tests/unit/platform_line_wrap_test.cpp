@@ -10,7 +10,7 @@
 
 namespace {
 
-using vx::gbk;
+using vx::platform::gbk;
 using Lines = std::vector<std::string>;
 
 // Every byte one unit wide: an ASCII character 1, a GBK character 2.
@@ -30,7 +30,7 @@ class LineWrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(LineWrap, Wraps) {
   const WrapCase& c = GetParam();
-  EXPECT_EQ(vx::wrap_gbk_lines(c.text, c.width, byte_width), c.expected);
+  EXPECT_EQ(vx::platform::wrap_gbk_lines(c.text, c.width, byte_width), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,7 +12,7 @@
 #include "script/script_host.h"
 #include "script/table_builder.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 
 namespace {
 
@@ -165,29 +165,29 @@ TEST(ErrorTranslation, AppliesEachPatternOnceInOrder) {
       {"attempt to perform arithmetic on local 'n' (a table value)", "执行局部算术操作时发生错误 'n' (为表)"},
       {"nothing known", "nothing known"},
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::gbk_to_utf8(vx::script::translate_error(gbk(c.in))), c.out);
+  for (const Case& c : cases) EXPECT_EQ(vx::platform::gbk_to_utf8(vx::script::translate_error(gbk(c.in))), c.out);
 }
 
 TEST_F(LuaTest, ErrorCheckReportsOnlyTextAndDropsTheMessageBoxFlag) {
   char dir[] = "/tmp/vxerrXXXXXX";
   ASSERT_TRUE(mkdtemp(dir));
-  std::string old = vx::current_directory();
-  ASSERT_TRUE(vx::change_directory(dir));
+  std::string old = vx::platform::current_directory();
+  ASSERT_TRUE(vx::platform::change_directory(dir));
 
   EXPECT_TRUE(vx::script::host().report_with_message_box);
   lua_newtable(L);
   EXPECT_FALSE(vx::script::error_check(L));
   EXPECT_FALSE(vx::script::host().report_with_message_box);
   lua_pop(L, 1);
-  EXPECT_FALSE(vx::read_native_file("error.txt"));
+  EXPECT_FALSE(vx::platform::read_native_file("error.txt"));
 
   run("C_是否翻译(false)");
   lua_pushstring(L, "attempt to call a nil value");
   EXPECT_TRUE(vx::script::error_check(L));
   lua_pop(L, 1);
-  EXPECT_EQ(*vx::read_native_file("error.txt"), "attempt to call a nil value\r\n");
+  EXPECT_EQ(*vx::platform::read_native_file("error.txt"), "attempt to call a nil value\r\n");
 
-  vx::change_directory(old);
+  vx::platform::change_directory(old);
 }
 
 TEST_F(LuaTest, TableBuilderBuildsAndWalksTables) {

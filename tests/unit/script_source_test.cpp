@@ -6,7 +6,7 @@
 #include "platform/encoding.h"
 #include "script/script_source.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 using vx::script::SourceEncoding;
 
 namespace {
@@ -28,7 +28,7 @@ TEST(ScriptSource, Utf8ValidityFollowsTheStandard) {
       {"x\x80", 1},                      // a lone continuation byte
       {"\xD6\xD0\xCE\xC4", 0},           // GBK 中文
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::valid_utf8_prefix(c.bytes), c.valid_prefix) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(vx::platform::valid_utf8_prefix(c.bytes), c.valid_prefix) << c.bytes;
 }
 
 TEST(ScriptSource, Utf8ScriptsBecomeGbkAndOthersPassUnchanged) {
@@ -60,11 +60,11 @@ TEST(ScriptSource, CharactersGbkLacksAndBadUtf8NameFileAndLine) {
   vx::script::SourceText emoji =
       vx::script::script_source_as_gbk("-- 第一行\nprint(\"笑\xF0\x9F\x98\x80\")\n", gbk("脚本/主.lua"), SourceEncoding::kAuto);
   EXPECT_FALSE(emoji.ok());
-  EXPECT_EQ(vx::gbk_to_utf8(emoji.error), "脚本/主.lua:2: UTF-8 脚本中的字符 U+1F600 在 GBK 中没有, 无法转为 GBK");
+  EXPECT_EQ(vx::platform::gbk_to_utf8(emoji.error), "脚本/主.lua:2: UTF-8 脚本中的字符 U+1F600 在 GBK 中没有, 无法转为 GBK");
 
   vx::script::SourceText bad = vx::script::script_source_as_gbk(gbk("a = 1\nb = 2\nc = \"中\"\n"), "x.lua", SourceEncoding::kUtf8);
   EXPECT_FALSE(bad.ok());
-  EXPECT_EQ(vx::gbk_to_utf8(bad.error), "x.lua:3: 脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)");
+  EXPECT_EQ(vx::platform::gbk_to_utf8(bad.error), "x.lua:3: 脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)");
 }
 
 TEST(ScriptSource, SettingNames) {
@@ -78,7 +78,7 @@ TEST(ScriptSource, SettingNames) {
 TEST(ScriptSource, HintForANameReadInTheWrongEncoding) {
   // "C_引擎_创建" in UTF-8, as a GBK script would carry it.
   const std::string misread = "main.lua:1: attempt to call global 'C_\xE5\xBC\x95\xE6\x93\x8E_\xE5\x88\x9B\xE5\xBB\xBA' (a nil value)";
-  EXPECT_EQ(vx::gbk_to_utf8(vx::script::mis_decoded_name_hint(misread)),
+  EXPECT_EQ(vx::platform::gbk_to_utf8(vx::script::mis_decoded_name_hint(misread)),
             "提示: 名字 'C_引擎_创建' 像是 UTF-8 文本被当作 GBK 读入: 把脚本存为 GBK, 或设 VX_SCRIPT_ENCODING=utf8 按 UTF-8 读");
   for (std::string ordinary : {gbk("main.lua:1: attempt to call global '未定义' (a nil value)"),
                                std::string("main.lua:1: attempt to index global 'foo' (a nil value)"),

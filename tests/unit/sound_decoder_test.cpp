@@ -11,7 +11,7 @@
 #include "sound_fixture.h"
 
 using namespace sound_test;
-using vx::SoundDecoder;
+using vx::platform::SoundDecoder;
 
 namespace {
 

@@ -54,7 +54,7 @@ inline std::string write_sound(const std::string& name, int format, int rate, in
 // The same file's bytes.
 inline std::string sound_bytes(const std::string& name, int format, int rate, int channels, int frames,
                                const Signal& signal) {
-  return vx::read_native_file(write_sound(name, format, rate, channels, frames, signal)).value_or("");
+  return vx::platform::read_native_file(write_sound(name, format, rate, channels, frames, signal)).value_or("");
 }
 
 // Renders `frames` stereo frames from the mixer.

@@ -29,7 +29,7 @@ TEST(SoundOutput, OutputsPullUntilTheyAreDestroyed) {
       for (int i = 0; i < 2 * n; ++i) stereo[i] = 0.0f;
       frames += n;
     };
-    auto output = device ? vx::open_device_output(44100, 512, render) : vx::open_null_output(44100, 512, render);
+    auto output = device ? vx::platform::open_device_output(44100, 512, render) : vx::platform::open_null_output(44100, 512, render);
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(pulls(frames));
     output.reset();

@@ -262,6 +262,6 @@ TEST(SoundStream, FindsFilesByGbkNameIgnoringCase) {
   Mixer mixer(kRate);
   std::string path = write_sound("音乐.WAV", kWav16, kRate, 1, 100, constant(0.5f));
   std::string lower = path.substr(0, path.size() - 3) + "wav";
-  EXPECT_NE(mixer.create_stream_file(vx::gbk(lower)), 0u);
+  EXPECT_NE(mixer.create_stream_file(vx::platform::gbk(lower)), 0u);
   EXPECT_EQ(mixer.create_stream_file(lower), 0u);  // the UTF-8 bytes read as GBK name another file
 }

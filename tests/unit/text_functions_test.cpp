@@ -41,9 +41,9 @@ TEST_F(LuaTest, BitmapFontMeasuresWithoutAWindow) {
 }
 
 TEST(TextureText, FontHeightEnlargementAndStoredMeasure) {
-  vx::text::TextureText plain(vx::gbk("黑体"), 20, true, 0);
-  vx::text::TextureText yahei(vx::gbk("微软雅黑"), 20, true, 0);
-  vx::text::TextureText unknown_size(vx::gbk("黑体"), -5, true, 0);
+  vx::text::TextureText plain(vx::platform::gbk("黑体"), 20, true, 0);
+  vx::text::TextureText yahei(vx::platform::gbk("微软雅黑"), 20, true, 0);
+  vx::text::TextureText unknown_size(vx::platform::gbk("黑体"), -5, true, 0);
   EXPECT_EQ(plain.font_height(), 20.0f);
   EXPECT_FLOAT_EQ(plain.half_height(), plain.font_height() / 2);
   EXPECT_FALSE(plain.enlarged());
@@ -86,8 +86,8 @@ TEST(TextureText, BitmapSizesFollowTheWindowsFonts) {
   for (const Case& c : cases) {
     const std::pair<int32_t, vx::text::BitmapSize> sizes[] = {{12, c.at12}, {16, c.at16}, {24, c.at24}};
     for (const auto& [size, expected] : sizes) {
-      vx::text::TextureText t(vx::gbk(c.family), size, true, 0);
-      EXPECT_EQ(t.bitmap_size_for(vx::gbk("中文ABC")), expected) << c.family << " " << size;
+      vx::text::TextureText t(vx::platform::gbk(c.family), size, true, 0);
+      EXPECT_EQ(t.bitmap_size_for(vx::platform::gbk("中文ABC")), expected) << c.family << " " << size;
     }
   }
 }
@@ -96,7 +96,7 @@ TEST(TextureText, TextureBrushTilesTheDecodedImage) {
   auto brush = vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/png_rgba.png");
   ASSERT_TRUE(brush);
   vx::Bitmap image;
-  ASSERT_TRUE(image.load(vx::read_native_file(std::string(VX_FIXTURES) + "/images/png_rgba.png").value(), false));
+  ASSERT_TRUE(image.load(vx::platform::read_native_file(std::string(VX_FIXTURES) + "/images/png_rgba.png").value(), false));
   for (int y = 0; y < 2 * image.height(); ++y)
     for (int x = 0; x < 2 * image.width(); ++x)
       EXPECT_EQ(brush->colour_at(x, y), image.pixel(x % image.width(), y % image.height()));
@@ -109,7 +109,7 @@ TEST(TextureText, TextureBrushTilesTheDecodedImage) {
 // Without a window no texture is made, but the decisions are the same.
 TEST(TextureText, RendersOnlyWhenTheTextOrBrushChanges) {
   using vx::text::Brush;
-  vx::text::TextureText t(vx::gbk("黑体"), 20, true, 0);
+  vx::text::TextureText t(vx::platform::gbk("黑体"), 20, true, 0);
   const vx::text::ViewSize view{320, 240};
   struct Step {
     const char* name;

@@ -18,7 +18,7 @@ TEST_F(InputBoxFunctions, BoxesWithoutAWindowStillGetHandlesAndEdit) {
   EXPECT_FALSE(vx::engine().input_boxes.hook_installed);
 
   run("C_输入加入(1, 'ab中') C_输入置光标位置(1, 3)");
-  EXPECT_EQ(eval("C_输入取文本(1)"), vx::gbk("ab中"));
+  EXPECT_EQ(eval("C_输入取文本(1)"), vx::platform::gbk("ab中"));
   EXPECT_EQ(eval("C_输入取光标位置(1)"), "2");
   run("C_输入置光标位置(1, -1)");
   EXPECT_EQ(eval("C_输入取光标位置(1)"), "4");
@@ -47,8 +47,8 @@ TEST_F(InputBoxFunctions, HandlesOutsideTheTableDoNothing) {
 }
 
 // The procedure behind the hook: records what reaches it.
-std::vector<vx::WindowMessage> g_passed;
-intptr_t record(const vx::WindowMessage& m) {
+std::vector<vx::platform::WindowMessage> g_passed;
+intptr_t record(const vx::platform::WindowMessage& m) {
   g_passed.push_back(m);
   return 7;
 }
@@ -71,44 +71,44 @@ class InputBoxHook : public LuaTest {
 };
 
 TEST_F(InputBoxHook, WithoutAFocusedBoxEverythingPassesOn) {
-  EXPECT_EQ(send(vx::wm::kChar, 'a'), 7);
-  EXPECT_EQ(send(vx::wm::kImeChar, 0xD6D0), 7);
-  EXPECT_EQ(send(vx::wm::kKeyDown, vx::vk::kBack), 7);
+  EXPECT_EQ(send(vx::platform::wm::kChar, 'a'), 7);
+  EXPECT_EQ(send(vx::platform::wm::kImeChar, 0xD6D0), 7);
+  EXPECT_EQ(send(vx::platform::wm::kKeyDown, vx::platform::vk::kBack), 7);
   EXPECT_EQ(g_passed.size(), 3u);
   EXPECT_EQ(box->text, "");
 }
 
 TEST_F(InputBoxHook, CharactersTypeIntoTheFocusedBoxAndAreConsumed) {
   focus();
-  EXPECT_EQ(send(vx::wm::kKeyDown, 'A'), 7);  // the key still reaches the engine
-  EXPECT_EQ(send(vx::wm::kChar, 'a'), 0);
-  EXPECT_EQ(send(vx::wm::kImeChar, 0xD6D0), 0);  // two GBK bytes, high byte first
-  EXPECT_EQ(send(vx::wm::kImeChar, '!'), 0);
-  EXPECT_EQ(send(vx::wm::kChar, 13), 0);   // Enter without multi-line Enter
-  EXPECT_EQ(send(vx::wm::kChar, 200), 0);  // above 128: not a typed ASCII character
-  EXPECT_EQ(send(vx::wm::kChar, 8), 0);    // Backspace's character is not typed
-  EXPECT_EQ(box->text, vx::gbk("a中!"));
+  EXPECT_EQ(send(vx::platform::wm::kKeyDown, 'A'), 7);  // the key still reaches the engine
+  EXPECT_EQ(send(vx::platform::wm::kChar, 'a'), 0);
+  EXPECT_EQ(send(vx::platform::wm::kImeChar, 0xD6D0), 0);  // two GBK bytes, high byte first
+  EXPECT_EQ(send(vx::platform::wm::kImeChar, '!'), 0);
+  EXPECT_EQ(send(vx::platform::wm::kChar, 13), 0);   // Enter without multi-line Enter
+  EXPECT_EQ(send(vx::platform::wm::kChar, 200), 0);  // above 128: not a typed ASCII character
+  EXPECT_EQ(send(vx::platform::wm::kChar, 8), 0);    // Backspace's character is not typed
+  EXPECT_EQ(box->text, vx::platform::gbk("a中!"));
   EXPECT_EQ(g_passed.size(), 1u);
   box->multiline_enter = true;
-  send(vx::wm::kChar, 13);
-  EXPECT_EQ(box->text, vx::gbk("a中!\r\n"));
+  send(vx::platform::wm::kChar, 13);
+  EXPECT_EQ(box->text, vx::platform::gbk("a中!\r\n"));
 }
 
 TEST_F(InputBoxHook, KeysMoveTheCaretAndDelete) {
   focus();
-  box->insert(vx::gbk("a中b"));
-  send(vx::wm::kKeyDown, vx::vk::kLeft);
+  box->insert(vx::platform::gbk("a中b"));
+  send(vx::platform::wm::kKeyDown, vx::platform::vk::kLeft);
   EXPECT_EQ(box->caret, 3);
-  send(vx::wm::kKeyDown, vx::vk::kLeft);  // over the double-byte character
+  send(vx::platform::wm::kKeyDown, vx::platform::vk::kLeft);  // over the double-byte character
   EXPECT_EQ(box->caret, 1);
-  send(vx::wm::kKeyDown, vx::vk::kRight);
+  send(vx::platform::wm::kKeyDown, vx::platform::vk::kRight);
   EXPECT_EQ(box->caret, 3);
-  send(vx::wm::kKeyDown, vx::vk::kBack);
+  send(vx::platform::wm::kKeyDown, vx::platform::vk::kBack);
   EXPECT_EQ(box->text, "ab");
-  send(vx::wm::kKeyDown, vx::vk::kDelete);
+  send(vx::platform::wm::kKeyDown, vx::platform::vk::kDelete);
   EXPECT_EQ(box->text, "a");
   box->set_caret(0, 1, false);
-  send(vx::wm::kKeyDown, vx::vk::kShift);  // Shift alone collapses the selection
+  send(vx::platform::wm::kKeyDown, vx::platform::vk::kShift);  // Shift alone collapses the selection
   EXPECT_EQ(box->anchor, 0);
   EXPECT_EQ(g_passed.size(), 6u);
 }

@@ -17,7 +17,7 @@ namespace {
 using vx::InputBox;
 namespace it = vx::input_text;
 
-const std::string kZhong = vx::gbk("中");  // two bytes, both negative as signed
+const std::string kZhong = vx::platform::gbk("中");  // two bytes, both negative as signed
 
 // A created box 10 bytes wide (width 60 at size 12) holding `text` with the
 // caret and anchor at `caret`.

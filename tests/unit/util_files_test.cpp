@@ -17,7 +17,7 @@
 #include "util/particle_file.h"
 #include "util_temp_folder.h"
 
-using vx::gbk;
+using vx::platform::gbk;
 
 namespace {
 
@@ -60,7 +60,7 @@ class UtilWalkTest : public ::testing::Test {
   std::vector<std::string> walk(const char* utf8_argument) {
     std::vector<std::string> names;
     for (const std::string& name : vx::util::walk_directory(gbk(utf8_argument)))
-      names.push_back(vx::gbk_to_utf8(name));
+      names.push_back(vx::platform::gbk_to_utf8(name));
     return names;
   }
 
@@ -95,7 +95,7 @@ TEST_F(UtilFilesTest, WalkDirectoryReturnsATableOfGbkNames) {
   folder.write("图片/二.png", "");
   folder.write("图片/一.png", "");
   run("t = 遍历目录('图片/') s = table.concat(t, ',') n = #t");
-  EXPECT_EQ(vx::gbk_to_utf8(eval("s")), "一.png,二.png");
+  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("s")), "一.png,二.png");
   EXPECT_EQ(eval("#遍历目录('图片') + #遍历目录('nothing/') + #遍历目录()"), "0");
 }
 
@@ -139,7 +139,7 @@ TEST_F(UtilFilesTest, ScriptsRunToTheirEndAndErrorsAreDropped) {
   folder.write("坏.lua", "x = = 1");
   folder.write("抛出.lua", gbk("部分 = 1\nerror('boom')\n部分 = 2\n"));
   run("执行脚本文件('脚本\\\\定义.lua')");
-  EXPECT_EQ(vx::gbk_to_utf8(eval("已定义 .. 加倍(21)")), "是42");
+  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("已定义 .. 加倍(21)")), "是42");
   run("执行脚本文件('坏.lua') 执行脚本文件('抛出.lua') 执行脚本文件('无.lua') 执行脚本文件() 执行脚本文件('脚本')");
   EXPECT_EQ(eval("部分"), "1");
   run("执行脚本文本('文本值 = 5') 执行脚本文本('x = = 1') 执行脚本文本('error(\"e\")') 执行脚本文本()");
@@ -151,7 +151,7 @@ TEST_F(UtilFilesTest, ScriptsRunToTheirEndAndErrorsAreDropped) {
 
 TEST_F(UtilFilesTest, ParticleFilesDecryptToText) {
   folder.write("火焰.lzp", vx::util::encode_particle(gbk("粒子数=100\r\n")));
-  folder.write("zero.lzp", vx::rc4(std::string("ab\0cd", 5), vx::keys::kParticle));
+  folder.write("zero.lzp", vx::format::rc4(std::string("ab\0cd", 5), vx::format::keys::kParticle));
   folder.write("empty.lzp", "");
   EXPECT_EQ(eval("读入粒子文件('火焰.lzp')"), gbk("粒子数=100\r\n"));
   EXPECT_EQ(eval("读入粒子文件('zero.lzp')"), "ab");
@@ -164,19 +164,19 @@ TEST_F(UtilFilesTest, ParticleFilesDecryptToText) {
 TEST(UtilPlatformFiles, ReplaceAndCopyKeepWhatFails) {
   TempFolder folder;
   folder.write("a", "old");
-  EXPECT_TRUE(vx::replace_native_file("a", "new"));
+  EXPECT_TRUE(vx::platform::replace_native_file("a", "new"));
   EXPECT_EQ(folder.read("a"), "new");
   std::filesystem::create_directory(folder.path() / "d");
-  EXPECT_FALSE(vx::replace_native_file("d", "x"));
-  EXPECT_TRUE(vx::copy_native_file("a", "b"));
+  EXPECT_FALSE(vx::platform::replace_native_file("d", "x"));
+  EXPECT_TRUE(vx::platform::copy_native_file("a", "b"));
   EXPECT_EQ(folder.read("b"), "new");
-  EXPECT_FALSE(vx::copy_native_file("a", "./a"));
+  EXPECT_FALSE(vx::platform::copy_native_file("a", "./a"));
   EXPECT_EQ(folder.read("a"), "new");
-  EXPECT_TRUE(vx::path_exists("d") && vx::path_exists("a") && !vx::path_exists("c") && !vx::path_exists(""));
-  auto entries = vx::list_directory("");
+  EXPECT_TRUE(vx::platform::path_exists("d") && vx::platform::path_exists("a") && !vx::platform::path_exists("c") && !vx::platform::path_exists(""));
+  auto entries = vx::platform::list_directory("");
   ASSERT_TRUE(entries);
   EXPECT_EQ(entries->size(), 3u);
-  EXPECT_FALSE(vx::list_directory("a"));
+  EXPECT_FALSE(vx::platform::list_directory("a"));
 }
 
 // Only regular files are read, and only up to the size the caller allows.
@@ -184,15 +184,15 @@ TEST(UtilPlatformFiles, ReadsOnlyRegularFilesWithinTheirLimit) {
   TempFolder folder;
   folder.write("small", "12345");
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
-  EXPECT_FALSE(vx::read_native_file("pipe"));  // at once, though nobody writes
-  EXPECT_FALSE(vx::read_native_file("/dev/zero"));
-  EXPECT_FALSE(vx::read_native_file("."));
-  EXPECT_EQ(vx::read_native_file("small", 5), "12345");
-  EXPECT_FALSE(vx::read_native_file("small", 4));
-  EXPECT_EQ(vx::read_file("small"), "12345");
-  EXPECT_FALSE(vx::copy_native_file("pipe", "copy"));
-  vx::FileHandle handle;
-  EXPECT_FALSE(handle.open("pipe", vx::FileHandle::Access::read));
+  EXPECT_FALSE(vx::platform::read_native_file("pipe"));  // at once, though nobody writes
+  EXPECT_FALSE(vx::platform::read_native_file("/dev/zero"));
+  EXPECT_FALSE(vx::platform::read_native_file("."));
+  EXPECT_EQ(vx::platform::read_native_file("small", 5), "12345");
+  EXPECT_FALSE(vx::platform::read_native_file("small", 4));
+  EXPECT_EQ(vx::platform::read_file("small"), "12345");
+  EXPECT_FALSE(vx::platform::copy_native_file("pipe", "copy"));
+  vx::platform::FileHandle handle;
+  EXPECT_FALSE(handle.open("pipe", vx::platform::FileHandle::Access::read));
 }
 
 // Names go to the system and back unchanged: GBK characters as UTF-8, bytes
@@ -213,17 +213,17 @@ TEST(UtilPlatformFiles, FileNamesRoundTripThroughTheSystem) {
       {"a\xB0", "a\xB0"},                  // a lead byte at the end
       {"\xF8\xA1\xF9\xE0", "\x80\xFF"},  // the escapes of system bytes
   };
-  for (const Case& c : from_scripts) EXPECT_EQ(vx::gbk_to_native_name(c.gbk), c.native) << c.native;
+  for (const Case& c : from_scripts) EXPECT_EQ(vx::platform::gbk_to_native_name(c.gbk), c.native) << c.native;
 
   const std::string from_system[] = {"caf\xE9.lua", "\x81.lua", "\xFF", "한.lua", "\xF0\x9F\x98\x80", "€",
                                      "中文\xC3", "\xE4\xB8", "plain", "\xEE\x80\x80"};
   for (const std::string& native : from_system) {
-    const std::string name = vx::native_name_to_gbk(native);
-    EXPECT_EQ(vx::gbk_to_native_name(name), native) << native;
+    const std::string name = vx::platform::native_name_to_gbk(native);
+    EXPECT_EQ(vx::platform::gbk_to_native_name(name), native) << native;
   }
-  EXPECT_EQ(vx::native_name_to_gbk("中文.lua"), gbk("中文.lua"));
-  EXPECT_EQ(vx::native_name_to_gbk("caf\xE9"), "caf\xF9\xCA");
-  EXPECT_NE(vx::gbk_to_native_name("\x81.lua"), vx::gbk_to_native_name("\xFF.lua"));
+  EXPECT_EQ(vx::platform::native_name_to_gbk("中文.lua"), gbk("中文.lua"));
+  EXPECT_EQ(vx::platform::native_name_to_gbk("caf\xE9"), "caf\xF9\xCA");
+  EXPECT_NE(vx::platform::gbk_to_native_name("\x81.lua"), vx::platform::gbk_to_native_name("\xFF.lua"));
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ std::vector<Family> registered_families() {
   for (Family& family : all)
     if (family.key == "sound") add_names(family, vx::sound_functions());
   all.push_back({"host", {}});
-  add_names(all.back(), vx::debug_mode_functions());
-  add_names(all.back(), vx::packaged_mode_functions());
+  add_names(all.back(), vx::boot::debug_mode_functions());
+  add_names(all.back(), vx::boot::packaged_mode_functions());
   return all;
 }
 
@@ -142,7 +142,7 @@ std::string render(const std::vector<Family>& families, const apidoc::Descriptio
 }
 
 bool read_text(const char* path, std::string& out) {
-  std::optional<std::string> bytes = vx::read_native_file(path);
+  std::optional<std::string> bytes = vx::platform::read_native_file(path);
   if (!bytes) return false;
   out = std::move(*bytes);
   return true;
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (!vx::write_native_file(output, md)) {
+  if (!vx::platform::write_native_file(output, md)) {
     std::fprintf(stderr, "script_api_gen: cannot write %s\n", output);
     return 1;
   }

@@ -50,11 +50,11 @@ int bundle_command(const Args& args) {
     for (const fs::path& rel : asset_files(game))
       if (!fs::exists(output) || !fs::equivalent(game / rel, output)) assets.push_back(rel);
   }
-  std::string tail = vx::make_bundle_tail(pieces);
+  std::string tail = vx::boot::make_bundle_tail(pieces);
   if (single_file) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const fs::path& rel : assets) files.emplace_back(rel.generic_string(), read_bytes(game / rel));
-    tail += vx::make_bundled_files_block(files);
+    tail += vx::boot::make_bundled_files_block(files);
   }
   write_packaged_game(engine, output, tail);
 

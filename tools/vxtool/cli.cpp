@@ -105,7 +105,7 @@ std::vector<fs::path> files_under(const fs::path& dir) {
 }
 
 std::string read_bytes(const fs::path& path) {
-  auto data = vx::read_native_file(path.string());
+  auto data = vx::platform::read_native_file(path.string());
   if (!data) throw ToolError("cannot read " + path.string());
   return *data;
 }
@@ -130,7 +130,7 @@ std::string ascii_lower(std::string text) {
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  if (!vx::write_native_file(path.string(), bytes)) throw ToolError("cannot write " + path.string());
+  if (!vx::platform::write_native_file(path.string(), bytes)) throw ToolError("cannot write " + path.string());
 }
 
 std::string size_text(uintmax_t bytes) {
@@ -162,7 +162,7 @@ size_t display_width(std::string_view utf8) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     n = std::min(n, utf8.size() - i);
-    width += is_wide(vx::first_code_point(utf8.substr(i, n))) ? 2 : 1;
+    width += is_wide(vx::platform::first_code_point(utf8.substr(i, n))) ? 2 : 1;
     i += n;
   }
   return width;
@@ -176,7 +176,7 @@ std::string pad_to_width(const std::string& utf8, size_t width) {
 fs::path find_engine(const Args& args) {
   if (args.has("--engine")) return args.get("--engine");
   if (const char* env = std::getenv("VXENGINE"); env && *env) return env;
-  fs::path self = fs::path(vx::executable_path()).parent_path();
+  fs::path self = fs::path(vx::platform::executable_path()).parent_path();
   for (fs::path candidate : {self / "vxengine", self / ".." / "src" / "vxengine"})
     if (fs::exists(candidate)) return fs::canonical(candidate);
   throw ToolError("cannot find the vxengine binary; pass --engine PATH");

@@ -7,9 +7,9 @@ namespace vxtool {
 
 std::string engine_for_packaging(const Args& args) {
   std::string executable = read_bytes(find_engine(args));
-  if (executable.find(vx::encrypted_start_marker()) != std::string::npos)
+  if (executable.find(vx::boot::encrypted_start_marker()) != std::string::npos)
     throw ToolError("the engine binary already carries a game; give a plain vxengine with --engine");
-  return vx::strip_executable(executable);
+  return vx::platform::strip_executable(executable);
 }
 
 }  // namespace vxtool

@@ -22,10 +22,10 @@ struct Chunk {
   bool encrypted = true;  // false for plain-text entries such as Libname_
   int padding = 0;
 
-  bool can_pad() const { return encrypted && !vx::is_bytecode(bytes); }
+  bool can_pad() const { return encrypted && !vx::boot::is_bytecode(bytes); }
   std::string stored(std::string_view key) const {
-    if (!encrypted || vx::is_bytecode(bytes)) return bytes;
-    return vx::rc4(std::string(static_cast<size_t>(padding), ' ') + bytes, key);
+    if (!encrypted || vx::boot::is_bytecode(bytes)) return bytes;
+    return vx::format::rc4(std::string(static_cast<size_t>(padding), ' ') + bytes, key);
   }
 };
 
@@ -34,8 +34,8 @@ bool is_lua(const fs::path& p) { return p.extension() == ".lua"; }
 // A script file's bytes as the engine runs them: UTF-8 sources as GBK.
 std::string script_bytes(const fs::path& file, vx::script::SourceEncoding encoding) {
   vx::script::SourceText source =
-      vx::script::script_source_as_gbk(read_bytes(file), vx::utf8_to_gbk(file.string()), encoding);
-  if (!source.ok()) throw ToolError(vx::gbk_to_utf8(source.error));
+      vx::script::script_source_as_gbk(read_bytes(file), vx::platform::utf8_to_gbk(file.string()), encoding);
+  if (!source.ok()) throw ToolError(vx::platform::gbk_to_utf8(source.error));
   return source.text;
 }
 
@@ -48,17 +48,17 @@ void check_name(const std::string& name, const fs::path& from) {
 std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std::string& what) {
   constexpr int kMaxPadding = 256;
   for (;;) {
-    vx::Archive archive;
+    vx::format::Archive archive;
     std::vector<size_t> ends;
     size_t end = 0;
     for (const Chunk& c : chunks) {
       std::string stored = c.stored(key);
       end += stored.size();
       ends.push_back(end);
-      if (!archive.add(c.name, stored)) throw ToolError(what + ": two entries are named " + vx::gbk_to_utf8(c.name));
+      if (!archive.add(c.name, stored)) throw ToolError(what + ": two entries are named " + vx::platform::gbk_to_utf8(c.name));
     }
     std::string bytes = archive.save();
-    size_t at = bytes.find(vx::kPieceSeparator);
+    size_t at = bytes.find(vx::boot::kPieceSeparator);
     if (at == std::string::npos) return bytes;
 
     // Pad the chunk holding the occurrence's last byte, else the one holding its first.
@@ -84,7 +84,7 @@ std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std
 std::string library_piece(const fs::path& folder, vx::script::SourceEncoding encoding) {
   std::string display = fs::absolute(folder).lexically_normal().filename().string();
   if (display.empty()) display = fs::absolute(folder).lexically_normal().parent_path().filename().string();
-  std::vector<Chunk> chunks{{"Libname_", vx::utf8_to_gbk(display), false}};
+  std::vector<Chunk> chunks{{"Libname_", vx::platform::utf8_to_gbk(display), false}};
   std::string main_chunk;
   bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
@@ -95,18 +95,18 @@ std::string library_piece(const fs::path& folder, vx::script::SourceEncoding enc
       has_main = true;
     } else {
       check_name(rel.stem().string(), folder / rel);
-      chunks.push_back({vx::utf8_to_gbk(rel.stem().string()), bytes});
+      chunks.push_back({vx::platform::utf8_to_gbk(rel.stem().string()), bytes});
     }
   }
   // The main chunk comes last so that it can use every class file of the library.
   if (has_main) chunks.push_back({"Lib_Main_", main_chunk});
-  return assemble(chunks, vx::keys::kLibrary, "library " + folder.string());
+  return assemble(chunks, vx::format::keys::kLibrary, "library " + folder.string());
 }
 
 std::string library_file(const std::vector<fs::path>& folders, vx::script::SourceEncoding encoding) {
   std::vector<std::string> pieces;
   for (const fs::path& folder : folders) pieces.push_back(library_piece(folder, encoding));
-  return vx::compress(vx::join_pieces(pieces));
+  return vx::format::compress(vx::boot::join_pieces(pieces));
 }
 
 std::string game_archive(const fs::path& folder, vx::script::SourceEncoding encoding) {
@@ -119,10 +119,10 @@ std::string game_archive(const fs::path& folder, vx::script::SourceEncoding enco
     std::replace(name.begin(), name.end(), '/', '.');
     check_name(name, folder / rel);
     has_main = has_main || name == "main";
-    chunks.push_back({vx::utf8_to_gbk(name), script_bytes(folder / rel, encoding)});
+    chunks.push_back({vx::platform::utf8_to_gbk(name), script_bytes(folder / rel, encoding)});
   }
   if (!has_main) throw ToolError("the game folder has no main.lua: " + folder.string());
-  return assemble(chunks, vx::keys::kGame, "game " + folder.string());
+  return assemble(chunks, vx::format::keys::kGame, "game " + folder.string());
 }
 
 vx::script::SourceEncoding source_encoding(const Args& args) {

@@ -16,7 +16,7 @@ int map_command(const Args& args) {
   for (const fs::path& rel : image_files_under(dir)) {
     if (rel.generic_string().find_first_of("|*") != std::string::npos)
       throw ToolError("material names must not hold | or *: " + rel.generic_string());
-    materials.emplace_back(vx::utf8_to_gbk(rel.generic_string()), read_bytes(dir / rel));
+    materials.emplace_back(vx::platform::utf8_to_gbk(rel.generic_string()), read_bytes(dir / rel));
   }
   write_bytes(output, vx::write_map(materials, layers.layers, layers.layer_count));
   return 0;

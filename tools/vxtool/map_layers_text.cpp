@@ -60,7 +60,7 @@ std::string format_map_layers(const MapLayers& layers) {
   for (const auto& layer : layers.layers) {
     out += "layer\n";
     for (const vx::MapSprite& s : layer) {
-      out += vx::number_to_text(s.x) + " " + vx::number_to_text(s.y) + " " + vx::number_to_text(s.ui);
+      out += vx::format::number_to_text(s.x) + " " + vx::format::number_to_text(s.y) + " " + vx::format::number_to_text(s.ui);
       if (s.w || s.h) out += std::string(" ") + (s.w ? "w" : "") + (s.h ? "h" : "");
       out += "\n";
     }

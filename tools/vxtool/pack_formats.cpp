@@ -22,28 +22,28 @@ namespace {
 const vx::MapTextures kNoTextures{[](std::string_view) { return 0u; }, [](uint32_t) {}};
 
 bool is_bundle_or_library(const std::string& bytes) {
-  return vx::find_bundle_block(bytes) || starts_like_compressed_block(bytes);
+  return vx::boot::find_bundle_block(bytes) || starts_like_compressed_block(bytes);
 }
 
 // Whether the trailer locates an index that ends where the trailer starts,
 // as every pack file and archive written by the engine and vxtool does.
 bool ends_with_its_index(const std::string& bytes) {
   const int64_t size = static_cast<int64_t>(bytes.size());
-  if (size < vx::kContainerTrailerSize) return false;
-  const std::optional<vx::ContainerSpan> index = vx::read_container_trailer(
-      std::string_view(bytes).substr(bytes.size() - vx::kContainerTrailerSize), vx::ContainerRules::pack_file);
-  return index && index->offset + index->length + vx::kContainerTrailerSize == size;
+  if (size < vx::format::kContainerTrailerSize) return false;
+  const std::optional<vx::format::ContainerSpan> index = vx::format::read_container_trailer(
+      std::string_view(bytes).substr(bytes.size() - vx::format::kContainerTrailerSize), vx::format::ContainerRules::pack_file);
+  return index && index->offset + index->length + vx::format::kContainerTrailerSize == size;
 }
 
 bool is_map(const std::string& bytes) {
-  vx::Archive map;
-  return map.load(bytes) && map.count() == 2 && map.exists(vx::gbk("素材库")) && map.exists(vx::gbk("层数据"));
+  vx::format::Archive map;
+  return map.load(bytes) && map.count() == 2 && map.exists(vx::platform::gbk("素材库")) && map.exists(vx::platform::gbk("层数据"));
 }
 
-vx::Archive map_entry(const std::string& bytes, const char* utf8_name) {
-  vx::Archive map, entry;
+vx::format::Archive map_entry(const std::string& bytes, const char* utf8_name) {
+  vx::format::Archive map, entry;
   map.load(bytes);
-  entry.load(map.get_bytes(vx::gbk(utf8_name)));
+  entry.load(map.get_bytes(vx::platform::gbk(utf8_name)));
   return entry;
 }
 
@@ -67,7 +67,7 @@ vx::PackFile open_pack(const std::string& bytes) {
   return pack;
 }
 
-bool is_packed(const std::string& bytes) { return !bytes.empty() && !vx::decompress(bytes).empty(); }
+bool is_packed(const std::string& bytes) { return !bytes.empty() && !vx::format::decompress(bytes).empty(); }
 
 }  // namespace
 
@@ -93,20 +93,20 @@ void list_pack_format(PackFormat format, const std::string& bytes) {
                   image_extension(image).c_str() + 1, index->first_values[i], index->second_values[i]);
     }
   } else if (format == PackFormat::map) {
-    vx::Archive materials = map_entry(bytes, "素材库");
+    vx::format::Archive materials = map_entry(bytes, "素材库");
     MapLayers layers = map_layers(bytes);
     std::printf("map: %lld materials, layer count %lld\n", static_cast<long long>(materials.count()),
                 static_cast<long long>(layers.layer_count < 0 ? layers.layers.size() : layers.layer_count));
     for (int64_t i = 1; i <= materials.count(); ++i)
       std::printf("  material %-4lld %s %10lld\n", static_cast<long long>(i),
-                  pad_to_width(vx::gbk_to_utf8(materials.name_at(i)), 32).c_str(),
+                  pad_to_width(vx::platform::gbk_to_utf8(materials.name_at(i)), 32).c_str(),
                   static_cast<long long>(materials.length(materials.name_at(i))));
     for (size_t i = 0; i < layers.layers.size(); ++i) std::printf("  layer %-4zu %zu sprites\n", i + 1, layers.layers[i].size());
   } else {
     vx::PackFile pack = open_pack(bytes);
     std::printf("pack file: %lld entries\n", static_cast<long long>(pack.entry_count()));
     for (int64_t i = 1; i <= pack.entry_count(); ++i)
-      std::printf("  %s %10lld%s\n", pad_to_width(vx::gbk_to_utf8(pack.entry_name(i)), 32).c_str(),
+      std::printf("  %s %10lld%s\n", pad_to_width(vx::platform::gbk_to_utf8(pack.entry_name(i)), 32).c_str(),
                   static_cast<long long>(pack.entry_length(pack.entry_name(i))), is_packed(pack.read_bytes_at(i)) ? "  packed" : "");
   }
 }
@@ -125,7 +125,7 @@ void extract_pack_format(PackFormat format, const std::string& bytes, const fs::
     }
     write_bytes(out / "values.txt", values);
   } else if (format == PackFormat::map) {
-    vx::Archive materials = map_entry(bytes, "素材库");
+    vx::format::Archive materials = map_entry(bytes, "素材库");
     for (int64_t i = 1; i <= materials.count(); ++i) {
       // Numbered, so that `vxtool map` reads them back in library order.
       char number[32];
@@ -140,8 +140,8 @@ void extract_pack_format(PackFormat format, const std::string& bytes, const fs::
     for (int64_t i = 1; i <= pack.entry_count(); ++i) {
       const std::string name = pack.entry_name(i);
       std::string data = pack.read_bytes_at(i);
-      if (auto pw = passwords.find(name); pw != passwords.end()) data = vx::rc4(data, pw->second);
-      else if (is_packed(data)) data = vx::decompress(data);
+      if (auto pw = passwords.find(name); pw != passwords.end()) data = vx::format::rc4(data, pw->second);
+      else if (is_packed(data)) data = vx::format::decompress(data);
       write_bytes(out / safe_entry_path(name), data);
     }
   }

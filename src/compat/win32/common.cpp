@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 namespace {
 
 const Host* g_host = nullptr;
@@ -162,17 +162,17 @@ int compare_ignoring_case(std::string_view a, std::string_view b) {
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
-}  // namespace vx::win32
+}  // namespace vx::compat::win32
 
-VXWIN_API void vxwin32_attach(const vx::win32::Host* table) { vx::win32::g_host = table; }
+VXWIN_API void vxwin32_attach(const vx::compat::win32::Host* table) { vx::compat::win32::g_host = table; }
 
 #include "compat/win32/library_names.h"
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 std::optional<std::string> native_library_name(std::string_view windows_name) {
   const WindowsLibrary* library = find_windows_library(windows_name);
   if (!library) return std::nullopt;
   if (!library->system.empty()) return std::string(library->system);
   return g_host ? g_host->compat_library_path() : std::string();
 }
-}  // namespace vx::win32
+}  // namespace vx::compat::win32

@@ -15,7 +15,7 @@
 
 #define VXWIN_API extern "C" __attribute__((visibility("default")))
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 
 using BOOL = int32_t;
 using DWORD = uint32_t;
@@ -114,10 +114,10 @@ std::string utf16_to_utf8(std::u16string_view utf16);
 int compare_ignoring_case(std::string_view a, std::string_view b);
 std::string lower_ascii(std::string_view s);
 
-}  // namespace vx::win32
+}  // namespace vx::compat::win32
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 // The native library a Windows library name stands for (our own library
 // for the ones we implement); nullopt for other names.
 std::optional<std::string> native_library_name(std::string_view windows_name);
-}  // namespace vx::win32
+}  // namespace vx::compat::win32

@@ -3,7 +3,7 @@
 // window's (GetDC gives the window handle as its DC).
 #include "compat/win32/common.h"
 
-using namespace vx::win32;
+using namespace vx::compat::win32;
 
 namespace {
 

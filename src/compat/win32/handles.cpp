@@ -3,7 +3,7 @@
 #include <map>
 #include <new>
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 namespace {
 
 std::map<HANDLE, std::unique_ptr<KernelObject>>& table() {
@@ -44,4 +44,4 @@ HANDLE new_global_text(std::string_view text) {
   return handle;
 }
 
-}  // namespace vx::win32
+}  // namespace vx::compat::win32

@@ -9,7 +9,7 @@
 
 #include "compat/win32/common.h"
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 
 struct KernelObject {
   virtual ~KernelObject() = default;
@@ -41,4 +41,4 @@ HANDLE new_global_block(size_t size, bool zero);
 // A block holding `text` and a NUL.
 HANDLE new_global_text(std::string_view text);
 
-}  // namespace vx::win32
+}  // namespace vx::compat::win32

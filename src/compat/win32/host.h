@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 
 struct HostRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -113,4 +113,4 @@ struct Host {
 inline constexpr const char* kAttachSymbol = "vxwin32_attach";
 using AttachFunction = void (*)(const Host* host);
 
-}  // namespace vx::win32
+}  // namespace vx::compat::win32

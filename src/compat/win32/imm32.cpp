@@ -4,7 +4,7 @@
 // as the engine's own input box does.
 #include "compat/win32/common.h"
 
-using namespace vx::win32;
+using namespace vx::compat::win32;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "compat/win32/common.h"
 #include "compat/win32/handles.h"
 
-using namespace vx::win32;
+using namespace vx::compat::win32;
 namespace fs = std::filesystem;
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "compat/win32/common.h"
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 namespace {
 
 constexpr UINT kAnsiCodePage = 936;
@@ -44,9 +44,9 @@ int32_t deliver(const std::basic_string<Char>& out, Char* dst, int32_t capacity)
 }
 
 }  // namespace
-}  // namespace vx::win32
+}  // namespace vx::compat::win32
 
-using namespace vx::win32;
+using namespace vx::compat::win32;
 
 VXWIN_API int32_t MultiByteToWideChar(UINT code_page, DWORD flags, const char* src, int32_t src_size, WCHAR* dst,
                                       int32_t dst_size) {

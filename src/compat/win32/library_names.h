@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx::win32 {
+namespace vx::compat::win32 {
 
 struct WindowsLibrary {
   std::string_view name;    // lower case, without ".dll"
@@ -43,4 +43,4 @@ inline const WindowsLibrary* find_windows_library(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace vx::win32
+}  // namespace vx::compat::win32

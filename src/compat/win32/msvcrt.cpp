@@ -5,7 +5,7 @@
 
 #include "compat/win32/common.h"
 
-using namespace vx::win32;
+using namespace vx::compat::win32;
 
 VXWIN_API int32_t _stricmp(const char* a, const char* b) {
   return compare_ignoring_case(read_text(a).value_or(""), read_text(b).value_or(""));

@@ -3,7 +3,7 @@
 // window's handle, as is its DC.
 #include "compat/win32/common.h"
 
-using namespace vx::win32;
+using namespace vx::compat::win32;
 
 namespace {
 int32_t g_swap_interval = 1;

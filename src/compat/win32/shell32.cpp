@@ -2,7 +2,7 @@
 // per-user folders Windows names by CSIDL number.
 #include "compat/win32/common.h"
 
-using namespace vx::win32;
+using namespace vx::compat::win32;
 
 namespace {
 
