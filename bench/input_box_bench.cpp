@@ -13,13 +13,14 @@
 #include <new>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "boot/engine_lifetime.h"
 #include "engine/window.h"
 #include "engine/window_procedure.h"
 #include "platform/encoding.h"
 #include "text/fill_rectangle.h"
 #include "text/input_box_view.h"
 #include "text/input_boxes.h"
+#include "text/text_state.h"
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -52,12 +53,12 @@ double thread_micros() {
 }  // namespace
 
 int main() {
-  vx::create_engine_state();
+  vx::boot::create_engine_state();
   if (!vx::open_window("input box bench", 640, 80, nullptr, 0)) {
     std::fprintf(stderr, "no window (run under xvfb-run)\n");
     return 1;
   }
-  vx::InputBoxes& boxes = vx::engine().input_boxes;
+  vx::InputBoxes& boxes = vx::text::state().input_boxes;
   vx::InputBoxEntry& entry = *boxes.table.find(boxes.table.create());
   vx::InputBoxSettings settings{.width = 600, .height = 24, .font_size = 16, .selection_colour = 0xFF804020,
                                 .caret_colour = 0xFFFFFFFF};

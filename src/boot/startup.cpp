@@ -29,7 +29,7 @@ namespace {
 // the loop returns, and exit_status() tells it.
 void run_game(lua_State* L) {
   bool reported = script::error_check(L);
-  if (!reported && engine().window_created) enter_frame_loop();
+  if (!reported && engine::state().window_created) enter_frame_loop();
 }
 
 // The script state of both run modes, with every family registered and the
@@ -142,8 +142,8 @@ void packaged_start(std::optional<OwnBundle> own) {
 int exit_status() { return script::host().script_error_reported ? 1 : 0; }
 
 void shut_down() {
-  if (engine().window_created) {
-    engine().close_requested = true;
+  if (engine::state().window_created) {
+    engine::state().close_requested = true;
     shut_down_window();
   }
 }

@@ -153,7 +153,7 @@ void show_error_screen(std::string_view gbk_text) {
     error_box(gbk("发现错误:\r\n") + std::string(gbk_text), gbk("错误"));
     return;
   }
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   const int32_t w = state.view_width, h = state.view_height;
   const text::ViewSize view{w, h};
   const ErrorScreenLayout layout = layout_error_screen(w, h);
@@ -219,7 +219,7 @@ void show_error_screen(std::string_view gbk_text) {
 
 bool show_error_screen_in_window(std::string_view gbk_text) {
   // Without a window the error screen can be neither seen nor dismissed.
-  if (!engine().window_created) return false;
+  if (!engine::state().window_created) return false;
   show_error_screen(gbk_text);
   return true;
 }

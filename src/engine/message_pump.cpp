@@ -7,7 +7,7 @@ namespace vx {
 
 void pump_window_messages() {
   WindowMessage message;
-  while (engine().messages.take(engine().window, message)) dispatch_window_message(message);
+  while (engine::state().messages.take(engine::state().window, message)) dispatch_window_message(message);
 }
 
 }  // namespace vx

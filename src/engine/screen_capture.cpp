@@ -9,7 +9,7 @@
 namespace vx {
 
 std::string capture_screen(int x, int y, int width, int height) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   if (width == 0) width = state.view_width;
   if (height == 0) height = state.view_height;
   std::string file = bmp_header(width, height, 24);

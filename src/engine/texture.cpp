@@ -12,11 +12,11 @@ int32_t internal_format_of(uint32_t format) {
 }
 
 // What every upload sets: GL_MODULATE and the engine's current texture filter.
-gl::Sampling engine_sampling() { return {engine().texture_filter, true, false}; }
+gl::Sampling engine_sampling() { return {engine::state().texture_filter, true, false}; }
 
 // The new texture goes to the caller, who owns it.
 uint32_t upload(const void* pixels, uint32_t format, int32_t internal_format, int width, int height, int alignment) {
-  if (!engine().window.exists()) return 0;  // no rendering context yet
+  if (!engine::state().window.exists()) return 0;  // no rendering context yet
   return gl::create_texture({pixels, format, width, height, alignment}, internal_format, engine_sampling()).take();
 }
 
@@ -27,7 +27,7 @@ uint32_t upload_texture(const void* pixels, uint32_t format, int width, int heig
 }
 
 void refill_texture(uint32_t texture, const void* pixels, uint32_t format, int width, int height, int alignment) {
-  if (!engine().window.exists() || texture == 0) return;
+  if (!engine::state().window.exists() || texture == 0) return;
   gl::refill_texture(texture, {pixels, format, width, height, alignment}, engine_sampling());
 }
 

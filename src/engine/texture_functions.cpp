@@ -49,7 +49,7 @@ int load_image_from_memory(lua_State* L) {
 }
 
 int set_texture_quality(lua_State* L) {
-  engine().texture_filter = static_cast<unsigned>(arg_int(L, 1));
+  engine::state().texture_filter = static_cast<unsigned>(arg_int(L, 1));
   return 0;
 }
 

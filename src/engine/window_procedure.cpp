@@ -6,8 +6,8 @@
 namespace vx {
 
 WindowProcedure push_window_procedure(WindowProcedure procedure) {
-  WindowProcedure previous = engine().window_procedure;
-  engine().window_procedure = procedure;
+  WindowProcedure previous = engine::state().window_procedure;
+  engine::state().window_procedure = procedure;
   return previous;
 }
 
@@ -16,7 +16,7 @@ intptr_t call_window_procedure(WindowProcedure procedure, const WindowMessage& m
 }
 
 intptr_t dispatch_window_message(const WindowMessage& message) {
-  return call_window_procedure(engine().window_procedure, message);
+  return call_window_procedure(engine::state().window_procedure, message);
 }
 
 intptr_t default_window_procedure(const WindowMessage& message) {

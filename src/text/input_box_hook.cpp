@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine_state.h"
 #include "engine/input.h"
 #include "platform/clipboard.h"
+#include "text/text_state.h"
 
 namespace vx {
 namespace {
@@ -85,7 +85,7 @@ void char_message(InputBox& box, uintptr_t w) {
 }  // namespace
 
 intptr_t input_box_hook(const WindowMessage& m) {
-  InputBoxes& boxes = engine().input_boxes;
+  InputBoxes& boxes = text::state().input_boxes;
   if (InputBox* box = boxes.focused) {
     switch (m.message) {
       case wm::kKeyDown:

@@ -51,7 +51,7 @@ float px(int64_t v) { return static_cast<float>(v); }
 void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
   InputBox& box = entry.box;
   if (!box.mouse) return;
-  const EngineState& state = engine();
+  const engine::EngineState& state = engine::state();
   const int64_t mx = state.input.cursor_x, my = state.input.cursor_y;
   const double cell = box.font_size / 2.0;
   auto position_under_cursor = [&] { return trunc_i32((mx - double{box.position_x}) / cell + box.first); };
@@ -105,7 +105,7 @@ void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, u
     }
   }
 
-  const uint32_t tick = engine().timing.frame_tick;
+  const uint32_t tick = engine::state().timing.frame_tick;
   if (static_cast<int32_t>(tick - box.last_blink - static_cast<uint32_t>(box.blink_interval)) > 0) {
     box.last_blink = tick;
     box.caret_visible = !box.caret_visible;

@@ -7,7 +7,7 @@
 namespace vx {
 
 bool InputBoxes::create(InputBoxEntry& entry, const InputBoxSettings& settings, const InputBoxFont& font) {
-  if (!engine().window_created || entry.box.created) return false;
+  if (!engine::state().window_created || entry.box.created) return false;
   if (!hook_installed) {
     previous_procedure = push_window_procedure(input_box_hook);
     hook_installed = true;

@@ -6,7 +6,7 @@
 
 namespace vx::text {
 
-ViewSize current_view() { return {engine().view_width, engine().view_height}; }
+ViewSize current_view() { return {engine::state().view_width, engine::state().view_height}; }
 
 std::optional<Brush> load_texture_brush(std::string_view gbk_path) {
   auto bytes = read_file(gbk_path);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/engine_state.h"
 #include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
@@ -22,6 +21,7 @@
 #include "util/particle_file.h"
 #include "util/program_paths.h"
 #include "util/text_helpers.h"
+#include "util/util_state.h"
 
 namespace vx {
 namespace {
@@ -171,12 +171,12 @@ int program_file_name(lua_State* L) {
 }
 
 int integer_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.integer_cell(arg_int(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(util::state().address_pool.integer_cell(arg_int(L, 1))));
   return 1;
 }
 
 int text_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.text_copy(arg_text(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(util::state().address_pool.text_copy(arg_text(L, 1))));
   return 1;
 }
 

@@ -66,11 +66,11 @@ TEST_F(WindowProcedureTest, WheelKeepsTheLastMessageOfTheFrame) {
   const auto wheel = [](int delta) { return static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16; };
   send(wm::kMouseWheel, wheel(-120));
   send(wm::kMouseWheel, wheel(-120));
-  EXPECT_EQ(engine().input.wheel_delta, -120);
+  EXPECT_EQ(engine::state().input.wheel_delta, -120);
   send(wm::kMouseWheel, wheel(240) | kMkShift);
-  EXPECT_EQ(engine().input.wheel_delta, 240);
+  EXPECT_EQ(engine::state().input.wheel_delta, 240);
   clear_frame_input();
-  EXPECT_EQ(engine().input.wheel_delta, 0);
+  EXPECT_EQ(engine::state().input.wheel_delta, 0);
 }
 
 TEST_F(WindowProcedureTest, SystemKeys) {
@@ -86,16 +86,16 @@ TEST_F(WindowProcedureTest, SystemKeys) {
   EXPECT_FALSE(pressed('Y'));
   EXPECT_EQ(send(wm::kSysKeyUp, vk::kMenu, kKeyWasDown | kKeyReleasing), 1);
   EXPECT_TRUE(released(vk::kMenu));
-  EXPECT_FALSE(engine().close_requested);
+  EXPECT_FALSE(engine::state().close_requested);
   // Alt+F4 goes on to the default procedure, which asks to close.
   send(wm::kSysKeyDown, vk::kF4, kKeyAltDown);
   EXPECT_FALSE(pressed(vk::kF4));
-  EXPECT_TRUE(engine().close_requested);
+  EXPECT_TRUE(engine::state().close_requested);
 }
 
 TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
   EXPECT_EQ(send(wm::kClose), 0);
-  EXPECT_TRUE(engine().close_requested);  // no query: close
+  EXPECT_TRUE(engine::state().close_requested);  // no query: close
 
   fill_close_query_slot();
   const struct {
@@ -111,9 +111,9 @@ TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
   };
   for (const auto& c : cases) {
     run(c.definition);
-    engine().close_requested = !c.closes;
+    engine::state().close_requested = !c.closes;
     send(wm::kClose);
-    EXPECT_EQ(engine().close_requested, c.closes) << c.definition;
+    EXPECT_EQ(engine::state().close_requested, c.closes) << c.definition;
   }
 }
 
@@ -125,22 +125,22 @@ TEST_F(WindowProcedureTest, FocusAndResizeReachTheScript) {
       "function 窗口大小被改变(w, h) log = log .. 'size' .. w .. 'x' .. h end\n"
       "G_vxEngine = {}");
   send(wm::kKillFocus);
-  EXPECT_FALSE(engine().has_focus);
+  EXPECT_FALSE(engine::state().has_focus);
   send(wm::kSetFocus);
-  EXPECT_TRUE(engine().has_focus);
+  EXPECT_TRUE(engine::state().has_focus);
   // Without a window the client area is empty, as when minimised.
   send(wm::kSize, kSizeMinimized, 0);
   EXPECT_EQ(eval("log"), "-+size0x0");
   EXPECT_EQ(eval("G_vxEngine.width .. ',' .. G_vxEngine.height"), "0,0");
-  EXPECT_EQ(engine().view_width, 0);
+  EXPECT_EQ(engine::state().view_width, 0);
   run("G_vxEngine = 5");  // not a table: the fields are left alone
   send(wm::kSize);
 }
 
 TEST_F(WindowProcedureTest, MoveMarksTheClientRectangleStale) {
-  engine().rect_stale = false;
+  engine::state().rect_stale = false;
   send(wm::kMove, 0, make_lparam(10, 20));
-  EXPECT_TRUE(engine().rect_stale);
+  EXPECT_TRUE(engine::state().rect_stale);
 }
 
 // A hook in front of the engine's procedure consumes character messages and
@@ -170,8 +170,8 @@ TEST_F(WindowProcedureTest, InputScriptFunctionsReadTheFrameFlags) {
   send(wm::kKeyDown, 'Q', 1);
   send(wm::kLButtonUp);
   send(wm::kMouseWheel, static_cast<uintptr_t>(static_cast<uint16_t>(-120)) << 16);
-  engine().input.cursor_x = 12;
-  engine().input.cursor_y = 34;
+  engine::state().input.cursor_x = 12;
+  engine::state().input.cursor_y = 34;
   EXPECT_EQ(eval("tostring(C_取按键按下(81)) .. tostring(C_取按键弹起(81)) .. tostring(C_取按键弹起(1))"),
             "truefalsetrue");
   EXPECT_EQ(eval("tostring(C_取按键按下(0)) .. tostring(C_取按键按下(256)) .. tostring(C_取按键按下(257)) .. "

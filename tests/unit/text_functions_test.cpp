@@ -8,6 +8,7 @@
 #include "lua_fixture.h"
 #include "image/bitmap.h"
 #include "platform/files.h"
+#include "text/text_state.h"
 #include "text/text_view.h"
 #include "text/texture_text.h"
 
@@ -19,7 +20,7 @@ TEST_F(LuaTest, TextureTextHandlesCountUpAndBadHandlesDoNothing) {
   run("C_纹理字显示(0, 1, 1, 'x', -1) C_纹理字显示(3, 1, 1, 'x', -1) C_置画刷(9) C_置阴影画刷(-1, 2, 0, 0)"
       "C_置纹理画刷(5, 'x.png') C_纹理字高频(7, true) C_纹理字销毁(99) C_纹理字显示() C_纹理字销毁()");
   EXPECT_EQ(eval("C_纹理字取纹理(42, 'abc')"), "0");
-  EXPECT_EQ(vx::engine().texture_texts.count(), 2);
+  EXPECT_EQ(vx::text::state().texture_texts.count(), 2);
 }
 
 TEST_F(LuaTest, BitmapFontMeasuresWithoutAWindow) {
