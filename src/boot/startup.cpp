@@ -7,7 +7,6 @@
 #include "boot/store_functions.h"
 #include "compat/windows_layer.h"
 #include "engine/engine_state.h"
-#include "engine/error_screen.h"
 #include "engine/frame_loop.h"
 #include "engine/window.h"
 #include "platform/encoding.h"
@@ -20,6 +19,7 @@
 #include "script/lua_state.h"
 #include "script/script_globals.h"
 #include "script/script_host.h"
+#include "text/error_screen.h"
 
 namespace vx {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/encoding.h"
 #include "platform/line_wrap.h"
-#include "engine/error_screen_layout.h"
+#include "text/error_screen_layout.h"
 
 namespace {
 

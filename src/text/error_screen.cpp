@@ -1,4 +1,4 @@
-#include "engine/error_screen.h"
+#include "text/error_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "engine/error_screen_layout.h"
 #include "engine/input.h"
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
@@ -24,6 +23,7 @@
 #include "platform/line_wrap.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
+#include "text/error_screen_layout.h"
 #include "text/fill_rectangle.h"
 #include "text/texture_text.h"
 

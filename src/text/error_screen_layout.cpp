@@ -1,4 +1,4 @@
-#include "engine/error_screen_layout.h"
+#include "text/error_screen_layout.h"
 
 #include <algorithm>
 #include <cmath>
