@@ -1,9 +1,11 @@
 #include "boot/engine_lifetime.h"
 
 #include "engine/engine_state.h"
+#include "engine/message_pump.h"
 #include "image/image_state.h"
 #include "pack/pack_state.h"
 #include "platform/fonts.h"
+#include "script/debug_output.h"
 #include "script/script_host.h"
 #include "sound/sound_state.h"
 #include "text/text_state.h"
@@ -19,6 +21,7 @@ void create_engine_state() {
   pack::create_state();
   sound::create_state();
   script::create_host();
+  script::set_message_pump(pump_window_messages);
 }
 
 void destroy_engine_state() {

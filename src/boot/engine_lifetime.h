@@ -1,8 +1,9 @@
 // Creation and tear-down of the whole engine: the engine core, the feature
 // modules' states and the script host, created in that order (fresh, zeroed)
 // and destroyed in reverse (the Lua state closes first, its finalizers may
-// still call into the modules), then the font cache goes. Tests create one
-// per case.
+// still call into the modules), then the font cache goes. Creation also
+// gives the script host the engine's message pump. Tests create one per
+// case.
 #pragma once
 
 namespace vx::boot {

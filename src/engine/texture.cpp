@@ -41,11 +41,6 @@ uint32_t load_texture(std::string_view bytes, uint32_t colour_key) {
   return image ? upload_texture(*image) : 0;
 }
 
-uint32_t texture_from_bitmap(const Bitmap& bitmap) {
-  auto image = texture_image(bitmap);
-  return image ? upload_texture(*image) : 0;
-}
-
 uint32_t blank_texture(int width, int height) { return load_texture(blank_bmp(width, height), 0); }
 
 }  // namespace vx

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/bitmap.h"
 #include "platform/image_codec.h"
 #include "platform/little_endian.h"
 
@@ -127,10 +126,9 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
   return decoded(bytes, colour_key);
 }
 
-std::optional<TextureImage> texture_image(const Bitmap& bitmap) {
-  if (bitmap.empty()) return std::nullopt;
-  TextureImage t = rgba_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha());
-  copy_pixels(bitmap.view(), destination_of(t));
+TextureImage texture_image(ArgbView pixels, bool alpha) {
+  TextureImage t = rgba_layout(pixels.width, pixels.height, alpha);
+  copy_pixels(pixels, destination_of(t));
   return t;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/screen_capture.h"
 #include "engine/texture.h"
 #include "image/bitmap.h"
+#include "image/bitmap_texture.h"
 #include "image/image_state.h"
 #include "platform/files.h"
 #include "script/args.h"

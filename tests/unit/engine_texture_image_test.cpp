@@ -3,6 +3,7 @@
 
 #include "engine/texture_image.h"
 #include "image/bitmap.h"
+#include "image/bitmap_texture.h"
 #include "image_test_util.h"
 
 using namespace vx;
