@@ -56,10 +56,10 @@ void run(lua_State* L, const std::string& utf8) {
 }
 
 int frames(lua_State* L, int count) {
-  std::vector<vx::AnimationFrame> frames;
+  std::vector<vx::pack::AnimationFrame> frames;
   for (int i = 0; i < count; ++i) frames.push_back({frame_image(i), i, -i});
   const std::string path = "/tmp/vx_pack_bench_" + std::to_string(getpid()) + ".pak";
-  vx::write_native_file(path, *vx::write_animation_pack(frames, "pw"));
+  vx::write_native_file(path, *vx::pack::write_animation_pack(frames, "pw"));
 
   auto start = Clock::now();
   run(L, "h, n, s, e = loadvxpak('" + path + "', 'pw')");
@@ -70,8 +70,8 @@ int frames(lua_State* L, int count) {
   // neither side. Every texture is deleted again so video memory stays flat.
   auto decode_all = [&] {
     auto t = Clock::now();
-    for (const vx::AnimationFrame& f : frames) {
-      GLuint name = vx::load_texture(f.image, 0);
+    for (const vx::pack::AnimationFrame& f : frames) {
+      GLuint name = vx::engine::load_texture(f.image, 0);
       glDeleteTextures(1, &name);
     }
     glFinish();
@@ -99,7 +99,7 @@ int frames(lua_State* L, int count) {
   unlink(path.c_str());
 
   const double per_pack = pack_time / count * 1e6, per_memory = memory_time / count * 1e6;
-  std::printf("frames: %d PNG frames of 32x32 in a %.1f MB pack\n", count, vx::write_animation_pack(frames, "pw")->size() / 1e6);
+  std::printf("frames: %d PNG frames of 32x32 in a %.1f MB pack\n", count, vx::pack::write_animation_pack(frames, "pw")->size() / 1e6);
   std::printf("  loadvxpak (index of %d images)     %8.2f ms\n", count, index_time * 1e3);
   std::printf("  loadpic, every frame               %8.2f us/frame  %8.0f frames/s\n", per_pack, 1e6 / per_pack);
   std::printf("  decoding from memory (same images) %8.2f us/frame  %8.0f frames/s\n", per_memory, 1e6 / per_memory);
@@ -108,14 +108,14 @@ int frames(lua_State* L, int count) {
 }
 
 int map(lua_State* L, int layers, int sprites) {
-  std::vector<std::vector<vx::MapSprite>> data(layers);
+  std::vector<std::vector<vx::pack::MapSprite>> data(layers);
   for (int l = 0; l < layers; ++l)
     for (int s = 0; s < sprites; ++s)
       data[l].push_back({s * 32.0, l * 16.5, s % 2 == 0, s % 3 == 0, static_cast<double>(s % 5 + 1)});
   std::vector<std::pair<std::string, std::string>> materials;
   for (int i = 0; i < 5; ++i) materials.emplace_back(std::to_string(i) + ".png", frame_image(i));
   const std::string path = "/tmp/vx_map_bench_" + std::to_string(getpid()) + ".map";
-  const std::string bytes = vx::write_map(materials, data);
+  const std::string bytes = vx::pack::write_map(materials, data);
   vx::write_native_file(path, bytes);
 
   const long rss_before = peak_rss_kib();

@@ -21,7 +21,7 @@ void create_engine_state() {
   pack::create_state();
   sound::create_state();
   script::create_host();
-  script::set_message_pump(pump_window_messages);
+  script::set_message_pump(engine::pump_window_messages);
 }
 
 void destroy_engine_state() {

@@ -29,14 +29,14 @@ namespace {
 // the loop returns, and exit_status() tells it.
 void run_game(lua_State* L) {
   bool reported = script::error_check(L);
-  if (!reported && engine::state().window_created) enter_frame_loop();
+  if (!reported && engine::state().window_created) engine::enter_frame_loop();
 }
 
 // The script state of both run modes, with every family registered and the
 // engine's error screen as the display of script errors.
 lua_State* create_script_host() {
   lua_State* L = script::create_state(/*convert_output=*/true);
-  script::set_error_display(show_error_screen_in_window);
+  script::set_error_display(text::show_error_screen_in_window);
   compat::install_windows_layer(L);
   script::register_all_families(L);
   return L;
@@ -144,7 +144,7 @@ int exit_status() { return script::host().script_error_reported ? 1 : 0; }
 void shut_down() {
   if (engine::state().window_created) {
     engine::state().close_requested = true;
-    shut_down_window();
+    engine::shut_down_window();
   }
 }
 

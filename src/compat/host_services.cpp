@@ -121,7 +121,7 @@ win32::Host make_table() {
   h.set_window_position = [](int32_t x, int32_t y) { engine::state().window.set_outer_position(x, y); };
   h.has_focus = [] { return engine::state().window.exists() && engine::state().has_focus; };
   h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    return dispatch_window_message(WindowMessage{message, wparam, lparam});
+    return engine::dispatch_window_message(WindowMessage{message, wparam, lparam});
   };
   h.quit = [](int32_t) { engine::state().close_requested = true; };
   h.exit_process = [](uint32_t code) { std::exit(static_cast<int>(code)); };
@@ -137,7 +137,7 @@ win32::Host make_table() {
     return width > 0 ? width : 3;
   };
 
-  h.key_held = [](int32_t vk) { return key_held(vk); };
+  h.key_held = [](int32_t vk) { return engine::key_held(vk); };
   h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };
   h.set_cursor_position = [](int32_t x, int32_t y) { warp_pointer(x, y); };
   h.set_cursor_visible = [](bool visible) { set_cursor_visible(visible); };
@@ -157,12 +157,12 @@ win32::Host make_table() {
   h.set_clipboard_text = set_clipboard_text;
   h.open_with_desktop = [](std::string_view target) { return open_with_desktop(std::string(target)); };
 
-  h.ini_read = ini::read_string;
-  h.ini_write = ini::write_string;
+  h.ini_read = util::ini::read_string;
+  h.ini_write = util::ini::write_string;
   h.ini_find = [](std::string_view file, std::string_view section, std::string_view key) -> std::optional<std::string> {
     std::optional<std::string> text = read_file(file);
     if (!text) return std::nullopt;
-    return ini::find_value(*text, section, key);
+    return util::ini::find_value(*text, section, key);
   };
 
   h.gl_function = [](const char* name) { return engine::state().window.gl_function(name); };

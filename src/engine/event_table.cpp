@@ -8,7 +8,7 @@
 #include "script/lua_state.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 // Runs a call text; a failure's message is dropped.
@@ -66,4 +66,4 @@ void fill_window_event_slots() {
 
 void fill_close_query_slot() { engine::state().events.close_query = ask_close; }
 
-}  // namespace vx
+}  // namespace vx::engine

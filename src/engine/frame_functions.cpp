@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "script/args.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -60,4 +60,4 @@ constexpr script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions frame_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

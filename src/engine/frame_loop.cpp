@@ -12,7 +12,7 @@
 #include "script/lua_state.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 // The frame function: the game's logic, then its rendering, each under
@@ -89,4 +89,4 @@ FrameLoopEnd enter_frame_loop() {
   return FrameLoopEnd::window_closed;
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -8,7 +8,7 @@
 #include "script/args.h"
 #include "script/families.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -61,4 +61,4 @@ constexpr ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions gl_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

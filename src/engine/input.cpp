@@ -4,7 +4,7 @@
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 void record_press(uintptr_t code) {
@@ -124,4 +124,4 @@ bool key_pressed_this_frame(int code) { return code >= 1 && code <= 256 && engin
 
 bool key_released_this_frame(int code) { return code >= 1 && code <= 256 && engine::state().input.released[code] != 0; }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -5,7 +5,7 @@
 #include "engine/input.h"
 #include "script/args.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -59,4 +59,4 @@ constexpr script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions input_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

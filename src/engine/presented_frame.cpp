@@ -2,7 +2,7 @@
 
 #include "engine/engine_state.h"
 
-namespace vx {
+namespace vx::engine {
 
 void start_presenting() {
   engine::EngineState& state = engine::state();
@@ -33,4 +33,4 @@ std::vector<uint8_t> capture_presented_frame(int x, int y, int width, int height
   return state.presented_frame.capture(x, y, width, height, format, frame_width, frame_height);
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -6,7 +6,7 @@
 #include "gl/state.h"
 #include "platform/image_codec.h"
 
-namespace vx {
+namespace vx::engine {
 
 std::string capture_screen(int x, int y, int width, int height) {
   engine::EngineState& state = engine::state();
@@ -22,4 +22,4 @@ std::string capture_screen(int x, int y, int width, int height) {
   return file;
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -4,7 +4,7 @@
 #include "engine/texture_image.h"
 #include "gl/texture_upload.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 int32_t internal_format_of(uint32_t format) {
@@ -43,4 +43,4 @@ uint32_t load_texture(std::string_view bytes, uint32_t colour_key) {
 
 uint32_t blank_texture(int width, int height) { return load_texture(blank_bmp(width, height), 0); }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vx {
+namespace vx::engine {
 
 struct TextureImage;
 
@@ -33,4 +33,4 @@ uint32_t load_texture(std::string_view bytes, uint32_t colour_key);
 // below 1 or out of limits.
 uint32_t blank_texture(int width, int height);
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -11,7 +11,7 @@
 #include "script/args.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -69,4 +69,4 @@ constexpr ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions texture_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -6,7 +6,7 @@
 #include "platform/image_codec.h"
 #include "platform/little_endian.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 constexpr std::string_view kTgaSignature("\0\0\2\0\0\0\0\0\0\0\0\0", 12);
@@ -148,4 +148,4 @@ std::string blank_bmp(int width, int height) {
   return bmp;
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -24,8 +24,10 @@
 #include <vector>
 
 namespace vx {
-
 struct ArgbView;
+}
+
+namespace vx::engine {
 
 inline constexpr uint32_t kGlBgr = 0x80E0;   // GL_BGR_EXT
 inline constexpr uint32_t kGlBgra = 0x80E1;  // GL_BGRA_EXT
@@ -81,4 +83,4 @@ void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key);
 // bytes of 0xFF: loaded, an opaque white texture.
 std::string blank_bmp(int width, int height);
 
-}  // namespace vx
+}  // namespace vx::engine

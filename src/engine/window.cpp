@@ -15,7 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 const char* failure_text(WindowFailure failure) {
@@ -128,4 +128,4 @@ void set_projection(int width, int height) {
 
 void shut_down_window() { engine::state().window.destroy(); }
 
-}  // namespace vx
+}  // namespace vx::engine

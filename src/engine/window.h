@@ -6,8 +6,10 @@
 #include <string_view>
 
 namespace vx {
-
 struct IconImage;
+}
+
+namespace vx::engine {
 
 // Window style flags.
 inline constexpr int kNoCaption = 128;
@@ -49,4 +51,4 @@ void set_projection(int width, int height);
 // Releases the rendering context and the window.
 void shut_down_window();
 
-}  // namespace vx
+}  // namespace vx::engine

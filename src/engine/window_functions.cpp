@@ -7,7 +7,7 @@
 #include "engine/window.h"
 #include "script/args.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -84,4 +84,4 @@ constexpr script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions window_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

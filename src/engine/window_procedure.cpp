@@ -3,7 +3,7 @@
 #include "engine/engine_state.h"
 #include "platform/game_window.h"
 
-namespace vx {
+namespace vx::engine {
 
 WindowProcedure push_window_procedure(WindowProcedure procedure) {
   WindowProcedure previous = engine::state().window_procedure;
@@ -33,4 +33,4 @@ intptr_t default_window_procedure(const WindowMessage& message) {
   }
 }
 
-}  // namespace vx
+}  // namespace vx::engine

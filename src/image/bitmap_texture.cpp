@@ -3,16 +3,16 @@
 #include "engine/texture.h"
 #include "image/bitmap.h"
 
-namespace vx {
+namespace vx::image {
 
-std::optional<TextureImage> texture_image(const Bitmap& bitmap) {
+std::optional<engine::TextureImage> texture_image(const Bitmap& bitmap) {
   if (bitmap.empty()) return std::nullopt;
-  return texture_image(bitmap.view(), bitmap.has_alpha());
+  return engine::texture_image(bitmap.view(), bitmap.has_alpha());
 }
 
 uint32_t texture_from_bitmap(const Bitmap& bitmap) {
   auto image = texture_image(bitmap);
-  return image ? upload_texture(*image) : 0;
+  return image ? engine::upload_texture(*image) : 0;
 }
 
-}  // namespace vx
+}  // namespace vx::image

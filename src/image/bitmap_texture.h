@@ -6,17 +6,17 @@
 
 #include "engine/texture_image.h"
 
-namespace vx {
+namespace vx::image {
 
 class Bitmap;
 
 // The texture a bitmap's BMP encoding would give without colour key (internal
 // format 4 when it has alpha, else 3); nullopt for an empty bitmap.
-std::optional<TextureImage> texture_image(const Bitmap& bitmap);
+std::optional<engine::TextureImage> texture_image(const Bitmap& bitmap);
 
 // A bitmap as a texture, as its BMP encoding would load: row 0 is the
 // bitmap's bottom row, internal format 4 with alpha, else 3. 0 for an empty
 // bitmap.
 uint32_t texture_from_bitmap(const Bitmap& bitmap);
 
-}  // namespace vx
+}  // namespace vx::image

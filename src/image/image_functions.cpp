@@ -9,7 +9,7 @@
 #include "script/args.h"
 #include "script/families.h"
 
-namespace vx {
+namespace vx::image {
 namespace {
 
 using namespace script;
@@ -31,7 +31,7 @@ int create_from_file(lua_State* L) {
 int create_from_screen(lua_State* L) {
   const bool effect = arg_bool(L, 1);
   const int32_t handle = image::state().images.create();
-  image::state().images.find(handle)->load(capture_screen(0, 0, 0, 0), effect);
+  image::state().images.find(handle)->load(engine::capture_screen(0, 0, 0, 0), effect);
   push_int(L, handle);
   return 1;
 }
@@ -157,4 +157,4 @@ constexpr ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions image_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::image

@@ -8,7 +8,7 @@
 #include "script/args.h"
 #include "script/families.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 int loadvxpak(lua_State* L) {
@@ -43,7 +43,7 @@ int loadpic(lua_State* L) {
   if (auto* file = script::handle_arg(L, 1, pack::state().animation_packs))
     image = read_animation_frame(**file, script::arg_int(L, 2), script::arg_int(L, 3));
   const uint32_t colour_key = static_cast<uint32_t>(script::arg_int(L, 4));
-  script::push_int(L, load_texture(image, colour_key));
+  script::push_int(L, engine::load_texture(image, colour_key));
   return 1;
 }
 
@@ -56,4 +56,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions animation_pack_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -8,7 +8,7 @@
 #include "script/script_host.h"
 #include "script/table_builder.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 int load_map(lua_State* L) {
@@ -61,4 +61,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions map_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -9,7 +9,7 @@
 #include "platform/directory.h"
 #include "platform/files.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 const char* bool_text(bool value) { return value ? "true" : "false"; }
@@ -173,4 +173,4 @@ int64_t PackFile::size() const {
   return store_ ? store_->size() + static_cast<int64_t>(pending_.size()) : 0;
 }
 
-}  // namespace vx
+}  // namespace vx::pack

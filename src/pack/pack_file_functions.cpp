@@ -7,7 +7,7 @@
 #include "script/args.h"
 #include "script/families.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 PackFile* pack_arg(lua_State* L) { return script::handle_arg(L, 1, pack::state().pack_files); }
@@ -86,4 +86,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions pack_file_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -6,18 +6,18 @@ namespace vx::script {
 
 std::span<const ScriptFamily> startup_families() {
   static const ScriptFamily families[] = {
-      {"engine", engine_core_functions},
-      {"bitmap_font", bitmap_font_functions},
-      {"animation_pack", animation_pack_functions},
-      {"texture_text", texture_text_functions},
-      {"input_box", input_box_functions},
-      {"utility", utility_functions},
-      {"image", image_functions},
-      {"pack_file", pack_file_functions},
-      {"gl", gl_functions},
-      {"map", map_functions},
+      {"engine", engine::engine_core_functions},
+      {"bitmap_font", text::bitmap_font_functions},
+      {"animation_pack", pack::animation_pack_functions},
+      {"texture_text", text::texture_text_functions},
+      {"input_box", text::input_box_functions},
+      {"utility", util::utility_functions},
+      {"image", image::image_functions},
+      {"pack_file", pack::pack_file_functions},
+      {"gl", engine::gl_functions},
+      {"map", pack::map_functions},
       {"error", error_functions},
-      {"sound", sound_start_functions},
+      {"sound", sound::sound_start_functions},
   };
   return families;
 }

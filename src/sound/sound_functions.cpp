@@ -14,7 +14,7 @@
 #include "sound/sound_system.h"
 #include "sound/sound_values.h"
 
-namespace vx {
+namespace vx::sound {
 namespace {
 
 constexpr int kDefaultDevice = -1;
@@ -176,4 +176,4 @@ const script::ScriptFunction kSoundStartFunctions[] = {
 script::ScriptFunctions sound_functions() { return kSoundFunctions; }
 script::ScriptFunctions sound_start_functions() { return kSoundStartFunctions; }
 
-}  // namespace vx
+}  // namespace vx::sound

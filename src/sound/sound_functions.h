@@ -6,9 +6,9 @@
 
 #include "script/registry.h"
 
-namespace vx {
+namespace vx::sound {
 
 // The sixteen functions BASS_Init registers, in registration order.
 script::ScriptFunctions sound_functions();
 
-}  // namespace vx
+}  // namespace vx::sound

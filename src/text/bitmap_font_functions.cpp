@@ -8,7 +8,7 @@
 #include "script/families.h"
 #include "text/text_state.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 using script::arg_bool;
@@ -70,4 +70,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions bitmap_font_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::text

@@ -7,7 +7,7 @@
 #include "text/input_box_view.h"
 #include "text/text_state.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 using script::arg_bool;
@@ -134,4 +134,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions input_box_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::text

@@ -10,7 +10,7 @@
 #include "text/input_box_text.h"
 #include "text/input_boxes.h"
 
-namespace vx {
+namespace vx::text {
 
 using namespace input_text;
 
@@ -60,12 +60,12 @@ void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
 
   const InputBoxArea& area = box.area;
   const bool inside = area.x <= mx && mx < int64_t{area.x} + area.w && area.y <= my && my < int64_t{area.y} + area.h;
-  if (inside && key_pressed_this_frame(vk::kLButton)) {
+  if (inside && engine::key_pressed_this_frame(vk::kLButton)) {
     boxes.set_focus(box, true);
     box.set_caret(position_under_cursor(), std::nullopt, false);
     boxes.dragging = true;
   }
-  if (key_released_this_frame(vk::kLButton) || !state.has_focus) boxes.dragging = false;
+  if (engine::key_released_this_frame(vk::kLButton) || !state.has_focus) boxes.dragging = false;
 }
 
 void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, uint32_t text_colour) {
@@ -128,4 +128,4 @@ void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, u
     text::fill_rectangle(px(caret_x), px(top), px(caret_w), px(line_height), box.caret_colour);
 }
 
-}  // namespace vx
+}  // namespace vx::text

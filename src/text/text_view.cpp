@@ -11,7 +11,7 @@ ViewSize current_view() { return {engine::state().view_width, engine::state().vi
 std::optional<Brush> load_texture_brush(std::string_view gbk_path) {
   auto bytes = read_file(gbk_path);
   if (!bytes) return std::nullopt;
-  Bitmap image;
+  image::Bitmap image;
   if (!image.load(*bytes, false)) return std::nullopt;
   ArgbPixels pixels(image.width(), image.height());
   for (int32_t y = 0; y < pixels.height; ++y)

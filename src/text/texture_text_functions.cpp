@@ -6,7 +6,7 @@
 #include "text/text_state.h"
 #include "text/text_view.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 using script::arg_bool;
@@ -83,4 +83,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions texture_text_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::text

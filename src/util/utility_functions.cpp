@@ -23,7 +23,7 @@
 #include "util/text_helpers.h"
 #include "util/util_state.h"
 
-namespace vx {
+namespace vx::util {
 namespace {
 
 using namespace script;
@@ -185,7 +185,7 @@ int text_address(lua_State* L) {
 // texture can hold.
 int make_blank_texture(lua_State* L) {
   int32_t width = arg_int(L, 1), height = arg_int(L, 2);
-  push_int(L, width < 1 || height < 1 ? 0 : blank_texture(width, height));
+  push_int(L, width < 1 || height < 1 ? 0 : engine::blank_texture(width, height));
   return 1;
 }
 
@@ -238,4 +238,4 @@ const ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions utility_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::util

@@ -7,6 +7,8 @@
 #include "image_test_util.h"
 
 using namespace vx;
+using namespace vx::engine;
+using namespace vx::image;
 using namespace image_test;
 
 namespace {

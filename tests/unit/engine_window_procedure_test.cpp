@@ -15,22 +15,22 @@ class WindowProcedureTest : public LuaTest {
  protected:
   void SetUp() override {
     LuaTest::SetUp();
-    push_window_procedure(engine_window_procedure);
+    engine::push_window_procedure(engine::engine_window_procedure);
   }
 
   intptr_t send(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
-    return dispatch_window_message(WindowMessage{message, wparam, lparam});
+    return engine::dispatch_window_message(WindowMessage{message, wparam, lparam});
   }
 
-  bool pressed(int code) { return key_pressed_this_frame(code); }
-  bool released(int code) { return key_released_this_frame(code); }
+  bool pressed(int code) { return engine::key_pressed_this_frame(code); }
+  bool released(int code) { return engine::key_released_this_frame(code); }
 };
 
 TEST_F(WindowProcedureTest, KeysAreRecordedOncePerPressAndNeverAbove255) {
   send(wm::kKeyDown, 'A', 1);
   EXPECT_TRUE(pressed('A'));
   EXPECT_FALSE(released('A'));
-  clear_frame_input();
+  engine::clear_frame_input();
   send(wm::kKeyDown, 'A', 1 | kKeyWasDown);  // auto-repeat
   send(wm::kKeyDown, vk::kProcessKey, 1);    // IME key
   send(wm::kKeyDown, 256, 1);
@@ -52,12 +52,12 @@ TEST_F(WindowProcedureTest, MouseButtonsUseTheirVirtualKeys) {
       {wm::kMButtonDown, 4, true},  {wm::kMButtonDblClk, 4, true}, {wm::kMButtonUp, 4, false},
   };
   for (const auto& c : cases) {
-    clear_frame_input();
+    engine::clear_frame_input();
     send(c.message);
     EXPECT_EQ(pressed(c.code), c.press) << c.message;
     EXPECT_EQ(released(c.code), !c.press) << c.message;
   }
-  clear_frame_input();
+  engine::clear_frame_input();
   send(wm::kXButtonDown, 1 << 16);
   for (int code = 1; code <= 256; ++code) EXPECT_FALSE(pressed(code)) << code;
 }
@@ -69,7 +69,7 @@ TEST_F(WindowProcedureTest, WheelKeepsTheLastMessageOfTheFrame) {
   EXPECT_EQ(engine::state().input.wheel_delta, -120);
   send(wm::kMouseWheel, wheel(240) | kMkShift);
   EXPECT_EQ(engine::state().input.wheel_delta, 240);
-  clear_frame_input();
+  engine::clear_frame_input();
   EXPECT_EQ(engine::state().input.wheel_delta, 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
   EXPECT_EQ(send(wm::kClose), 0);
   EXPECT_TRUE(engine::state().close_requested);  // no query: close
 
-  fill_close_query_slot();
+  engine::fill_close_query_slot();
   const struct {
     const char* definition;
     bool closes;
@@ -118,7 +118,7 @@ TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
 }
 
 TEST_F(WindowProcedureTest, FocusAndResizeReachTheScript) {
-  fill_window_event_slots();
+  engine::fill_window_event_slots();
   run("log = ''\n"
       "function 屏幕获得焦点() log = log .. '+' end\n"
       "function 屏幕失去焦点() log = log .. '-' error('ignored') end\n"
@@ -145,7 +145,7 @@ TEST_F(WindowProcedureTest, MoveMarksTheClientRectangleStale) {
 
 // A hook in front of the engine's procedure consumes character messages and
 // passes everything else on.
-WindowProcedure g_previous = nullptr;
+engine::WindowProcedure g_previous = nullptr;
 int g_characters = 0;
 
 intptr_t character_hook(const WindowMessage& message) {
@@ -153,13 +153,13 @@ intptr_t character_hook(const WindowMessage& message) {
     ++g_characters;
     return 0;
   }
-  return call_window_procedure(g_previous, message);
+  return engine::call_window_procedure(g_previous, message);
 }
 
 TEST_F(WindowProcedureTest, HooksGoInFrontOfTheChain) {
   g_characters = 0;
-  g_previous = push_window_procedure(character_hook);
-  EXPECT_EQ(g_previous, &engine_window_procedure);
+  g_previous = engine::push_window_procedure(character_hook);
+  EXPECT_EQ(g_previous, &engine::engine_window_procedure);
   send(wm::kChar, 'a');
   send(wm::kKeyDown, 'A', 1);
   EXPECT_EQ(g_characters, 1);

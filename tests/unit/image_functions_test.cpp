@@ -124,7 +124,7 @@ TEST_F(ImageFunctions, LoadFromMemoryRefusesUnreadableAddresses) {
 
 TEST_F(ImageFunctions, CaptureHeaderPadsRows) {
   // Width 3: rows of 9 pixel bytes and 3 of padding; both size fields count them.
-  const std::string file = vx::capture_screen(0, 0, 3, 2);
+  const std::string file = vx::engine::capture_screen(0, 0, 3, 2);
   ASSERT_EQ(file.size(), 54u + 24);
   EXPECT_EQ(file.substr(0, 54), vx::bmp_header(3, 2, 24));
   EXPECT_EQ(static_cast<uint8_t>(file[2]), 78);

@@ -96,7 +96,7 @@ TEST(TextureText, BitmapSizesFollowTheWindowsFonts) {
 TEST(TextureText, TextureBrushTilesTheDecodedImage) {
   auto brush = vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/png_rgba.png");
   ASSERT_TRUE(brush);
-  vx::Bitmap image;
+  vx::image::Bitmap image;
   ASSERT_TRUE(image.load(vx::read_native_file(std::string(VX_FIXTURES) + "/images/png_rgba.png").value(), false));
   for (int y = 0; y < 2 * image.height(); ++y)
     for (int x = 0; x < 2 * image.width(); ++x)
@@ -119,8 +119,8 @@ TEST(TextureText, RendersOnlyWhenTheTextOrBrushChanges) {
   } steps[] = {
       {"first", [&] { t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
       {"same", [&] { t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 0},
-      {"white brush", [&] { t.set_brush(Brush::solid(0xFFFFFFFF)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
-      {"hatch", [&] { t.set_brush(Brush::hatch(3, 0xFFFFFFFF, 0)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"white brush", [&] { t.set_brush(vx::text::Brush::solid(0xFFFFFFFF)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"hatch", [&] { t.set_brush(vx::text::Brush::hatch(3, 0xFFFFFFFF, 0)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
       {"texture brush", [&] { t.set_brush(vx::text::load_texture_brush("none.bmp")); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
       {"changed", [&] { t.display(0, 0, "abd", 0xFFFFFFFF, view); }, 1},
       {"empty", [&] { t.display(0, 0, "", 0xFFFFFFFF, view); }, 0},

@@ -59,16 +59,16 @@ class InputBoxHook : public LuaTest {
   void SetUp() override {
     LuaTest::SetUp();
     g_passed.clear();
-    vx::InputBoxes& boxes = vx::text::state().input_boxes;
+    vx::text::InputBoxes& boxes = vx::text::state().input_boxes;
     boxes.previous_procedure = record;
     box = &boxes.table.find(boxes.table.create())->box;
     box->apply({.width = 120, .font_size = 12});
   }
 
-  intptr_t send(uint32_t message, uintptr_t wparam) { return vx::input_box_hook({message, wparam, 1}); }
+  intptr_t send(uint32_t message, uintptr_t wparam) { return vx::text::input_box_hook({message, wparam, 1}); }
   void focus() { vx::text::state().input_boxes.set_focus(*box, true); }
 
-  vx::InputBox* box = nullptr;
+  vx::text::InputBox* box = nullptr;
 };
 
 TEST_F(InputBoxHook, WithoutAFocusedBoxEverythingPassesOn) {

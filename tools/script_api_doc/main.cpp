@@ -46,7 +46,7 @@ std::vector<Family> registered_families() {
     add_names(all.back(), f.functions());
   }
   for (Family& family : all)
-    if (family.key == "sound") add_names(family, vx::sound_functions());
+    if (family.key == "sound") add_names(family, vx::sound::sound_functions());
   all.push_back({"host", {}});
   add_names(all.back(), vx::debug_mode_functions());
   add_names(all.back(), vx::packaged_mode_functions());
