@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "boot/engine_lifetime.h"
+#include "boot/families.h"
 #include "engine/texture.h"
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"
@@ -26,7 +27,6 @@
 #include "platform/files.h"
 #include "platform/game_window.h"
 #include "platform/image_codec.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 
 namespace {

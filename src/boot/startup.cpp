@@ -2,6 +2,7 @@
 
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
+#include "boot/families.h"
 #include "format/compressed_block.h"
 #include "format/keys.h"
 #include "boot/store_functions.h"
@@ -15,7 +16,6 @@
 #include "platform/message_box.h"
 #include "script/debug_output.h"
 #include "script/error_report.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
 #include "script/script_host.h"

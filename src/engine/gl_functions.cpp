@@ -1,12 +1,12 @@
 // OpenGL pass-through script functions. They need the rendering context:
 // before the window exists they do nothing and return their empty result.
+#include "boot/families.h"
 #include "engine/engine_state.h"
 #include "engine/presented_frame.h"
 #include "gl/draw.h"
 #include "gl/state.h"
 #include "gl/texture_upload.h"
 #include "script/args.h"
-#include "script/families.h"
 
 namespace vx::engine {
 namespace {

@@ -1,5 +1,6 @@
 // Script functions of image objects. Handles outside the image table do
 // nothing and give 0.
+#include "boot/families.h"
 #include "engine/screen_capture.h"
 #include "engine/texture.h"
 #include "image/bitmap.h"
@@ -7,7 +8,6 @@
 #include "image/image_state.h"
 #include "platform/files.h"
 #include "script/args.h"
-#include "script/families.h"
 
 namespace vx::image {
 namespace {

@@ -1,12 +1,12 @@
 // Script functions of animation packs: loadvxpak opens a pack and returns its
 // index, loadpic turns one frame of an open pack into a texture.
+#include "boot/families.h"
 #include "pack/animation_pack.h"
 #include "engine/texture.h"
 #include "pack/pack_state.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"
 #include "script/args.h"
-#include "script/families.h"
 
 namespace vx::pack {
 namespace {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "boot/families.h"
 #include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/bundled_file_table.h"
 #include "platform/files.h"
 #include "script/args.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_host.h"
 #include "util/address_pool.h"

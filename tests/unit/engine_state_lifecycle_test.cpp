@@ -9,8 +9,8 @@
 #include <string>
 
 #include "boot/engine_lifetime.h"
+#include "boot/families.h"
 #include "platform/encoding.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 #include "text/text_state.h"
 

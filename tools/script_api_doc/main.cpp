@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "boot/families.h"
 #include "boot/startup.h"
 #include "descriptions.h"
 #include "platform/files.h"
-#include "script/families.h"
 #include "sound/sound_functions.h"
 
 namespace {

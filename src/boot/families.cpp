@@ -1,4 +1,4 @@
-#include "script/families.h"
+#include "boot/families.h"
 
 #include "script/error_report.h"
 
