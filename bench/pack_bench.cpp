@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     return 0;  // benchmarks never fail CI
   }
   lua_State* L = vx::script::create_state();
-  vx::script::register_all_families(L);
+  vx::boot::register_all_families(L);
   int rc = mode == "map" ? map(L, argc > 2 ? std::atoi(argv[2]) : 50, argc > 3 ? std::atoi(argv[3]) : 1000)
                          : frames(L, argc > 2 ? std::atoi(argv[2]) : 10000);
   vx::boot::destroy_engine_state();  // closes L

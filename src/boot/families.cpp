@@ -1,8 +1,15 @@
 #include "boot/families.h"
 
+#include "engine/families.h"
+#include "image/families.h"
+#include "pack/families.h"
+#include "script/error_functions.h"
 #include "script/error_report.h"
+#include "sound/sound_functions.h"
+#include "text/families.h"
+#include "util/families.h"
 
-namespace vx::script {
+namespace vx::boot {
 
 std::span<const ScriptFamily> startup_families() {
   static const ScriptFamily families[] = {
@@ -23,8 +30,8 @@ std::span<const ScriptFamily> startup_families() {
 }
 
 void register_all_families(lua_State* L) {
-  for (const ScriptFamily& family : startup_families()) register_family(L, family.functions());
-  start_error_reporting();
+  for (const ScriptFamily& family : startup_families()) script::register_family(L, family.functions());
+  script::start_error_reporting();
 }
 
-}  // namespace vx::script
+}  // namespace vx::boot

@@ -38,7 +38,7 @@ lua_State* create_script_host() {
   lua_State* L = script::create_state(/*convert_output=*/true);
   script::set_error_display(text::show_error_screen_in_window);
   compat::install_windows_layer(L);
-  script::register_all_families(L);
+  boot::register_all_families(L);
   return L;
 }
 

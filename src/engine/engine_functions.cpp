@@ -1,9 +1,9 @@
 // Script functions of the engine core: window, frame loop, input, textures.
-#include "boot/families.h"
 #include "engine/engine_functions.h"
 
 #include <vector>
 
+#include "engine/families.h"
 
 namespace vx::engine {
 

@@ -1,7 +1,7 @@
 // OpenGL pass-through script functions. They need the rendering context:
 // before the window exists they do nothing and return their empty result.
-#include "boot/families.h"
 #include "engine/engine_state.h"
+#include "engine/families.h"
 #include "engine/presented_frame.h"
 #include "gl/draw.h"
 #include "gl/state.h"

@@ -1,10 +1,10 @@
 // Script functions of image objects. Handles outside the image table do
 // nothing and give 0.
-#include "boot/families.h"
 #include "engine/screen_capture.h"
 #include "engine/texture.h"
 #include "image/bitmap.h"
 #include "image/bitmap_texture.h"
+#include "image/families.h"
 #include "image/image_state.h"
 #include "platform/files.h"
 #include "script/args.h"

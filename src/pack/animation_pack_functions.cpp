@@ -1,8 +1,8 @@
 // Script functions of animation packs: loadvxpak opens a pack and returns its
 // index, loadpic turns one frame of an open pack into a texture.
-#include "boot/families.h"
 #include "pack/animation_pack.h"
 #include "engine/texture.h"
+#include "pack/families.h"
 #include "pack/pack_state.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"

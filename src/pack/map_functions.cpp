@@ -1,6 +1,6 @@
 // Script functions of map data: load a map (its materials become textures),
 // clear it, read one layer as a table of sprites, get a material texture.
-#include "boot/families.h"
+#include "pack/families.h"
 #include "pack/map_textures.h"
 #include "pack/pack_state.h"
 #include "platform/encoding.h"

@@ -1,9 +1,9 @@
 // Script functions of pack files: Init_pack gives out a handle of a new
 // pack-file object; the others work on the object of their first argument.
 // Handles outside the table do nothing and give nil or false.
-#include "boot/families.h"
 #include "format/archive.h"
 #include "format/rc4.h"
+#include "pack/families.h"
 #include "pack/pack_state.h"
 #include "script/args.h"
 

@@ -1,5 +1,6 @@
 // C_Debug and C_是否翻译: error reporting.
-#include "boot/families.h"
+#include "script/error_functions.h"
+
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"

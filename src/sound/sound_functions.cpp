@@ -2,7 +2,6 @@
 // functions but not always their arguments: positions are set in seconds,
 // BASS_ChannelBytes2Seconds gives the current position in seconds, and
 // BASS_ChannelSetAttribute always sets the volume.
-#include "boot/families.h"
 #include "sound/sound_functions.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <limits>
 
-#include "boot/families.h"
 #include "engine/engine_state.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
+#include "text/families.h"
 #include "text/text_state.h"
 
 namespace vx::text {

@@ -1,8 +1,8 @@
 // Script functions of the text input box.
-#include "boot/families.h"
 #include "engine/engine_state.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
+#include "text/families.h"
 #include "text/input_boxes.h"
 #include "text/input_box_view.h"
 #include "text/text_state.h"

@@ -1,8 +1,8 @@
 // Script functions of texture text.
-#include "boot/families.h"
 #include "engine/engine_state.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
+#include "text/families.h"
 #include "text/text_state.h"
 #include "text/text_view.h"
 

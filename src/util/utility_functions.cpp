@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "boot/families.h"
 #include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
@@ -17,6 +16,7 @@
 #include "util/address_pool.h"
 #include "util/colour_bits.h"
 #include "util/directory_walk.h"
+#include "util/families.h"
 #include "util/ini_file.h"
 #include "util/particle_file.h"
 #include "util/program_paths.h"

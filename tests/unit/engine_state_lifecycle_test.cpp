@@ -43,7 +43,7 @@ TEST(EngineStateLifecycle, EachRoundStartsFreshAndTearDownReleasesIt) {
   for (int round = 1; round <= 12; ++round) {
     vx::boot::create_engine_state();
     lua_State* L = vx::script::create_state();
-    vx::script::register_all_families(L);
+    vx::boot::register_all_families(L);
 
     // A finalizer that runs when tear-down closes the script state.
     lua_pushcfunction(L, count_finalizer);

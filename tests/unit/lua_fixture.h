@@ -22,7 +22,7 @@ class LuaTest : public ::testing::Test {
     vx::boot::create_engine_state();
     L = vx::script::create_state();
     vx::script::set_result_checks(true);
-    vx::script::register_all_families(L);
+    vx::boot::register_all_families(L);
     vx::script::define_class_helper(L, "");
     vx::script::define_empty_event_functions(L);
     base_top = lua_gettop(L);

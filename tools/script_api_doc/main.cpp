@@ -41,7 +41,7 @@ void add_names(Family& family, vx::script::ScriptFunctions functions) {
 // the script host's own functions of the two run modes.
 std::vector<Family> registered_families() {
   std::vector<Family> all;
-  for (const vx::script::ScriptFamily& f : vx::script::startup_families()) {
+  for (const vx::boot::ScriptFamily& f : vx::boot::startup_families()) {
     all.push_back({f.key, {}});
     add_names(all.back(), f.functions());
   }
