@@ -80,9 +80,9 @@ int codec_floor(const std::string& dir) {
   double best[4] = {1e9, 1e9, 1e9, 1e9};
   for (int i = 0; i < 15; ++i) {
     best[0] = std::min(best[0], median_ms(1, bare_png));
-    best[1] = std::min(best[1], median_ms(1, [&] { vx::texture_image(png, 0); }));
+    best[1] = std::min(best[1], median_ms(1, [&] { vx::engine::texture_image(png, 0); }));
     best[2] = std::min(best[2], median_ms(1, bare_jpg));
-    best[3] = std::min(best[3], median_ms(1, [&] { vx::texture_image(jpg, 0); }));
+    best[3] = std::min(best[3], median_ms(1, [&] { vx::engine::texture_image(jpg, 0); }));
   }
   std::printf("png %.2f %.2f\njpg %.2f %.2f\n", best[0], best[1], best[2], best[3]);
   return 0;
@@ -151,7 +151,7 @@ int headers() {
       const File& f = files[i];
       load[i].push_back(median_ms(1, [&] {
         for (int c = 0; c < f.calls; ++c)
-          if (!vx::texture_image(f.bytes, 0)) std::abort();
+          if (!vx::engine::texture_image(f.bytes, 0)) std::abort();
       }) / f.calls);
       info[i].push_back(median_ms(1, [&] {
         for (int c = 0; c < f.calls * 10; ++c)
@@ -170,22 +170,22 @@ int headers() {
 }
 
 int edit(const std::string& dir) {
-  vx::Bitmap source;
+  vx::image::Bitmap source;
   if (!source.load(vx::platform::read_native_file(dir + "/big.png").value_or(""), true)) return 1;
-  auto timed = [&](const char* what, int runs, const std::function<void(vx::Bitmap&)>& op) {
+  auto timed = [&](const char* what, int runs, const std::function<void(vx::image::Bitmap&)>& op) {
     std::printf("%s %.1f\n", what, median_ms(runs, [&] {
-                  vx::Bitmap b = source;
+                  vx::image::Bitmap b = source;
                   op(b);
                 }));
   };
-  timed("copy", 5, [](vx::Bitmap&) {});
-  timed("box_blur_1_pass", 3, [](vx::Bitmap& b) { b.box_blur(1, false, 0); });
-  timed("box_blur_diagonals", 3, [](vx::Bitmap& b) { b.box_blur(3, true, 0); });
-  timed("gaussian_r5", 3, [](vx::Bitmap& b) { b.blur_effect(5.0f, false); });
-  timed("gaussian_r20", 3, [](vx::Bitmap& b) { b.blur_effect(20.0f, true); });
-  timed("scale_to_1024", 3, [](vx::Bitmap& b) { b.scale(1024, 1024); });
-  timed("scale_to_3000", 3, [](vx::Bitmap& b) { b.scale(3000, 3000); });
-  timed("grey", 5, [](vx::Bitmap& b) { b.grey(); });
+  timed("copy", 5, [](vx::image::Bitmap&) {});
+  timed("box_blur_1_pass", 3, [](vx::image::Bitmap& b) { b.box_blur(1, false, 0); });
+  timed("box_blur_diagonals", 3, [](vx::image::Bitmap& b) { b.box_blur(3, true, 0); });
+  timed("gaussian_r5", 3, [](vx::image::Bitmap& b) { b.blur_effect(5.0f, false); });
+  timed("gaussian_r20", 3, [](vx::image::Bitmap& b) { b.blur_effect(20.0f, true); });
+  timed("scale_to_1024", 3, [](vx::image::Bitmap& b) { b.scale(1024, 1024); });
+  timed("scale_to_3000", 3, [](vx::image::Bitmap& b) { b.scale(3000, 3000); });
+  timed("grey", 5, [](vx::image::Bitmap& b) { b.grey(); });
   return 0;
 }
 

@@ -49,13 +49,13 @@ int main() {
 
   size_t checked = 0;
   measure("read 1000 keys (GetPrivateProfileString)", kKeys, [&](int i) {
-    checked += vx::ini::read_string("read.ini", "GAME", "key" + std::to_string(i), "").size();
+    checked += vx::util::ini::read_string("read.ini", "GAME", "key" + std::to_string(i), "").size();
   });
   measure("write 1000 new keys one by one", kKeys, [&](int i) {
-    vx::ini::write_string("write.ini", "game", "key" + std::to_string(i), "value number " + std::to_string(i));
+    vx::util::ini::write_string("write.ini", "game", "key" + std::to_string(i), "value number " + std::to_string(i));
   });
   measure("rewrite 1000 existing keys one by one", kKeys, [&](int i) {
-    vx::ini::write_string("write.ini", "game", "key" + std::to_string(i), "changed " + std::to_string(i));
+    vx::util::ini::write_string("write.ini", "game", "key" + std::to_string(i), "changed " + std::to_string(i));
   });
   std::printf("final written file: %ju bytes\n", static_cast<uintmax_t>(std::filesystem::file_size("write.ini")));
 

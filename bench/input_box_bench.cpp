@@ -13,13 +13,14 @@
 #include <new>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "boot/engine_lifetime.h"
 #include "engine/window.h"
 #include "engine/window_procedure.h"
 #include "platform/encoding.h"
 #include "text/fill_rectangle.h"
 #include "text/input_box_view.h"
 #include "text/input_boxes.h"
+#include "text/text_state.h"
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -52,14 +53,14 @@ double thread_micros() {
 }  // namespace
 
 int main() {
-  vx::create_engine_state();
-  if (!vx::open_window("input box bench", 640, 80, nullptr, 0)) {
+  vx::boot::create_engine_state();
+  if (!vx::engine::open_window("input box bench", 640, 80, nullptr, 0)) {
     std::fprintf(stderr, "no window (run under xvfb-run)\n");
     return 1;
   }
-  vx::InputBoxes& boxes = vx::engine().input_boxes;
-  vx::InputBoxEntry& entry = *boxes.table.find(boxes.table.create());
-  vx::InputBoxSettings settings{.width = 600, .height = 24, .font_size = 16, .selection_colour = 0xFF804020,
+  vx::text::InputBoxes& boxes = vx::text::state().input_boxes;
+  vx::text::InputBoxEntry& entry = *boxes.table.find(boxes.table.create());
+  vx::text::InputBoxSettings settings{.width = 600, .height = 24, .font_size = 16, .selection_colour = 0xFF804020,
                                 .caret_colour = 0xFFFFFFFF};
   if (!boxes.create(entry, settings, {vx::platform::gbk("宋体")})) {
     std::fprintf(stderr, "input box could not be created\n");
@@ -73,10 +74,10 @@ int main() {
   entry.box.set_caret(-1, std::nullopt, false);
   boxes.set_focus(entry.box, true);
 
-  auto draw = [&] { vx::draw_input_box(boxes, entry, 20, 20, 0xFFFFFFFF); };
+  auto draw = [&] { vx::text::draw_input_box(boxes, entry, 20, 20, 0xFFFFFFFF); };
   auto type = [&](int i) {
-    if (i % 2) vx::dispatch_window_message({vx::platform::wm::kImeChar, (0xD6u << 8) | 0xD0u, 1});  // 中
-    else vx::dispatch_window_message({vx::platform::wm::kChar, static_cast<uintptr_t>('a' + i % 26), 1});
+    if (i % 2) vx::engine::dispatch_window_message({vx::platform::wm::kImeChar, (0xD6u << 8) | 0xD0u, 1});  // 中
+    else vx::engine::dispatch_window_message({vx::platform::wm::kChar, static_cast<uintptr_t>('a' + i % 26), 1});
   };
   for (int i = 0; i < 60; ++i) type(i), draw();  // glyphs into the atlas
   glFinish();
@@ -138,6 +139,6 @@ int main() {
               per_frame, per_frame_cpu, static_cast<unsigned long long>(frame_allocations), frames);
   std::printf("floor, same text and two rectangles drawn plainly: %7.2f / %6.2f us\n", floor_frame,
               floor_frame_cpu);
-  vx::shut_down_window();
+  vx::engine::shut_down_window();
   return 0;
 }

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "boot/engine_lifetime.h"
+#include "boot/families.h"
 #include "engine/texture.h"
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"
@@ -26,7 +27,6 @@
 #include "platform/files.h"
 #include "platform/game_window.h"
 #include "platform/image_codec.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 
 namespace {
@@ -56,10 +56,10 @@ void run(lua_State* L, const std::string& utf8) {
 }
 
 int frames(lua_State* L, int count) {
-  std::vector<vx::AnimationFrame> frames;
+  std::vector<vx::pack::AnimationFrame> frames;
   for (int i = 0; i < count; ++i) frames.push_back({frame_image(i), i, -i});
   const std::string path = "/tmp/vx_pack_bench_" + std::to_string(getpid()) + ".pak";
-  vx::platform::write_native_file(path, *vx::write_animation_pack(frames, "pw"));
+  vx::platform::write_native_file(path, *vx::pack::write_animation_pack(frames, "pw"));
 
   auto start = Clock::now();
   run(L, "h, n, s, e = loadvxpak('" + path + "', 'pw')");
@@ -70,8 +70,8 @@ int frames(lua_State* L, int count) {
   // neither side. Every texture is deleted again so video memory stays flat.
   auto decode_all = [&] {
     auto t = Clock::now();
-    for (const vx::AnimationFrame& f : frames) {
-      GLuint name = vx::load_texture(f.image, 0);
+    for (const vx::pack::AnimationFrame& f : frames) {
+      GLuint name = vx::engine::load_texture(f.image, 0);
       glDeleteTextures(1, &name);
     }
     glFinish();
@@ -99,7 +99,7 @@ int frames(lua_State* L, int count) {
   unlink(path.c_str());
 
   const double per_pack = pack_time / count * 1e6, per_memory = memory_time / count * 1e6;
-  std::printf("frames: %d PNG frames of 32x32 in a %.1f MB pack\n", count, vx::write_animation_pack(frames, "pw")->size() / 1e6);
+  std::printf("frames: %d PNG frames of 32x32 in a %.1f MB pack\n", count, vx::pack::write_animation_pack(frames, "pw")->size() / 1e6);
   std::printf("  loadvxpak (index of %d images)     %8.2f ms\n", count, index_time * 1e3);
   std::printf("  loadpic, every frame               %8.2f us/frame  %8.0f frames/s\n", per_pack, 1e6 / per_pack);
   std::printf("  decoding from memory (same images) %8.2f us/frame  %8.0f frames/s\n", per_memory, 1e6 / per_memory);
@@ -108,14 +108,14 @@ int frames(lua_State* L, int count) {
 }
 
 int map(lua_State* L, int layers, int sprites) {
-  std::vector<std::vector<vx::MapSprite>> data(layers);
+  std::vector<std::vector<vx::pack::MapSprite>> data(layers);
   for (int l = 0; l < layers; ++l)
     for (int s = 0; s < sprites; ++s)
       data[l].push_back({s * 32.0, l * 16.5, s % 2 == 0, s % 3 == 0, static_cast<double>(s % 5 + 1)});
   std::vector<std::pair<std::string, std::string>> materials;
   for (int i = 0; i < 5; ++i) materials.emplace_back(std::to_string(i) + ".png", frame_image(i));
   const std::string path = "/tmp/vx_map_bench_" + std::to_string(getpid()) + ".map";
-  const std::string bytes = vx::write_map(materials, data);
+  const std::string bytes = vx::pack::write_map(materials, data);
   vx::platform::write_native_file(path, bytes);
 
   const long rss_before = peak_rss_kib();
@@ -142,17 +142,17 @@ int map(lua_State* L, int layers, int sprites) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "frames";
-  vx::create_engine_state();
+  vx::boot::create_engine_state();
   vx::platform::GameWindow window;
   if (window.create("bench", 64, 64, true, false, nullptr) != vx::platform::WindowFailure::none) {
     std::fprintf(stderr, "pack_bench: no OpenGL window (is DISPLAY set?)\n");
     return 0;  // benchmarks never fail CI
   }
   lua_State* L = vx::script::create_state();
-  vx::script::register_all_families(L);
+  vx::boot::register_all_families(L);
   int rc = mode == "map" ? map(L, argc > 2 ? std::atoi(argv[2]) : 50, argc > 3 ? std::atoi(argv[3]) : 1000)
                          : frames(L, argc > 2 ? std::atoi(argv[2]) : 10000);
-  vx::destroy_engine_state();  // closes L
+  vx::boot::destroy_engine_state();  // closes L
   window.destroy();
   return rc;
 }

@@ -9,11 +9,16 @@ first:
     platform < format < gl < script < engine < features < boot < tools
 
 where features are text, image, pack, sound, util and compat. A folder that
-does not exist is simply absent. This is a report: the exit status is 0.
+does not exist is simply absent. As a report the exit status is 0; with
+--check (the build and the tests run it) nothing is printed while there is no
+cycle and no upward edge, otherwise the report goes to standard error and the
+exit status is 1.
 
-Usage: scripts/layer_deps.py [REPO_ROOT]
+Usage: scripts/layer_deps.py [--check] [REPO_ROOT]
 """
 import collections
+import contextlib
+import io
 import pathlib
 import re
 import sys
@@ -125,6 +130,7 @@ def strongly_connected(folders, edges):
 
 
 def report(root):
+    """Prints the report; true when it found a cycle or an upward edge."""
     folders, edges, lines = read_graph(root)
     nodes = sorted(set(folders) | {t for targets in edges.values() for t in targets})
 
@@ -159,14 +165,33 @@ def report(root):
             print(f"      {line}")
     print(f"\n{len(nodes)} folders, {sum(len(t) for t in edges.values())} folder edges, "
           f"{len(groups)} cycle group(s), {len(upward)} upward edge(s)")
+    return bool(groups or upward)
+
+
+def check(root):
+    """1 (and the report on standard error) when a cycle or an upward edge exists."""
+    text = io.StringIO()
+    with contextlib.redirect_stdout(text):
+        found = report(root)
+    if not found:
+        return 0
+    sys.stderr.write(text.getvalue())
+    sys.stderr.write("layer_deps: the folders must include only their own layer and the layers below it\n")
+    return 1
 
 
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    args = sys.argv[1:]
+    checking = "--check" in args
+    args = [a for a in args if a != "--check"]
+    root = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent)
     try:
+        if checking:
+            return check(root.resolve())
         report(root.resolve())
     except OSError as error:
         print(f"layer_deps: {error}", file=sys.stderr)
+        return 1 if checking else 0
     return 0
 
 

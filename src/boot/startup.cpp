@@ -2,12 +2,12 @@
 
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
+#include "boot/families.h"
 #include "format/compressed_block.h"
 #include "format/keys.h"
 #include "boot/store_functions.h"
 #include "compat/windows_layer.h"
 #include "engine/engine_state.h"
-#include "engine/error_screen.h"
 #include "engine/frame_loop.h"
 #include "engine/window.h"
 #include "platform/encoding.h"
@@ -16,10 +16,10 @@
 #include "platform/message_box.h"
 #include "script/debug_output.h"
 #include "script/error_report.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
 #include "script/script_host.h"
+#include "text/error_screen.h"
 
 namespace vx::boot {
 namespace {
@@ -29,16 +29,16 @@ namespace {
 // the loop returns, and exit_status() tells it.
 void run_game(lua_State* L) {
   bool reported = script::error_check(L);
-  if (!reported && engine().window_created) enter_frame_loop();
+  if (!reported && engine::state().window_created) engine::enter_frame_loop();
 }
 
 // The script state of both run modes, with every family registered and the
 // engine's error screen as the display of script errors.
 lua_State* create_script_host() {
   lua_State* L = script::create_state(/*convert_output=*/true);
-  script::set_error_display(show_error_screen_in_window);
+  script::set_error_display(text::show_error_screen_in_window);
   compat::install_windows_layer(L);
-  script::register_all_families(L);
+  boot::register_all_families(L);
   return L;
 }
 
@@ -142,9 +142,9 @@ void packaged_start(std::optional<OwnBundle> own) {
 int exit_status() { return script::host().script_error_reported ? 1 : 0; }
 
 void shut_down() {
-  if (engine().window_created) {
-    engine().close_requested = true;
-    shut_down_window();
+  if (engine::state().window_created) {
+    engine::state().close_requested = true;
+    engine::shut_down_window();
   }
 }
 

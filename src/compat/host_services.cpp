@@ -21,6 +21,7 @@
 #include "platform/window_queries.h"
 #include "script/script_host.h"
 #include "sound/mixer.h"
+#include "sound/sound_state.h"
 #include "sound/sound_system.h"
 #include "sound/sound_values.h"
 #include "util/ini_file.h"
@@ -71,14 +72,14 @@ void debug_output(std::string_view gbk_text) {
 }
 
 bool window_rect(win32::HostRect& out, bool client) {
-  if (!engine().window.exists()) return false;
-  platform::ScreenRect r = client ? engine().window.client_rect() : engine().window.outer_rect();
+  if (!engine::state().window.exists()) return false;
+  platform::ScreenRect r = client ? engine::state().window.client_rect() : engine::state().window.outer_rect();
   out = {r.left, r.top, r.right, r.bottom};
   return true;
 }
 
 sound::Mixer* mixer() {
-  std::unique_ptr<sound::SoundSystem>& system = engine().sound;
+  std::unique_ptr<sound::SoundSystem>& system = sound::state().system;
   if (!system) system = std::make_unique<sound::SoundSystem>();
   if (!system->mixer()) system->init(-1, 44100);
   return system->mixer();
@@ -111,33 +112,33 @@ win32::Host make_table() {
   h.precise_ms = platform::precise_ms;
   h.sleep_ms = [](uint32_t ms) { platform::sleep_ms(static_cast<int>(std::min<uint32_t>(ms, 0x7FFFFFFF))); };
 
-  h.window_handle = []() -> uint64_t { return engine().window.exists() ? engine().window.native_handle() : 0; };
+  h.window_handle = []() -> uint64_t { return engine::state().window.exists() ? engine::state().window.native_handle() : 0; };
   h.client_rect = [](win32::HostRect& r) { return window_rect(r, true); };
   h.window_rect = [](win32::HostRect& r) { return window_rect(r, false); };
   h.window_title = platform::current_window_title;
-  h.set_window_title = [](std::string_view t) { engine().window.set_title(t); };
-  h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine().window.move_outer(x, y, w, hh); };
-  h.set_window_position = [](int32_t x, int32_t y) { engine().window.set_outer_position(x, y); };
-  h.has_focus = [] { return engine().window.exists() && engine().has_focus; };
+  h.set_window_title = [](std::string_view t) { engine::state().window.set_title(t); };
+  h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine::state().window.move_outer(x, y, w, hh); };
+  h.set_window_position = [](int32_t x, int32_t y) { engine::state().window.set_outer_position(x, y); };
+  h.has_focus = [] { return engine::state().window.exists() && engine::state().has_focus; };
   h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    return dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
+    return engine::dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
   };
-  h.quit = [](int32_t) { engine().close_requested = true; };
+  h.quit = [](int32_t) { engine::state().close_requested = true; };
   h.exit_process = [](uint32_t code) { std::exit(static_cast<int>(code)); };
   h.screen_size = [](int32_t& w, int32_t& hh) { vx::platform::screen_size(w, hh); };
   h.caption_height = [] {
-    platform::ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
+    platform::ScreenRect outer = engine::state().window.outer_rect(), client = engine::state().window.client_rect();
     int height = client.top - outer.top;
     return height > 0 ? height : 23;
   };
   h.border_width = [] {
-    platform::ScreenRect outer = engine().window.outer_rect(), client = engine().window.client_rect();
+    platform::ScreenRect outer = engine::state().window.outer_rect(), client = engine::state().window.client_rect();
     int width = client.left - outer.left;
     return width > 0 ? width : 3;
   };
 
-  h.key_held = [](int32_t vk) { return key_held(vk); };
-  h.cursor_position = [](int32_t& x, int32_t& y) { return engine().window.cursor_screen_position(x, y); };
+  h.key_held = [](int32_t vk) { return engine::key_held(vk); };
+  h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };
   h.set_cursor_position = [](int32_t x, int32_t y) { platform::warp_pointer(x, y); };
   h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
   h.set_text_input = platform::set_text_input;
@@ -156,19 +157,19 @@ win32::Host make_table() {
   h.set_clipboard_text = platform::set_clipboard_text;
   h.open_with_desktop = [](std::string_view target) { return platform::open_with_desktop(std::string(target)); };
 
-  h.ini_read = ini::read_string;
-  h.ini_write = ini::write_string;
+  h.ini_read = util::ini::read_string;
+  h.ini_write = util::ini::write_string;
   h.ini_find = [](std::string_view file, std::string_view section, std::string_view key) -> std::optional<std::string> {
     std::optional<std::string> text = platform::read_file(file);
     if (!text) return std::nullopt;
-    return ini::find_value(*text, section, key);
+    return util::ini::find_value(*text, section, key);
   };
 
-  h.gl_function = [](const char* name) { return engine().window.gl_function(name); };
+  h.gl_function = [](const char* name) { return engine::state().window.gl_function(name); };
   h.swap_buffers = [] {
-    if (engine().window.exists()) engine().window.swap_buffers();
+    if (engine::state().window.exists()) engine::state().window.swap_buffers();
   };
-  h.set_swap_interval = [](int32_t interval) { return engine().window.set_swap_interval(interval); };
+  h.set_swap_interval = [](int32_t interval) { return engine::state().window.set_swap_interval(interval); };
 
   h.load_library = [](const char* name) { return platform::open_shared_library(name); };
   h.library_symbol = platform::shared_library_symbol;

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "script/families.h"
+#include "engine/families.h"
 
-namespace vx {
+namespace vx::engine {
 
 script::ScriptFunctions engine_core_functions() {
   static const std::vector<script::ScriptFunction> family = [] {
@@ -18,4 +18,4 @@ script::ScriptFunctions engine_core_functions() {
   return family;
 }
 
-}  // namespace vx
+}  // namespace vx::engine

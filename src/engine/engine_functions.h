@@ -3,11 +3,11 @@
 #pragma once
 #include "script/registry.h"
 
-namespace vx {
+namespace vx::engine {
 
 script::ScriptFunctions window_script_functions();   // window_functions.cpp (9)
 script::ScriptFunctions frame_script_functions();    // frame_functions.cpp (6)
 script::ScriptFunctions input_script_functions();    // input_functions.cpp (6)
 script::ScriptFunctions texture_script_functions();  // texture_functions.cpp (4)
 
-}  // namespace vx
+}  // namespace vx::engine

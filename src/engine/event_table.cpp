@@ -8,7 +8,7 @@
 #include "script/lua_state.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 // Runs a call text; a failure's message is dropped.
@@ -58,12 +58,12 @@ bool ask_close() {
 }
 
 void fill_window_event_slots() {
-  EventTable& events = engine().events;
+  EventTable& events = engine::state().events;
   events.focus_gained = raise_focus_gained;
   events.focus_lost = raise_focus_lost;
   events.resized = raise_resized;
 }
 
-void fill_close_query_slot() { engine().events.close_query = ask_close; }
+void fill_close_query_slot() { engine::state().events.close_query = ask_close; }
 
-}  // namespace vx
+}  // namespace vx::engine

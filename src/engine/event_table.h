@@ -3,7 +3,7 @@
 // close query; an empty slot is not called.
 #pragma once
 
-namespace vx {
+namespace vx::engine {
 
 struct EventTable {
   void (*focus_gained)() = nullptr;
@@ -24,4 +24,4 @@ bool ask_close();                       // 屏幕关闭(): nil, true or an error
 void fill_window_event_slots();
 void fill_close_query_slot();
 
-}  // namespace vx
+}  // namespace vx::engine

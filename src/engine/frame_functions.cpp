@@ -7,13 +7,13 @@
 #include "platform/clock.h"
 #include "script/args.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
 
 int set_fps(lua_State* L) {
-  engine().timing.target_rate = static_cast<float>(arg_int(L, 1));
+  engine::state().timing.target_rate = static_cast<float>(arg_int(L, 1));
   return 0;
 }
 
@@ -21,7 +21,7 @@ int set_fps(lua_State* L) {
 // (red in the lowest byte, alpha in the highest) for the next one.
 int clear_screen(lua_State* L) {
   const auto colour = static_cast<uint32_t>(arg_int(L, 1));
-  if (!engine().window.exists()) return 0;
+  if (!engine::state().window.exists()) return 0;
   gl::clear_buffers();
   gl::set_clear_colour(colour);
   return 0;
@@ -33,17 +33,17 @@ int update_screen(lua_State* L) {
 }
 
 int get_run_time(lua_State* L) {
-  push_int(L, static_cast<uint32_t>(platform::tick_ms() - engine().creation_tick));
+  push_int(L, static_cast<uint32_t>(platform::tick_ms() - engine::state().creation_tick));
   return 1;
 }
 
 int get_last_frame_time(lua_State* L) {
-  push_number(L, engine().timing.frame_time);
+  push_number(L, engine::state().timing.frame_time);
   return 1;
 }
 
 int get_fps(lua_State* L) {
-  push_int(L, engine().timing.measured_rate);
+  push_int(L, engine::state().timing.measured_rate);
   return 1;
 }
 
@@ -60,4 +60,4 @@ constexpr script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions frame_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -12,7 +12,7 @@
 #include "script/lua_state.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 // The frame function: the game's logic, then its rendering, each under
@@ -45,7 +45,7 @@ constexpr const char* kFrameChunk =
 // One frame; false when it failed (the failure is reported here and ends
 // the loop).
 bool run_frame(lua_State* L) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   state.timing.frame_tick = platform::tick_ms();
   state.timing.frame_began = platform::precise_ms();
   if (state.rect_stale) {
@@ -70,7 +70,7 @@ bool run_frame(lua_State* L) {
 }  // namespace
 
 FrameLoopEnd enter_frame_loop() {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   lua_State* L = script::host().L;
   fill_close_query_slot();
   const int top = lua_gettop(L);
@@ -89,4 +89,4 @@ FrameLoopEnd enter_frame_loop() {
   return FrameLoopEnd::window_closed;
 }
 
-}  // namespace vx
+}  // namespace vx::engine

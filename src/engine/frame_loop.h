@@ -3,11 +3,11 @@
 // already reported). The caller decides how the process ends.
 #pragma once
 
-namespace vx {
+namespace vx::engine {
 
 enum class FrameLoopEnd { window_closed, script_error };
 
 // Puts the close query into the event table and runs the loop.
 FrameLoopEnd enter_frame_loop();
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 double reciprocal(int rate) { return rate != 0 ? 1.0 / rate : 0.0; }
@@ -34,4 +34,4 @@ double FrameTiming::finish_frame(double now) {
   return std::max(slot_end - (now - window_start), 1.0);
 }
 
-}  // namespace vx
+}  // namespace vx::engine

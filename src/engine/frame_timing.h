@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vx {
+namespace vx::engine {
 
 struct FrameTiming {
   float target_rate = 0;          // frames per second aimed at; <= 0: no cap
@@ -27,4 +27,4 @@ struct FrameTiming {
   double finish_frame(double now);
 };
 
-}  // namespace vx
+}  // namespace vx::engine

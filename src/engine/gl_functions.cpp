@@ -1,19 +1,19 @@
 // OpenGL pass-through script functions. They need the rendering context:
 // before the window exists they do nothing and return their empty result.
 #include "engine/engine_state.h"
+#include "engine/families.h"
 #include "engine/presented_frame.h"
 #include "gl/draw.h"
 #include "gl/state.h"
 #include "gl/texture_upload.h"
 #include "script/args.h"
-#include "script/families.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
 
-bool have_context() { return engine().window.exists(); }
+bool have_context() { return engine::state().window.exists(); }
 
 // glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name) on the bound texture.
 int get_tex_level_parameter(lua_State* L) {
@@ -24,7 +24,7 @@ int get_tex_level_parameter(lua_State* L) {
 
 // The secondary colour, added to every textured pixel (colour sum is on).
 int secondary_color(lua_State* L) {
-  auto* set = engine().secondary_color3fv;
+  auto* set = engine::state().secondary_color3fv;
   const float colour[3] = {static_cast<float>(arg_number(L, 1)), static_cast<float>(arg_number(L, 2)),
                            static_cast<float>(arg_number(L, 3))};
   if (have_context() && set) set(colour);
@@ -61,4 +61,4 @@ constexpr ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions gl_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -4,15 +4,15 @@
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 void record_press(uintptr_t code) {
-  if (code >= 1 && code <= 255) engine().input.pressed[code] = 1;
+  if (code >= 1 && code <= 255) engine::state().input.pressed[code] = 1;
 }
 
 void record_release(uintptr_t code) {
-  if (code >= 1 && code <= 255) engine().input.released[code] = 1;
+  if (code >= 1 && code <= 255) engine::state().input.released[code] = 1;
 }
 
 bool auto_repeat(const platform::WindowMessage& m) { return (m.lparam & platform::kKeyWasDown) != 0; }
@@ -27,7 +27,7 @@ intptr_t pass_on(const platform::WindowMessage& m) { return default_window_proce
 }  // namespace
 
 intptr_t engine_window_procedure(const platform::WindowMessage& m) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   switch (m.message) {
     case platform::wm::kKeyDown:
       if (m.wparam != platform::vk::kProcessKey && !auto_repeat(m)) record_press(m.wparam);
@@ -100,14 +100,14 @@ intptr_t engine_window_procedure(const platform::WindowMessage& m) {
 }
 
 void clear_frame_input() {
-  InputState& input = engine().input;
+  InputState& input = engine::state().input;
   input.pressed.fill(0);
   input.released.fill(0);
   input.wheel_delta = 0;
 }
 
 void take_cursor_for_frame() {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   int x = 0, y = 0;
   state.window.cursor_screen_position(x, y);
   state.input.mouse_inside = state.window.has_keyboard_focus() && state.client_rect.contains(x, y);
@@ -118,13 +118,13 @@ void take_cursor_for_frame() {
 
 bool key_held(int code) {
   // Both halves of the query run, so the went-down mark is always consumed.
-  const bool went_down = engine().messages.key_went_down_since_query(code);
+  const bool went_down = engine::state().messages.key_went_down_since_query(code);
   const bool held = platform::virtual_key_held(code);
-  return (held || went_down) && engine().window.has_keyboard_focus();
+  return (held || went_down) && engine::state().window.has_keyboard_focus();
 }
 
-bool key_pressed_this_frame(int code) { return code >= 1 && code <= 256 && engine().input.pressed[code] != 0; }
+bool key_pressed_this_frame(int code) { return code >= 1 && code <= 256 && engine::state().input.pressed[code] != 0; }
 
-bool key_released_this_frame(int code) { return code >= 1 && code <= 256 && engine().input.released[code] != 0; }
+bool key_released_this_frame(int code) { return code >= 1 && code <= 256 && engine::state().input.released[code] != 0; }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -7,7 +7,7 @@
 
 #include "platform/window_messages.h"
 
-namespace vx {
+namespace vx::engine {
 
 // The engine's window procedure, in front of the default procedure from
 // window creation on.
@@ -28,4 +28,4 @@ bool key_held(int code);
 bool key_pressed_this_frame(int code);
 bool key_released_this_frame(int code);
 
-}  // namespace vx
+}  // namespace vx::engine

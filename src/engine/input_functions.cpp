@@ -5,7 +5,7 @@
 #include "engine/input.h"
 #include "script/args.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -26,21 +26,21 @@ int get_key_released(lua_State* L) {
 }
 
 int get_wheel(lua_State* L) {
-  push_int(L, engine().input.wheel_delta);
+  push_int(L, engine::state().input.wheel_delta);
   return 1;
 }
 
 int get_mouse_position(lua_State* L) {
-  push_int(L, engine().input.cursor_x);
-  push_int(L, engine().input.cursor_y);
+  push_int(L, engine::state().input.cursor_x);
+  push_int(L, engine::state().input.cursor_y);
   return 2;
 }
 
 // Live screen position, x and y each from its own reading.
 int get_screen_mouse_position(lua_State* L) {
   int x = 0, y = 0, ignored = 0;
-  engine().window.cursor_screen_position(x, ignored);
-  engine().window.cursor_screen_position(ignored, y);
+  engine::state().window.cursor_screen_position(x, ignored);
+  engine::state().window.cursor_screen_position(ignored, y);
   push_int(L, x);
   push_int(L, y);
   return 2;
@@ -59,4 +59,4 @@ constexpr script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions input_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace vx {
+namespace vx::engine {
 
 struct InputState {
   std::array<uint8_t, 257> pressed{};   // entries 1-256; only 1-255 are ever set
@@ -15,4 +15,4 @@ struct InputState {
   bool mouse_inside = false;            // focused and over the client area when the frame began
 };
 
-}  // namespace vx
+}  // namespace vx::engine

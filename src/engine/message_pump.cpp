@@ -3,11 +3,11 @@
 #include "engine/engine_state.h"
 #include "platform/message_queue.h"
 
-namespace vx {
+namespace vx::engine {
 
 void pump_window_messages() {
   platform::WindowMessage message;
-  while (engine().messages.take(engine().window, message)) dispatch_window_message(message);
+  while (engine::state().messages.take(engine::state().window, message)) dispatch_window_message(message);
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -3,8 +3,8 @@
 // held up by long-running scripts.
 #pragma once
 
-namespace vx {
+namespace vx::engine {
 
 void pump_window_messages();
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -2,10 +2,10 @@
 
 #include "engine/engine_state.h"
 
-namespace vx {
+namespace vx::engine {
 
 void start_presenting() {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   state.presented_frame = gl::PresentedFrame{};
   platform::GameWindow& window = state.window;
   if (!window.exists()) return;
@@ -13,7 +13,7 @@ void start_presenting() {
 }
 
 void present_frame() {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   platform::GameWindow& window = state.window;
   if (!window.exists()) return;
   if (state.presented_frame.copies_frames()) {
@@ -25,7 +25,7 @@ void present_frame() {
 }
 
 std::vector<uint8_t> capture_presented_frame(int x, int y, int width, int height, unsigned format) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   platform::GameWindow& window = state.window;
   if (!window.exists()) return gl::PresentedFrame::blank_capture(width, height, format);
   int frame_width = 0, frame_height = 0;
@@ -33,4 +33,4 @@ std::vector<uint8_t> capture_presented_frame(int x, int y, int width, int height
   return state.presented_frame.capture(x, y, width, height, format, frame_width, frame_height);
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vx {
+namespace vx::engine {
 
 // The first present of a new window: clears to a near-black probe colour,
 // swaps and checks whether the back buffer kept it; leaves the clear colour
@@ -23,4 +23,4 @@ void present_frame();
 // frame has drawn before the capture is part of it.
 std::vector<uint8_t> capture_presented_frame(int x, int y, int width, int height, unsigned format);
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -6,10 +6,10 @@
 #include "gl/state.h"
 #include "platform/image_codec.h"
 
-namespace vx {
+namespace vx::engine {
 
 std::string capture_screen(int x, int y, int width, int height) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   if (width == 0) width = state.view_width;
   if (height == 0) height = state.view_height;
   std::string file = platform::bmp_header(width, height, 24);
@@ -22,4 +22,4 @@ std::string capture_screen(int x, int y, int width, int height) {
   return file;
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace vx {
+namespace vx::engine {
 
 // The rectangle whose lower-left corner is (x, y) in OpenGL window
 // coordinates (origin at the bottom-left of the client area); a width or
@@ -13,4 +13,4 @@ namespace vx {
 // size).
 std::string capture_screen(int x, int y, int width, int height);
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -4,7 +4,7 @@
 #include "engine/texture_image.h"
 #include "gl/texture_upload.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 int32_t internal_format_of(uint32_t format) {
@@ -12,11 +12,11 @@ int32_t internal_format_of(uint32_t format) {
 }
 
 // What every upload sets: GL_MODULATE and the engine's current texture filter.
-gl::Sampling engine_sampling() { return {engine().texture_filter, true, false}; }
+gl::Sampling engine_sampling() { return {engine::state().texture_filter, true, false}; }
 
 // The new texture goes to the caller, who owns it.
 uint32_t upload(const void* pixels, uint32_t format, int32_t internal_format, int width, int height, int alignment) {
-  if (!engine().window.exists()) return 0;  // no rendering context yet
+  if (!engine::state().window.exists()) return 0;  // no rendering context yet
   return gl::create_texture({pixels, format, width, height, alignment}, internal_format, engine_sampling()).take();
 }
 
@@ -27,7 +27,7 @@ uint32_t upload_texture(const void* pixels, uint32_t format, int width, int heig
 }
 
 void refill_texture(uint32_t texture, const void* pixels, uint32_t format, int width, int height, int alignment) {
-  if (!engine().window.exists() || texture == 0) return;
+  if (!engine::state().window.exists() || texture == 0) return;
   gl::refill_texture(texture, {pixels, format, width, height, alignment}, engine_sampling());
 }
 
@@ -41,11 +41,6 @@ uint32_t load_texture(std::string_view bytes, uint32_t colour_key) {
   return image ? upload_texture(*image) : 0;
 }
 
-uint32_t texture_from_bitmap(const Bitmap& bitmap) {
-  auto image = texture_image(bitmap);
-  return image ? upload_texture(*image) : 0;
-}
-
 uint32_t blank_texture(int width, int height) { return load_texture(blank_bmp(width, height), 0); }
 
-}  // namespace vx
+}  // namespace vx::engine

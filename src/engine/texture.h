@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vx {
+namespace vx::engine {
 
-class Bitmap;
 struct TextureImage;
 
 // Uploads width x height pixels of `format` (GL_BGR_EXT gets internal
@@ -30,13 +29,8 @@ void refill_texture(uint32_t texture, const void* pixels, uint32_t format, int w
 // texture_image.h for the pixel rules.
 uint32_t load_texture(std::string_view bytes, uint32_t colour_key);
 
-// A bitmap as a texture, as its BMP encoding would load: row 0 is the
-// bitmap's bottom row, internal format 4 with alpha, else 3. 0 for an empty
-// bitmap.
-uint32_t texture_from_bitmap(const Bitmap& bitmap);
-
 // An opaque white width x height texture (internal format 3); 0 for sizes
 // below 1 or out of limits.
 uint32_t blank_texture(int width, int height);
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -11,7 +11,7 @@
 #include "script/args.h"
 #include "script/script_host.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -49,7 +49,7 @@ int load_image_from_memory(lua_State* L) {
 }
 
 int set_texture_quality(lua_State* L) {
-  engine().texture_filter = static_cast<unsigned>(arg_int(L, 1));
+  engine::state().texture_filter = static_cast<unsigned>(arg_int(L, 1));
   return 0;
 }
 
@@ -69,4 +69,4 @@ constexpr ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions texture_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/bitmap.h"
 #include "platform/image_codec.h"
 #include "platform/image_headers.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 // A texture in the layout of a bottom-up BMP: 4-byte pixels with alpha,
@@ -110,10 +109,9 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
   return decoded(bytes, colour_key);
 }
 
-std::optional<TextureImage> texture_image(const Bitmap& bitmap) {
-  if (bitmap.empty()) return std::nullopt;
-  TextureImage t = rgba_layout(bitmap.width(), bitmap.height(), bitmap.has_alpha());
-  platform::copy_pixels(bitmap.view(), destination_of(t));
+TextureImage texture_image(platform::ArgbView pixels, bool alpha) {
+  TextureImage t = rgba_layout(pixels.width, pixels.height, alpha);
+  platform::copy_pixels(pixels, destination_of(t));
   return t;
 }
 
@@ -133,4 +131,4 @@ std::string blank_bmp(int width, int height) {
   return bmp;
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -1,6 +1,6 @@
 // What the texture loader uploads, worked out without OpenGL: the pixel rows,
-// their GL format, size and unpack alignment for image-file bytes or a
-// bitmap. texture.h does the upload.
+// their GL format, size and unpack alignment for image-file bytes or ARGB
+// pixels. texture.h does the upload.
 //
 // Image files take one of three paths. BMP files upload their own pixel
 // bytes in file order (24 bits as B, G, R rows padded to 4 bytes; 32 bits as
@@ -23,9 +23,11 @@
 #include <utility>
 #include <vector>
 
-namespace vx {
+namespace vx::platform {
+struct ArgbView;
+}
 
-class Bitmap;
+namespace vx::engine {
 
 inline constexpr uint32_t kGlBgr = 0x80E0;   // GL_BGR_EXT
 inline constexpr uint32_t kGlBgra = 0x80E1;  // GL_BGRA_EXT
@@ -68,9 +70,9 @@ struct TextureImage {
 // shorter than its header promises, sizes out of limits).
 std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key);
 
-// For a bitmap, the texture its BMP encoding would give without colour key
-// (internal format 4 when it has alpha, else 3); nullopt for an empty bitmap.
-std::optional<TextureImage> texture_image(const Bitmap& bitmap);
+// For ARGB pixels (a bitmap's), the texture their BMP encoding would give
+// without colour key (internal format 4 when they have alpha, else 3).
+TextureImage texture_image(platform::ArgbView pixels, bool alpha);
 
 // The colour key on the first `length` bytes: every whole 32-bit
 // little-endian word equal to `key` becomes 0; bytes after the last whole
@@ -81,4 +83,4 @@ void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key);
 // bytes of 0xFF: loaded, an opaque white texture.
 std::string blank_bmp(int width, int height);
 
-}  // namespace vx
+}  // namespace vx::engine

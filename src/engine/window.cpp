@@ -15,7 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 const char* failure_text(platform::WindowFailure failure) {
@@ -35,13 +35,13 @@ const char* failure_text(platform::WindowFailure failure) {
 // installed.
 void deliver_opening_messages() {
   platform::WindowMessage message;
-  while (engine().messages.take(engine().window, message)) default_window_procedure(message);
+  while (engine::state().messages.take(engine::state().window, message)) default_window_procedure(message);
 }
 
 }  // namespace
 
 void create_engine_window(const WindowRequest& request) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   std::optional<platform::IconImage> icon;
   if (std::optional<std::string> bytes = platform::read_file(request.icon_path, platform::kMaxImageFileBytes)) icon = platform::decode_icon(*bytes);
   const int style_flags = (request.caption ? 0 : kNoCaption) | (request.resizable ? kResizable : 0);
@@ -53,7 +53,7 @@ void create_engine_window(const WindowRequest& request) {
 }
 
 bool open_window(std::string_view gbk_title, int width, int height, const platform::IconImage* icon, int style_flags) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   if (state.window_created) return false;
   state.window_style_flags = style_flags;
   state.messages.reset();
@@ -84,7 +84,7 @@ bool open_window(std::string_view gbk_title, int width, int height, const platfo
 }
 
 void size_and_centre(int width, int height) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   if (!state.window.exists()) return;
   const platform::ScreenRect outer = state.window.outer_rect();
   const platform::ScreenRect client = state.window.client_rect();
@@ -99,7 +99,7 @@ void size_and_centre(int width, int height) {
 }
 
 bool switch_display_mode(bool full_screen) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   if (full_screen == state.fullscreen) return true;
   if (!state.window.exists()) return false;
   if (full_screen) {
@@ -119,13 +119,13 @@ bool switch_display_mode(bool full_screen) {
 }
 
 void set_projection(int width, int height) {
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   state.view_width = width;
   state.view_height = height;
   if (!state.window.exists()) return;
   gl::set_projection(width, height);
 }
 
-void shut_down_window() { engine().window.destroy(); }
+void shut_down_window() { engine::state().window.destroy(); }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -9,7 +9,7 @@ struct IconImage;  // platform/icon_file.h
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::engine {
 
 // Window style flags.
 inline constexpr int kNoCaption = 128;
@@ -51,4 +51,4 @@ void set_projection(int width, int height);
 // Releases the rendering context and the window.
 void shut_down_window();
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -7,7 +7,7 @@
 #include "engine/window.h"
 #include "script/args.h"
 
-namespace vx {
+namespace vx::engine {
 namespace {
 
 using namespace script;
@@ -28,7 +28,7 @@ int engine_create(lua_State* L) {
 }
 
 int set_window_title(lua_State* L) {
-  engine().window.set_title(arg_text(L, 1));
+  engine::state().window.set_title(arg_text(L, 1));
   return 0;
 }
 
@@ -38,28 +38,28 @@ int set_window_mode(lua_State* L) {
 }
 
 int set_window_position(lua_State* L) {
-  engine().window.set_outer_position(arg_int(L, 1), arg_int(L, 2));
+  engine::state().window.set_outer_position(arg_int(L, 1), arg_int(L, 2));
   return 0;
 }
 
 int get_client_size(lua_State* L) {
-  push_int(L, engine().client_rect.width());
-  push_int(L, engine().client_rect.height());
+  push_int(L, engine::state().client_rect.width());
+  push_int(L, engine::state().client_rect.height());
   return 2;
 }
 
 int is_engine_created(lua_State* L) {
-  push_bool(L, engine().window_created);
+  push_bool(L, engine::state().window_created);
   return 1;
 }
 
 int set_vertical_sync(lua_State* L) {
-  engine().window.set_swap_interval(arg_bool(L, 1) ? 1 : 0);
+  engine::state().window.set_swap_interval(arg_bool(L, 1) ? 1 : 0);
   return 0;
 }
 
 int get_window_handle(lua_State* L) {
-  push_int(L, static_cast<int64_t>(engine().window.native_handle()));
+  push_int(L, static_cast<int64_t>(engine::state().window.native_handle()));
   return 1;
 }
 
@@ -84,4 +84,4 @@ constexpr script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions window_script_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::engine

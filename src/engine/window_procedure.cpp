@@ -3,11 +3,11 @@
 #include "engine/engine_state.h"
 #include "platform/game_window.h"
 
-namespace vx {
+namespace vx::engine {
 
 WindowProcedure push_window_procedure(WindowProcedure procedure) {
-  WindowProcedure previous = engine().window_procedure;
-  engine().window_procedure = procedure;
+  WindowProcedure previous = engine::state().window_procedure;
+  engine::state().window_procedure = procedure;
   return previous;
 }
 
@@ -16,7 +16,7 @@ intptr_t call_window_procedure(WindowProcedure procedure, const platform::Window
 }
 
 intptr_t dispatch_window_message(const platform::WindowMessage& message) {
-  return call_window_procedure(engine().window_procedure, message);
+  return call_window_procedure(engine::state().window_procedure, message);
 }
 
 intptr_t default_window_procedure(const platform::WindowMessage& message) {
@@ -33,4 +33,4 @@ intptr_t default_window_procedure(const platform::WindowMessage& message) {
   }
 }
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -9,7 +9,7 @@
 
 #include "platform/window_messages.h"
 
-namespace vx {
+namespace vx::engine {
 
 using WindowProcedure = intptr_t (*)(const platform::WindowMessage& message);
 
@@ -28,4 +28,4 @@ intptr_t dispatch_window_message(const platform::WindowMessage& message);
 // everything else has no effect and gives 0.
 intptr_t default_window_procedure(const platform::WindowMessage& message);
 
-}  // namespace vx
+}  // namespace vx::engine

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace vx {
+namespace vx::image {
 namespace {
 
 constexpr int kJpegQuality = 75;
@@ -214,4 +214,4 @@ void Bitmap::scale(int width, int height) {
   }
 }
 
-}  // namespace vx
+}  // namespace vx::image

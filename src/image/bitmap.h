@@ -12,7 +12,7 @@
 
 #include "platform/image_codec.h"
 
-namespace vx {
+namespace vx::image {
 
 class Bitmap {
  public:
@@ -78,4 +78,4 @@ class Bitmap {
   bool effect_ = false;
 };
 
-}  // namespace vx
+}  // namespace vx::image

@@ -1,19 +1,20 @@
 // Script functions of image objects. Handles outside the image table do
 // nothing and give 0.
-#include "engine/engine_state.h"
 #include "engine/screen_capture.h"
 #include "engine/texture.h"
 #include "image/bitmap.h"
+#include "image/bitmap_texture.h"
+#include "image/families.h"
+#include "image/image_state.h"
 #include "platform/files.h"
 #include "script/args.h"
-#include "script/families.h"
 
-namespace vx {
+namespace vx::image {
 namespace {
 
 using namespace script;
 
-Bitmap* image_at(lua_State* L, int i) { return handle_arg(L, i, engine().images); }
+Bitmap* image_at(lua_State* L, int i) { return handle_arg(L, i, image::state().images); }
 
 // Pixel values reach scripts as signed 32-bit integers, as they always have.
 void push_argb(lua_State* L, uint32_t argb) { push_int(L, static_cast<int32_t>(argb)); }
@@ -21,16 +22,16 @@ void push_argb(lua_State* L, uint32_t argb) { push_int(L, static_cast<int32_t>(a
 int create_from_file(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const bool effect = arg_bool(L, 2);
-  const int32_t handle = engine().images.create();
-  engine().images.find(handle)->load(platform::read_file(path, platform::kMaxImageFileBytes).value_or(""), effect);
+  const int32_t handle = image::state().images.create();
+  image::state().images.find(handle)->load(platform::read_file(path, platform::kMaxImageFileBytes).value_or(""), effect);
   push_int(L, handle);
   return 1;
 }
 
 int create_from_screen(lua_State* L) {
   const bool effect = arg_bool(L, 1);
-  const int32_t handle = engine().images.create();
-  engine().images.find(handle)->load(capture_screen(0, 0, 0, 0), effect);
+  const int32_t handle = image::state().images.create();
+  image::state().images.find(handle)->load(engine::capture_screen(0, 0, 0, 0), effect);
   push_int(L, handle);
   return 1;
 }
@@ -89,7 +90,7 @@ int flip(lua_State* L) {
 int point_argb(lua_State* L) {
   const auto address = static_cast<uint64_t>(arg_int64(L, 1));
   uint32_t p = 0;
-  const HandleTable<Bitmap>& images = engine().images;
+  const HandleTable<Bitmap>& images = image::state().images;
   for (int32_t h = 1; h <= images.count(); ++h) {
     const Bitmap* b = images.find(h);
     if (reinterpret_cast<uintptr_t>(b) == address) p = b->pixel(arg_int(L, 2), arg_int(L, 3));
@@ -156,4 +157,4 @@ constexpr ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions image_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::image

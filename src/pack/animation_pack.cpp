@@ -11,7 +11,7 @@
 #include "platform/bundled_file_table.h"
 #include "platform/files.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 constexpr int64_t kHeaderSize = 100;
@@ -141,4 +141,4 @@ std::optional<std::string> write_animation_pack(const std::vector<AnimationFrame
   return pack;
 }
 
-}  // namespace vx
+}  // namespace vx::pack

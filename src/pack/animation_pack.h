@@ -11,7 +11,7 @@
 
 #include "pack/byte_store.h"
 
-namespace vx {
+namespace vx::pack {
 
 // Byte ranges [start, end) of the images and the two values of each image.
 struct AnimationPackIndex {
@@ -61,4 +61,4 @@ struct AnimationFrame {
 // the pack would pass 2 GiB.
 std::optional<std::string> write_animation_pack(const std::vector<AnimationFrame>& frames, std::string_view password);
 
-}  // namespace vx
+}  // namespace vx::pack

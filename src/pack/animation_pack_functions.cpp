@@ -1,14 +1,14 @@
 // Script functions of animation packs: loadvxpak opens a pack and returns its
 // index, loadpic turns one frame of an open pack into a texture.
-#include "engine/engine_state.h"
 #include "pack/animation_pack.h"
 #include "engine/texture.h"
+#include "pack/families.h"
+#include "pack/pack_state.h"
 #include "platform/encoding.h"
 #include "platform/message_box.h"
 #include "script/args.h"
-#include "script/families.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 int loadvxpak(lua_State* L) {
@@ -28,7 +28,7 @@ int loadvxpak(lua_State* L) {
     case AnimationPackStatus::malformed:
       return 0;
   }
-  const int32_t handle = engine().animation_packs.create(std::move(pack.file));
+  const int32_t handle = pack::state().animation_packs.create(std::move(pack.file));
   script::push_int(L, handle);
   script::push_int(L, pack.index.count());
   script::push_array(L, pack.index.starts);
@@ -40,10 +40,10 @@ int loadvxpak(lua_State* L) {
 
 int loadpic(lua_State* L) {
   std::string image;
-  if (auto* file = script::handle_arg(L, 1, engine().animation_packs))
+  if (auto* file = script::handle_arg(L, 1, pack::state().animation_packs))
     image = read_animation_frame(**file, script::arg_int(L, 2), script::arg_int(L, 3));
   const uint32_t colour_key = static_cast<uint32_t>(script::arg_int(L, 4));
-  script::push_int(L, load_texture(image, colour_key));
+  script::push_int(L, engine::load_texture(image, colour_key));
   return 1;
 }
 
@@ -56,4 +56,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions animation_pack_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::pack

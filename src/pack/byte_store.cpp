@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vx {
+namespace vx::pack {
 
 std::string MemoryStore::read(int64_t offset, int64_t length) const {
   if (offset < 0 || length <= 0 || offset >= size()) return {};
@@ -14,4 +14,4 @@ bool MemoryStore::append(std::string_view bytes) {
   return true;
 }
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -8,7 +8,7 @@
 
 #include "platform/file_handle.h"
 
-namespace vx {
+namespace vx::pack {
 
 class ByteStore {
  public:
@@ -47,4 +47,4 @@ class FileStore : public ByteStore {
   platform::FileHandle file_;
 };
 
-}  // namespace vx
+}  // namespace vx::pack

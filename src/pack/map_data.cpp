@@ -7,7 +7,7 @@
 
 #include "platform/encoding.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 // Entry names of the map format, in GBK.
@@ -120,4 +120,4 @@ std::string write_map(const std::vector<std::pair<std::string, std::string>>& ma
   return map.save();
 }
 
-}  // namespace vx
+}  // namespace vx::pack

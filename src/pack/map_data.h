@@ -15,7 +15,7 @@
 #include "format/archive.h"
 #include "pack/pack_file.h"
 
-namespace vx {
+namespace vx::pack {
 
 struct MapSprite {
   double x = 0;
@@ -69,4 +69,4 @@ class MapData {
 std::string write_map(const std::vector<std::pair<std::string, std::string>>& materials,
                       const std::vector<std::vector<MapSprite>>& layers, int64_t layer_count = -1);
 
-}  // namespace vx
+}  // namespace vx::pack

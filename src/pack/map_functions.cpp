@@ -1,29 +1,29 @@
 // Script functions of map data: load a map (its materials become textures),
 // clear it, read one layer as a table of sprites, get a material texture.
-#include "engine/engine_state.h"
+#include "pack/families.h"
 #include "pack/map_textures.h"
+#include "pack/pack_state.h"
 #include "platform/encoding.h"
 #include "script/args.h"
-#include "script/families.h"
 #include "script/script_host.h"
 #include "script/table_builder.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 int load_map(lua_State* L) {
-  script::push_int(L, engine().map.load(script::arg_text(L, 1), map_textures()));
+  script::push_int(L, pack::state().map.load(script::arg_text(L, 1), map_textures()));
   return 1;
 }
 
 int clear_map(lua_State* L) {
-  engine().map.clear(map_textures());
+  pack::state().map.clear(map_textures());
   return 0;
 }
 
 int read_layer(lua_State* L) {
   const std::string key = script::arg_text(L, 1);
-  auto sprites = engine().map.layer(key);
+  auto sprites = pack::state().map.layer(key);
   if (!sprites) {
     if (script::host().debug) script::host().editor.append(platform::gbk("加载地图层错误！  层号->") + key + "\r\n");
     return 0;
@@ -46,7 +46,7 @@ int read_layer(lua_State* L) {
 }
 
 int map_texture(lua_State* L) {
-  script::push_int(L, engine().map.texture(script::arg_int(L, 1)));
+  script::push_int(L, pack::state().map.texture(script::arg_int(L, 1)));
   return 1;
 }
 
@@ -61,4 +61,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions map_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -4,8 +4,8 @@
 #pragma once
 #include "pack/map_data.h"
 
-namespace vx {
+namespace vx::pack {
 
 const MapTextures& map_textures();
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -9,7 +9,7 @@
 #include "platform/directory.h"
 #include "platform/files.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
 bool is_valid_name(std::string_view name) { return name.find_first_of(std::string_view("|*\0", 3)) == std::string_view::npos; }
@@ -163,4 +163,4 @@ int64_t PackFile::size() const {
   return store_ ? store_->size() + static_cast<int64_t>(pending_.size()) : 0;
 }
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -17,7 +17,7 @@
 #include "pack/byte_store.h"
 #include "platform/file_handle.h"
 
-namespace vx {
+namespace vx::pack {
 
 class PackFile {
  public:
@@ -107,4 +107,4 @@ class PackFile {
   std::vector<Entry> entries_;
 };
 
-}  // namespace vx
+}  // namespace vx::pack

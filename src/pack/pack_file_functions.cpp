@@ -3,17 +3,17 @@
 // Handles outside the table do nothing and give nil or false.
 #include "format/archive.h"
 #include "format/rc4.h"
-#include "engine/engine_state.h"
+#include "pack/families.h"
+#include "pack/pack_state.h"
 #include "script/args.h"
-#include "script/families.h"
 
-namespace vx {
+namespace vx::pack {
 namespace {
 
-PackFile* pack_arg(lua_State* L) { return script::handle_arg(L, 1, engine().pack_files); }
+PackFile* pack_arg(lua_State* L) { return script::handle_arg(L, 1, pack::state().pack_files); }
 
 int init_pack(lua_State* L) {
-  script::push_int(L, engine().pack_files.create());
+  script::push_int(L, pack::state().pack_files.create());
   return 1;
 }
 
@@ -86,4 +86,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions pack_file_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::pack

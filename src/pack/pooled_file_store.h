@@ -7,7 +7,7 @@
 #include "pack/byte_store.h"
 #include "platform/pooled_file.h"
 
-namespace vx {
+namespace vx::pack {
 
 class PooledFileStore : public ByteStore {
  public:
@@ -21,4 +21,4 @@ class PooledFileStore : public ByteStore {
   std::shared_ptr<platform::PooledFile> file_;
 };
 
-}  // namespace vx
+}  // namespace vx::pack

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "engine/message_pump.h"
 #include "script/args.h"
 #include "script/script_host.h"
 
 namespace vx::script {
+void set_message_pump(MessagePump pump) { host().message_pump = pump; }
 
 int debug_output(lua_State* L) {
   std::string line = "* ";
@@ -19,7 +19,7 @@ int debug_output(lua_State* L) {
     else if (std::strcmp(type, "nil") == 0) line += " nil";
     line += ' ';
     if (lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TNUMBER) line += arg_text(L, i);
-    pump_window_messages();
+    if (host().message_pump) host().message_pump();
   }
   line += "\r\n";
   host().editor.append(line);

@@ -11,4 +11,10 @@ namespace vx::script {
 // "*  a 1 true \r\n".
 int debug_output(lua_State* L);
 
+// What debug output calls after each argument so window input and events are
+// not held up by a long-running script: the engine's message pump, set when
+// the engine is created (it lives in the script host); nothing until then.
+using MessagePump = void (*)();
+void set_message_pump(MessagePump pump);
+
 }  // namespace vx::script

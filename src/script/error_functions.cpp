@@ -1,9 +1,10 @@
 // C_Debug and C_是否翻译: error reporting.
+#include "script/error_functions.h"
+
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
-#include "script/families.h"
 #include "script/script_host.h"
 
 namespace vx::script {

@@ -34,6 +34,8 @@ struct ScriptHost {
   bool report_with_message_box = false;
   bool script_error_reported = false;  // the process then exits with status 1
   bool (*error_display)(std::string_view gbk_text) = nullptr;  // see set_error_display
+
+  void (*message_pump)() = nullptr;  // see set_message_pump
 };
 
 ScriptHost& host();

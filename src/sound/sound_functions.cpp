@@ -7,21 +7,20 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "script/args.h"
-#include "script/families.h"
 #include "script/registry.h"
+#include "sound/sound_state.h"
 #include "sound/sound_system.h"
 #include "sound/sound_values.h"
 
-namespace vx {
+namespace vx::sound {
 namespace {
 
 constexpr int kDefaultDevice = -1;
 constexpr int kOutputRate = 44100;
 
 sound::Mixer* mixer() {
-  const std::unique_ptr<sound::SoundSystem>& system = engine().sound;
+  const std::unique_ptr<sound::SoundSystem>& system = sound::state().system;
   return system ? system->mixer() : nullptr;
 }
 
@@ -161,7 +160,7 @@ const script::ScriptFunction kSoundFunctions[] = {
 // output stays as the first call opened it.
 int bass_init(lua_State* L) {
   script::register_family(L, kSoundFunctions);
-  std::unique_ptr<sound::SoundSystem>& system = engine().sound;
+  std::unique_ptr<sound::SoundSystem>& system = sound::state().system;
   if (!system) system = std::make_unique<sound::SoundSystem>();
   system->init(kDefaultDevice, kOutputRate);
   return 0;
@@ -176,4 +175,4 @@ const script::ScriptFunction kSoundStartFunctions[] = {
 script::ScriptFunctions sound_functions() { return kSoundFunctions; }
 script::ScriptFunctions sound_start_functions() { return kSoundStartFunctions; }
 
-}  // namespace vx
+}  // namespace vx::sound

@@ -5,16 +5,17 @@
 #include "engine/engine_state.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
-#include "script/families.h"
+#include "text/families.h"
+#include "text/text_state.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 using script::arg_bool;
 using script::arg_int;
 using script::arg_text;
 
-text::BitmapFont* find(lua_State* L) { return script::handle_arg(L, 1, engine().bitmap_fonts); }
+text::BitmapFont* find(lua_State* L) { return script::handle_arg(L, 1, text::state().bitmap_fonts); }
 
 // A pixel position from a number: truncated toward zero, held in 32 bits.
 int32_t pixel(double v) {
@@ -26,14 +27,14 @@ int32_t pixel(double v) {
 }
 
 int create(lua_State* L) {
-  script::push_int(L, engine().bitmap_fonts.create(arg_text(L, 1), arg_int(L, 2), arg_bool(L, 3), arg_bool(L, 4),
+  script::push_int(L, text::state().bitmap_fonts.create(arg_text(L, 1), arg_int(L, 2), arg_bool(L, 3), arg_bool(L, 4),
                                                    arg_bool(L, 5)));
   return 1;
 }
 
 int render(lua_State* L) {
   text::BitmapFont* f = find(L);
-  if (f && engine().window_created)
+  if (f && engine::state().window_created)
     f->render(pixel(script::arg_number(L, 2)), pixel(script::arg_number(L, 3)), arg_text(L, 4),
               static_cast<uint32_t>(arg_int(L, 5)));
   return 0;
@@ -69,4 +70,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions bitmap_font_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::text

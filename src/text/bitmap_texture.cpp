@@ -9,11 +9,11 @@ namespace vx::text {
 // as they are.
 uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up) {
   if (bottom_up.empty()) return 0;
-  return upload_texture(bottom_up.pixels.data(), kGlBgra, bottom_up.width, bottom_up.height, 4);
+  return engine::upload_texture(bottom_up.pixels.data(), engine::kGlBgra, bottom_up.width, bottom_up.height, 4);
 }
 
 void refill_bitmap_texture(uint32_t texture, const ArgbPixels& bottom_up) {
-  refill_texture(texture, bottom_up.pixels.data(), kGlBgra, bottom_up.width, bottom_up.height, 4);
+  engine::refill_texture(texture, bottom_up.pixels.data(), engine::kGlBgra, bottom_up.width, bottom_up.height, 4);
 }
 
 }  // namespace vx::text

@@ -4,7 +4,7 @@
 
 #include "text/input_box_text.h"
 
-namespace vx {
+namespace vx::text {
 
 using namespace input_text;
 
@@ -197,4 +197,4 @@ void InputBox::recompute() {
   skip = new_skip;
 }
 
-}  // namespace vx
+}  // namespace vx::text

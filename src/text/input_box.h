@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx::text {
 
 // What a successful create stores.
 struct InputBoxSettings {
@@ -108,4 +108,4 @@ class InputBox {
   void keep_positions_in_text();
 };
 
-}  // namespace vx
+}  // namespace vx::text

@@ -2,11 +2,12 @@
 #include "engine/engine_state.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
-#include "script/families.h"
+#include "text/families.h"
 #include "text/input_boxes.h"
 #include "text/input_box_view.h"
+#include "text/text_state.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 using script::arg_bool;
@@ -14,7 +15,7 @@ using script::arg_int;
 using script::arg_number;
 using script::arg_text;
 
-InputBoxes& boxes() { return engine().input_boxes; }
+InputBoxes& boxes() { return text::state().input_boxes; }
 
 // The entry of the handle in argument 1; null outside the table.
 InputBoxEntry* find(lua_State* L) { return script::handle_arg(L, 1, boxes().table); }
@@ -46,7 +47,7 @@ int update(lua_State* L) {
 
 int show(lua_State* L) {
   InputBoxEntry* e = find(L);
-  if (e && engine().window_created)
+  if (e && engine::state().window_created)
     draw_input_box(boxes(), *e, static_cast<float>(arg_number(L, 2)), static_cast<float>(arg_number(L, 3)),
                    static_cast<uint32_t>(arg_int(L, 4)));
   return 0;
@@ -133,4 +134,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions input_box_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::text

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine_state.h"
 #include "engine/input.h"
 #include "platform/clipboard.h"
+#include "text/text_state.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 // Ctrl+C and Ctrl+X: the selection, or the whole text when nothing is
@@ -31,13 +31,13 @@ void key_down(InputBox& box, uintptr_t code) {
   switch (code) {
     case platform::vk::kLeft: {
       const int64_t p = std::max<int64_t>(0, int64_t{box.caret} - 1);
-      if (key_held(platform::vk::kShift)) box.set_caret(p, box.anchor, false);
+      if (engine::key_held(platform::vk::kShift)) box.set_caret(p, box.anchor, false);
       else box.set_caret(p, std::nullopt, false);
       break;
     }
     case platform::vk::kRight: {
       const int64_t p = int64_t{box.caret} + 1;
-      if (key_held(platform::vk::kShift)) box.set_caret(p, box.anchor, true);
+      if (engine::key_held(platform::vk::kShift)) box.set_caret(p, box.anchor, true);
       else box.set_caret(p, std::nullopt, true);
       break;
     }
@@ -51,14 +51,14 @@ void key_down(InputBox& box, uintptr_t code) {
       box.delete_forward();
       break;
     case 'V':
-      if (!key_held(platform::vk::kControl)) break;
+      if (!engine::key_held(platform::vk::kControl)) break;
       if (std::optional<std::string> text = platform::clipboard_text()) box.insert(*text);
       break;
     case 'C':
-      if (key_held(platform::vk::kControl)) copy_out(box);
+      if (engine::key_held(platform::vk::kControl)) copy_out(box);
       break;
     case 'X':
-      if (key_held(platform::vk::kControl)) cut(box);
+      if (engine::key_held(platform::vk::kControl)) cut(box);
       break;
     default:
       break;
@@ -85,7 +85,7 @@ void char_message(InputBox& box, uintptr_t w) {
 }  // namespace
 
 intptr_t input_box_hook(const platform::WindowMessage& m) {
-  InputBoxes& boxes = engine().input_boxes;
+  InputBoxes& boxes = text::state().input_boxes;
   if (InputBox* box = boxes.focused) {
     switch (m.message) {
       case platform::wm::kKeyDown:
@@ -101,7 +101,7 @@ intptr_t input_box_hook(const platform::WindowMessage& m) {
         break;
     }
   }
-  return call_window_procedure(boxes.previous_procedure, m);
+  return engine::call_window_procedure(boxes.previous_procedure, m);
 }
 
-}  // namespace vx
+}  // namespace vx::text

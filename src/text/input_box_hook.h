@@ -6,11 +6,11 @@
 
 #include "platform/window_messages.h"
 
-namespace vx {
+namespace vx::text {
 
 // Key messages are always passed on afterwards, so the engine's key
 // tracking sees every key; character messages for a focused box are
 // consumed (result 0).
 intptr_t input_box_hook(const platform::WindowMessage& message);
 
-}  // namespace vx
+}  // namespace vx::text

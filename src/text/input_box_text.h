@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vx::input_text {
+namespace vx::text::input_text {
 
 inline int64_t length(std::string_view t) { return static_cast<int64_t>(t.size()); }
 
@@ -52,4 +52,4 @@ inline int32_t narrow_i32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-}  // namespace vx::input_text
+}  // namespace vx::text::input_text

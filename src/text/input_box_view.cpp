@@ -10,7 +10,7 @@
 #include "text/input_box_text.h"
 #include "text/input_boxes.h"
 
-namespace vx {
+namespace vx::text {
 
 using namespace input_text;
 
@@ -51,7 +51,7 @@ float px(int64_t v) { return static_cast<float>(v); }
 void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
   InputBox& box = entry.box;
   if (!box.mouse) return;
-  const EngineState& state = engine();
+  const engine::EngineState& state = engine::state();
   const int64_t mx = state.input.cursor_x, my = state.input.cursor_y;
   const double cell = box.font_size / 2.0;
   auto position_under_cursor = [&] { return trunc_i32((mx - double{box.position_x}) / cell + box.first); };
@@ -60,12 +60,12 @@ void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
 
   const InputBoxArea& area = box.area;
   const bool inside = area.x <= mx && mx < int64_t{area.x} + area.w && area.y <= my && my < int64_t{area.y} + area.h;
-  if (inside && key_pressed_this_frame(platform::vk::kLButton)) {
+  if (inside && engine::key_pressed_this_frame(platform::vk::kLButton)) {
     boxes.set_focus(box, true);
     box.set_caret(position_under_cursor(), std::nullopt, false);
     boxes.dragging = true;
   }
-  if (key_released_this_frame(platform::vk::kLButton) || !state.has_focus) boxes.dragging = false;
+  if (engine::key_released_this_frame(platform::vk::kLButton) || !state.has_focus) boxes.dragging = false;
 }
 
 void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, uint32_t text_colour) {
@@ -105,7 +105,7 @@ void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, u
     }
   }
 
-  const uint32_t tick = engine().timing.frame_tick;
+  const uint32_t tick = engine::state().timing.frame_tick;
   if (static_cast<int32_t>(tick - box.last_blink - static_cast<uint32_t>(box.blink_interval)) > 0) {
     box.last_blink = tick;
     box.caret_visible = !box.caret_visible;
@@ -128,4 +128,4 @@ void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, u
     text::fill_rectangle(px(caret_x), px(top), px(caret_w), px(line_height), box.caret_colour);
 }
 
-}  // namespace vx
+}  // namespace vx::text

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vx {
+namespace vx::text {
 
 struct InputBoxEntry;
 struct InputBoxes;
@@ -32,4 +32,4 @@ void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry);
 // blinking caret of the focused box. Needs the rendering context.
 void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, uint32_t text_colour);
 
-}  // namespace vx
+}  // namespace vx::text

@@ -4,12 +4,12 @@
 #include "platform/text_input.h"
 #include "text/input_box_hook.h"
 
-namespace vx {
+namespace vx::text {
 
 bool InputBoxes::create(InputBoxEntry& entry, const InputBoxSettings& settings, const InputBoxFont& font) {
-  if (!engine().window_created || entry.box.created) return false;
+  if (!engine::state().window_created || entry.box.created) return false;
   if (!hook_installed) {
-    previous_procedure = push_window_procedure(input_box_hook);
+    previous_procedure = engine::push_window_procedure(input_box_hook);
     hook_installed = true;
     platform::set_text_input(focused != nullptr);
   }
@@ -27,4 +27,4 @@ void InputBoxes::set_focus(InputBox& box, bool on) {
   if (hook_installed && had_focus != (focused != nullptr)) platform::set_text_input(focused != nullptr);
 }
 
-}  // namespace vx
+}  // namespace vx::text

@@ -11,7 +11,7 @@
 #include "text/input_box.h"
 #include "text/input_box_view.h"
 
-namespace vx {
+namespace vx::text {
 
 // What create is given besides the stored settings.
 struct InputBoxFont {
@@ -32,7 +32,7 @@ struct InputBoxes {
   InputBox* focused = nullptr;  // at most one box has keyboard focus
   bool dragging = false;        // a mouse drag is in progress (any box)
   bool hook_installed = false;
-  WindowProcedure previous_procedure = nullptr;  // what the hook passes messages on to
+  engine::WindowProcedure previous_procedure = nullptr;  // what the hook passes messages on to
   InputBoxArea ime_caret{-1, -1, -1, -1};         // caret last given to the input method
 
   // Needs the game window; installs the hook on the first create that gets
@@ -48,4 +48,4 @@ struct InputBoxes {
   bool has_focus(const InputBox& box) const { return focused == &box; }
 };
 
-}  // namespace vx
+}  // namespace vx::text

@@ -6,12 +6,12 @@
 
 namespace vx::text {
 
-ViewSize current_view() { return {engine().view_width, engine().view_height}; }
+ViewSize current_view() { return {engine::state().view_width, engine::state().view_height}; }
 
 std::optional<Brush> load_texture_brush(std::string_view gbk_path) {
   auto bytes = platform::read_file(gbk_path);
   if (!bytes) return std::nullopt;
-  Bitmap image;
+  image::Bitmap image;
   if (!image.load(*bytes, false)) return std::nullopt;
   ArgbPixels pixels(image.width(), image.height());
   for (int32_t y = 0; y < pixels.height; ++y)

@@ -2,26 +2,27 @@
 #include "engine/engine_state.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
-#include "script/families.h"
+#include "text/families.h"
+#include "text/text_state.h"
 #include "text/text_view.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 using script::arg_bool;
 using script::arg_int;
 using script::arg_text;
 
-text::TextureText* find(lua_State* L) { return script::handle_arg(L, 1, engine().texture_texts); }
+text::TextureText* find(lua_State* L) { return script::handle_arg(L, 1, text::state().texture_texts); }
 
 int create(lua_State* L) {
-  script::push_int(L, engine().texture_texts.create(arg_text(L, 1), arg_int(L, 2), arg_bool(L, 3), arg_int(L, 4)));
+  script::push_int(L, text::state().texture_texts.create(arg_text(L, 1), arg_int(L, 2), arg_bool(L, 3), arg_int(L, 4)));
   return 1;
 }
 
 int display(lua_State* L) {
   text::TextureText* t = find(L);
-  if (t && engine().window_created)
+  if (t && engine::state().window_created)
     t->display(arg_int(L, 2), arg_int(L, 3), arg_text(L, 4), static_cast<uint32_t>(arg_int(L, 5)),
                text::current_view());
   return 0;
@@ -51,7 +52,7 @@ int set_high_frequency(lua_State* L) {
 
 int get_texture(lua_State* L) {
   text::TextureText* t = find(L);
-  script::push_int(L, t && engine().window_created ? t->render_to_new_texture(arg_text(L, 2)) : 0);
+  script::push_int(L, t && engine::state().window_created ? t->render_to_new_texture(arg_text(L, 2)) : 0);
   return 1;
 }
 
@@ -82,4 +83,4 @@ const script::ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions texture_text_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::text

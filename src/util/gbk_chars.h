@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace vx::gbk_chars {
+namespace vx::util::gbk_chars {
 
 inline bool is_lead_byte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -31,4 +31,4 @@ inline bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace vx::gbk_chars
+}  // namespace vx::util::gbk_chars

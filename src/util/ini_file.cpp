@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "util/gbk_chars.h"
 
-namespace vx::ini {
+namespace vx::util::ini {
 namespace {
 
 // Configuration files are small; a bigger file (a wrong path, a device) is
@@ -171,4 +171,4 @@ bool write_string(std::string_view gbk_file, std::string_view section, std::stri
   return platform::replace_native_file(path, updated);
 }
 
-}  // namespace vx::ini
+}  // namespace vx::util::ini

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace vx::ini {
+namespace vx::util::ini {
 
 // The value of `key` in `section`, or nullopt when there is none.
 std::optional<std::string> find_value(std::string_view text, std::string_view section, std::string_view key);
@@ -41,4 +41,4 @@ std::string read_string(std::string_view gbk_file, std::string_view section, std
 bool write_string(std::string_view gbk_file, std::string_view section, std::string_view key,
                   std::string_view value);
 
-}  // namespace vx::ini
+}  // namespace vx::util::ini

@@ -5,25 +5,25 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/engine_state.h"
 #include "engine/texture.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 #include "platform/bundled_file_table.h"
 #include "platform/files.h"
 #include "script/args.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_host.h"
 #include "util/address_pool.h"
 #include "util/colour_bits.h"
 #include "util/directory_walk.h"
+#include "util/families.h"
 #include "util/ini_file.h"
 #include "util/particle_file.h"
 #include "util/program_paths.h"
 #include "util/text_helpers.h"
+#include "util/util_state.h"
 
-namespace vx {
+namespace vx::util {
 namespace {
 
 using namespace script;
@@ -171,12 +171,12 @@ int program_file_name(lua_State* L) {
 }
 
 int integer_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.integer_cell(arg_int(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(util::state().address_pool.integer_cell(arg_int(L, 1))));
   return 1;
 }
 
 int text_address(lua_State* L) {
-  push_int(L, reinterpret_cast<intptr_t>(engine().address_pool.text_copy(arg_text(L, 1))));
+  push_int(L, reinterpret_cast<intptr_t>(util::state().address_pool.text_copy(arg_text(L, 1))));
   return 1;
 }
 
@@ -185,7 +185,7 @@ int text_address(lua_State* L) {
 // texture can hold.
 int make_blank_texture(lua_State* L) {
   int32_t width = arg_int(L, 1), height = arg_int(L, 2);
-  push_int(L, width < 1 || height < 1 ? 0 : blank_texture(width, height));
+  push_int(L, width < 1 || height < 1 ? 0 : engine::blank_texture(width, height));
   return 1;
 }
 
@@ -238,4 +238,4 @@ const ScriptFunction kFunctions[] = {
 
 script::ScriptFunctions utility_functions() { return kFunctions; }
 
-}  // namespace vx
+}  // namespace vx::util

@@ -11,7 +11,7 @@ namespace {
 
 // Runs frames that take `work` ms from `now` on, sleeping as told; returns
 // the times at which the frames began and leaves `now` after the last sleep.
-std::vector<double> simulate(FrameTiming& timing, double& now, int frames, double work, std::vector<double>* sleeps) {
+std::vector<double> simulate(engine::FrameTiming& timing, double& now, int frames, double work, std::vector<double>* sleeps) {
   std::vector<double> begins;
   for (int i = 0; i < frames; ++i) {
     timing.frame_began = now;
@@ -25,7 +25,7 @@ std::vector<double> simulate(FrameTiming& timing, double& now, int frames, doubl
 }
 
 TEST(FrameTiming, StartsWithTheTargetRate) {
-  FrameTiming timing;
+  engine::FrameTiming timing;
   timing.start(60.0f, 1000);
   EXPECT_EQ(timing.measured_rate, 60);
   EXPECT_DOUBLE_EQ(timing.frame_time, 1.0 / 60);
@@ -35,7 +35,7 @@ TEST(FrameTiming, StartsWithTheTargetRate) {
 }
 
 TEST(FrameTiming, SixtyFramesASecondOnTheirSlots) {
-  FrameTiming timing;
+  engine::FrameTiming timing;
   double now = 5000;
   timing.start(60.0f, now);
   std::vector<double> sleeps;
@@ -47,7 +47,7 @@ TEST(FrameTiming, SixtyFramesASecondOnTheirSlots) {
   EXPECT_DOUBLE_EQ(timing.frame_time, 1.0 / 60);
 
   // The frames' own work comes out of their sleep: they still end on their slots.
-  FrameTiming working;
+  engine::FrameTiming working;
   now = 5000;
   working.start(60.0f, now);
   std::vector<double> working_begins = simulate(working, now, 300, 5, nullptr);
@@ -55,7 +55,7 @@ TEST(FrameTiming, SixtyFramesASecondOnTheirSlots) {
 }
 
 TEST(FrameTiming, SlowFramesSleepOneMillisecond) {
-  FrameTiming timing;
+  engine::FrameTiming timing;
   double now = 0;
   timing.start(60.0f, now);
   std::vector<double> sleeps;
@@ -66,7 +66,7 @@ TEST(FrameTiming, SlowFramesSleepOneMillisecond) {
 
 TEST(FrameTiming, NoCapAtZeroOrNegativeRates) {
   for (float rate : {0.0f, -5.0f}) {
-    FrameTiming timing;
+    engine::FrameTiming timing;
     double now = 0;
     timing.start(rate, now);
     std::vector<double> sleeps;
@@ -78,7 +78,7 @@ TEST(FrameTiming, NoCapAtZeroOrNegativeRates) {
 }
 
 TEST(FrameTiming, RateChangesTakeEffectAtTheNextSleep) {
-  FrameTiming timing;
+  engine::FrameTiming timing;
   double now = 0;
   timing.start(10.0f, now);
   simulate(timing, now, 25, 0, nullptr);

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "boot/engine_lifetime.h"
+#include "boot/families.h"
 #include "platform/encoding.h"
-#include "script/families.h"
 #include "script/lua_state.h"
+#include "text/text_state.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ TEST(EngineStateLifecycle, EachRoundStartsFreshAndTearDownReleasesIt) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string fixtures = std::string(VX_FIXTURES) + "/images/";
   for (int round = 1; round <= 12; ++round) {
-    vx::create_engine_state();
+    vx::boot::create_engine_state();
     lua_State* L = vx::script::create_state();
-    vx::script::register_all_families(L);
+    vx::boot::register_all_families(L);
 
     // A finalizer that runs when tear-down closes the script state.
     lua_pushcfunction(L, count_finalizer);
@@ -57,9 +58,9 @@ TEST(EngineStateLifecycle, EachRoundStartsFreshAndTearDownReleasesIt) {
     EXPECT_EQ(eval(L, "return Init_pack()"), "1");
     EXPECT_NE(eval(L, "return GetTextAddress('kept') ~= GetIntegerAddress(7) and 'ok'"), "");
     eval(L, "BASS_Init()");
-    EXPECT_EQ(vx::engine().texture_texts.count(), 1);
+    EXPECT_EQ(vx::text::state().texture_texts.count(), 1);
 
-    vx::destroy_engine_state();
+    vx::boot::destroy_engine_state();
     EXPECT_EQ(g_finalized, round) << "the script state was not closed by tear-down";
   }
 }

@@ -3,9 +3,12 @@
 
 #include "engine/texture_image.h"
 #include "image/bitmap.h"
+#include "image/bitmap_texture.h"
 #include "image_test_util.h"
 
 using namespace vx;
+using namespace vx::engine;
+using namespace vx::image;
 using namespace image_test;
 
 namespace {

@@ -15,22 +15,22 @@ class WindowProcedureTest : public LuaTest {
  protected:
   void SetUp() override {
     LuaTest::SetUp();
-    push_window_procedure(engine_window_procedure);
+    engine::push_window_procedure(engine::engine_window_procedure);
   }
 
   intptr_t send(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
-    return dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
+    return engine::dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
   }
 
-  bool pressed(int code) { return key_pressed_this_frame(code); }
-  bool released(int code) { return key_released_this_frame(code); }
+  bool pressed(int code) { return engine::key_pressed_this_frame(code); }
+  bool released(int code) { return engine::key_released_this_frame(code); }
 };
 
 TEST_F(WindowProcedureTest, KeysAreRecordedOncePerPressAndNeverAbove255) {
   send(platform::wm::kKeyDown, 'A', 1);
   EXPECT_TRUE(pressed('A'));
   EXPECT_FALSE(released('A'));
-  clear_frame_input();
+  engine::clear_frame_input();
   send(platform::wm::kKeyDown, 'A', 1 | platform::kKeyWasDown);  // auto-repeat
   send(platform::wm::kKeyDown, platform::vk::kProcessKey, 1);    // IME key
   send(platform::wm::kKeyDown, 256, 1);
@@ -52,12 +52,12 @@ TEST_F(WindowProcedureTest, MouseButtonsUseTheirVirtualKeys) {
       {platform::wm::kMButtonDown, 4, true},  {platform::wm::kMButtonDblClk, 4, true}, {platform::wm::kMButtonUp, 4, false},
   };
   for (const auto& c : cases) {
-    clear_frame_input();
+    engine::clear_frame_input();
     send(c.message);
     EXPECT_EQ(pressed(c.code), c.press) << c.message;
     EXPECT_EQ(released(c.code), !c.press) << c.message;
   }
-  clear_frame_input();
+  engine::clear_frame_input();
   send(platform::wm::kXButtonDown, 1 << 16);
   for (int code = 1; code <= 256; ++code) EXPECT_FALSE(pressed(code)) << code;
 }
@@ -66,11 +66,11 @@ TEST_F(WindowProcedureTest, WheelKeepsTheLastMessageOfTheFrame) {
   const auto wheel = [](int delta) { return static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16; };
   send(platform::wm::kMouseWheel, wheel(-120));
   send(platform::wm::kMouseWheel, wheel(-120));
-  EXPECT_EQ(engine().input.wheel_delta, -120);
+  EXPECT_EQ(engine::state().input.wheel_delta, -120);
   send(platform::wm::kMouseWheel, wheel(240) | platform::kMkShift);
-  EXPECT_EQ(engine().input.wheel_delta, 240);
-  clear_frame_input();
-  EXPECT_EQ(engine().input.wheel_delta, 0);
+  EXPECT_EQ(engine::state().input.wheel_delta, 240);
+  engine::clear_frame_input();
+  EXPECT_EQ(engine::state().input.wheel_delta, 0);
 }
 
 TEST_F(WindowProcedureTest, SystemKeys) {
@@ -86,18 +86,18 @@ TEST_F(WindowProcedureTest, SystemKeys) {
   EXPECT_FALSE(pressed('Y'));
   EXPECT_EQ(send(platform::wm::kSysKeyUp, platform::vk::kMenu, platform::kKeyWasDown | platform::kKeyReleasing), 1);
   EXPECT_TRUE(released(platform::vk::kMenu));
-  EXPECT_FALSE(engine().close_requested);
+  EXPECT_FALSE(engine::state().close_requested);
   // Alt+F4 goes on to the default procedure, which asks to close.
   send(platform::wm::kSysKeyDown, platform::vk::kF4, platform::kKeyAltDown);
   EXPECT_FALSE(pressed(platform::vk::kF4));
-  EXPECT_TRUE(engine().close_requested);
+  EXPECT_TRUE(engine::state().close_requested);
 }
 
 TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
   EXPECT_EQ(send(platform::wm::kClose), 0);
-  EXPECT_TRUE(engine().close_requested);  // no query: close
+  EXPECT_TRUE(engine::state().close_requested);  // no query: close
 
-  fill_close_query_slot();
+  engine::fill_close_query_slot();
   const struct {
     const char* definition;
     bool closes;
@@ -111,41 +111,41 @@ TEST_F(WindowProcedureTest, CloseFollowsTheCloseQuery) {
   };
   for (const auto& c : cases) {
     run(c.definition);
-    engine().close_requested = !c.closes;
+    engine::state().close_requested = !c.closes;
     send(platform::wm::kClose);
-    EXPECT_EQ(engine().close_requested, c.closes) << c.definition;
+    EXPECT_EQ(engine::state().close_requested, c.closes) << c.definition;
   }
 }
 
 TEST_F(WindowProcedureTest, FocusAndResizeReachTheScript) {
-  fill_window_event_slots();
+  engine::fill_window_event_slots();
   run("log = ''\n"
       "function 屏幕获得焦点() log = log .. '+' end\n"
       "function 屏幕失去焦点() log = log .. '-' error('ignored') end\n"
       "function 窗口大小被改变(w, h) log = log .. 'size' .. w .. 'x' .. h end\n"
       "G_vxEngine = {}");
   send(platform::wm::kKillFocus);
-  EXPECT_FALSE(engine().has_focus);
+  EXPECT_FALSE(engine::state().has_focus);
   send(platform::wm::kSetFocus);
-  EXPECT_TRUE(engine().has_focus);
+  EXPECT_TRUE(engine::state().has_focus);
   // Without a window the client area is empty, as when minimised.
   send(platform::wm::kSize, platform::kSizeMinimized, 0);
   EXPECT_EQ(eval("log"), "-+size0x0");
   EXPECT_EQ(eval("G_vxEngine.width .. ',' .. G_vxEngine.height"), "0,0");
-  EXPECT_EQ(engine().view_width, 0);
+  EXPECT_EQ(engine::state().view_width, 0);
   run("G_vxEngine = 5");  // not a table: the fields are left alone
   send(platform::wm::kSize);
 }
 
 TEST_F(WindowProcedureTest, MoveMarksTheClientRectangleStale) {
-  engine().rect_stale = false;
+  engine::state().rect_stale = false;
   send(platform::wm::kMove, 0, platform::make_lparam(10, 20));
-  EXPECT_TRUE(engine().rect_stale);
+  EXPECT_TRUE(engine::state().rect_stale);
 }
 
 // A hook in front of the engine's procedure consumes character messages and
 // passes everything else on.
-WindowProcedure g_previous = nullptr;
+engine::WindowProcedure g_previous = nullptr;
 int g_characters = 0;
 
 intptr_t character_hook(const platform::WindowMessage& message) {
@@ -153,13 +153,13 @@ intptr_t character_hook(const platform::WindowMessage& message) {
     ++g_characters;
     return 0;
   }
-  return call_window_procedure(g_previous, message);
+  return engine::call_window_procedure(g_previous, message);
 }
 
 TEST_F(WindowProcedureTest, HooksGoInFrontOfTheChain) {
   g_characters = 0;
-  g_previous = push_window_procedure(character_hook);
-  EXPECT_EQ(g_previous, &engine_window_procedure);
+  g_previous = engine::push_window_procedure(character_hook);
+  EXPECT_EQ(g_previous, &engine::engine_window_procedure);
   send(platform::wm::kChar, 'a');
   send(platform::wm::kKeyDown, 'A', 1);
   EXPECT_EQ(g_characters, 1);
@@ -170,8 +170,8 @@ TEST_F(WindowProcedureTest, InputScriptFunctionsReadTheFrameFlags) {
   send(platform::wm::kKeyDown, 'Q', 1);
   send(platform::wm::kLButtonUp);
   send(platform::wm::kMouseWheel, static_cast<uintptr_t>(static_cast<uint16_t>(-120)) << 16);
-  engine().input.cursor_x = 12;
-  engine().input.cursor_y = 34;
+  engine::state().input.cursor_x = 12;
+  engine::state().input.cursor_y = 34;
   EXPECT_EQ(eval("tostring(C_取按键按下(81)) .. tostring(C_取按键弹起(81)) .. tostring(C_取按键弹起(1))"),
             "truefalsetrue");
   EXPECT_EQ(eval("tostring(C_取按键按下(0)) .. tostring(C_取按键按下(256)) .. tostring(C_取按键按下(257)) .. "

@@ -5,6 +5,7 @@
 #include "image_test_util.h"
 
 using namespace vx;
+using namespace vx::image;
 using namespace image_test;
 
 namespace {

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/engine_state.h"
 #include "engine/screen_capture.h"
+#include "image/image_state.h"
 #include "image_test_util.h"
 #include "lua_fixture.h"
 #include "platform/files.h"
@@ -83,7 +85,7 @@ TEST_F(ImageFunctions, OutOfRangeHandlesDoNothing) {
 
 TEST_F(ImageFunctions, PointArgbOnlyReadsImageTableBitmaps) {
   run("h = C_图创建L(fixtures .. 'png_rgba.png', false)");
-  const std::string address = std::to_string(reinterpret_cast<uintptr_t>(vx::engine().images.find(1)));
+  const std::string address = std::to_string(reinterpret_cast<uintptr_t>(vx::image::state().images.find(1)));
   EXPECT_EQ(eval("table.concat({C_点取ARGB(" + address + ", 0, 0)}, ',')"), "128,0,0,255");
   EXPECT_EQ(eval("table.concat({C_点取ARGB(" + address + ", 9, 9)}, ',')"), "0,0,0,0");
   EXPECT_EQ(eval("table.concat({C_点取ARGB(12345, 0, 0)}, ',')"), "0,0,0,0");
@@ -96,7 +98,7 @@ TEST_F(ImageFunctions, TexturesNeedTheWindow) {
   EXPECT_EQ(eval("glGetString(0x1F00)"), "");
   EXPECT_EQ(eval("glGetTexLevelParameteriv(0x1000)"), "0");
   run("glColor4ubv(-1) glSecondaryColor3iv(1, 2, 3) SwapBuffers() C_置纹理质量(0x2601)");
-  EXPECT_EQ(vx::engine().texture_filter, 0x2601u);
+  EXPECT_EQ(vx::engine::state().texture_filter, 0x2601u);
 }
 
 TEST_F(ImageFunctions, MissingImageFileIsReported) {
@@ -122,7 +124,7 @@ TEST_F(ImageFunctions, LoadFromMemoryRefusesUnreadableAddresses) {
 
 TEST_F(ImageFunctions, CaptureHeaderPadsRows) {
   // Width 3: rows of 9 pixel bytes and 3 of padding; both size fields count them.
-  const std::string file = vx::capture_screen(0, 0, 3, 2);
+  const std::string file = vx::engine::capture_screen(0, 0, 3, 2);
   ASSERT_EQ(file.size(), 54u + 24);
   EXPECT_EQ(file.substr(0, 54), vx::platform::bmp_header(3, 2, 24));
   EXPECT_EQ(static_cast<uint8_t>(file[2]), 78);

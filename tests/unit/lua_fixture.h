@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "engine/engine_state.h"
+#include "boot/engine_lifetime.h"
+#include "boot/families.h"
 #include "platform/encoding.h"
-#include "script/families.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
 #include "script/script_host.h"
@@ -19,10 +19,10 @@
 class LuaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vx::create_engine_state();
+    vx::boot::create_engine_state();
     L = vx::script::create_state();
     vx::script::set_result_checks(true);
-    vx::script::register_all_families(L);
+    vx::boot::register_all_families(L);
     vx::script::define_class_helper(L, "");
     vx::script::define_empty_event_functions(L);
     base_top = lua_gettop(L);
@@ -30,7 +30,7 @@ class LuaTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_EQ(lua_gettop(L), base_top) << "script stack not balanced";
-    vx::destroy_engine_state();  // closes L
+    vx::boot::destroy_engine_state();  // closes L
   }
 
   // Runs UTF-8 source (converted to GBK) and fails the test on a script error.

@@ -13,7 +13,7 @@
 #include "util_temp_folder.h"
 
 using vx::platform::gbk;
-using vx::MemoryStore;
+using vx::pack::MemoryStore;
 
 namespace {
 
@@ -94,27 +94,27 @@ TEST(AnimationPack, ReadsTheDocumentedTrailerAndSections) {
   trailer.resize(100, '\0');
   MemoryStore store(pack + trailer);
 
-  auto index = vx::read_animation_pack_index(store);
+  auto index = vx::pack::read_animation_pack_index(store);
   ASSERT_TRUE(index);
   ASSERT_EQ(index->count(), 2);
   EXPECT_EQ(index->starts, (std::vector<int32_t>{100, 104}));
   EXPECT_EQ(index->ends, (std::vector<int32_t>{104, 106}));
   EXPECT_EQ(index->first_values, (std::vector<int32_t>{12, 5}));  // the third number of line 1 is ignored
   EXPECT_EQ(index->second_values, (std::vector<int32_t>{-7, 6}));
-  EXPECT_EQ(vx::read_animation_frame(store, index->starts[1], index->ends[1]), "I2");
+  EXPECT_EQ(vx::pack::read_animation_frame(store, index->starts[1], index->ends[1]), "I2");
 }
 
 TEST(AnimationPack, SectionAWithTrailingSeparatorCountsImagesAndFindsSectionC) {
   std::string body(900, 'x');
   std::string pack = assemble(body, gbk("１２ －７\r\n3 4\r\n"), "0|500|900|", "500|900|914|");
-  auto index = vx::read_animation_pack_index(MemoryStore(pack));
+  auto index = vx::pack::read_animation_pack_index(MemoryStore(pack));
   ASSERT_TRUE(index);
   EXPECT_EQ(index->count(), 2);
   EXPECT_EQ(index->first_values, (std::vector<int32_t>{12, 3}));
   EXPECT_EQ(index->second_values, (std::vector<int32_t>{-7, 4}));
 
   // An empty pack: A holds only C-start.
-  auto empty = vx::read_animation_pack_index(MemoryStore(assemble(body, "", "900|", "900|")));
+  auto empty = vx::pack::read_animation_pack_index(MemoryStore(assemble(body, "", "900|", "900|")));
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->count(), 0);
 }
@@ -140,7 +140,7 @@ TEST(AnimationPack, MalformedIndexesAreRejected) {
       assemble(body, "1 2\r\n", "0|5000|", "120|5005|"),       // C outside the file
       assemble(body, "1 2\r\n", "0|125|", "120|120|"),         // C ends before it starts
   };
-  for (const std::string& c : cases) EXPECT_FALSE(vx::read_animation_pack_index(MemoryStore(c))) << c.substr(c.size() > 100 ? c.size() - 100 : 0);
+  for (const std::string& c : cases) EXPECT_FALSE(vx::pack::read_animation_pack_index(MemoryStore(c))) << c.substr(c.size() > 100 ? c.size() - 100 : 0);
 }
 
 TEST(AnimationPack, PasswordField) {
@@ -162,29 +162,29 @@ TEST(AnimationPack, PasswordField) {
       {"c%^Mw:" + vx::format::rc4("ab", vx::format::keys::kAnimationPack), "ab", false},  // short file, no end marker
   };
   for (const Case& c : cases)
-    EXPECT_EQ(vx::animation_pack_password_accepted(c.header, c.password), c.accepted) << c.header.substr(0, 20) << " / " << c.password;
+    EXPECT_EQ(vx::pack::animation_pack_password_accepted(c.header, c.password), c.accepted) << c.header.substr(0, 20) << " / " << c.password;
 }
 
 TEST(AnimationPack, WriterRoundTripAndFrameReads) {
-  std::vector<vx::AnimationFrame> frames = {{"first-image", 3, -4}, {"", 0, 0}, {"third", 2147483647, -2147483647}};
-  auto bytes = vx::write_animation_pack(frames, "pw");
+  std::vector<vx::pack::AnimationFrame> frames = {{"first-image", 3, -4}, {"", 0, 0}, {"third", 2147483647, -2147483647}};
+  auto bytes = vx::pack::write_animation_pack(frames, "pw");
   ASSERT_TRUE(bytes);
   MemoryStore store(*bytes);
-  EXPECT_EQ(vx::check_animation_pack(store, "PW").status, vx::AnimationPackStatus::wrong_password);
-  auto opened = vx::check_animation_pack(store, "pw");
-  ASSERT_EQ(opened.status, vx::AnimationPackStatus::opened);
-  const vx::AnimationPackIndex& index = opened.index;
+  EXPECT_EQ(vx::pack::check_animation_pack(store, "PW").status, vx::pack::AnimationPackStatus::wrong_password);
+  auto opened = vx::pack::check_animation_pack(store, "pw");
+  ASSERT_EQ(opened.status, vx::pack::AnimationPackStatus::opened);
+  const vx::pack::AnimationPackIndex& index = opened.index;
   ASSERT_EQ(index.count(), 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(vx::read_animation_frame(store, index.starts[i], index.ends[i]), frames[i].image);
+    EXPECT_EQ(vx::pack::read_animation_frame(store, index.starts[i], index.ends[i]), frames[i].image);
     EXPECT_EQ(index.first_values[i], frames[i].first_value);
     EXPECT_EQ(index.second_values[i], frames[i].second_value);
   }
-  EXPECT_EQ(vx::read_animation_frame(store, 100, 100), "");
-  EXPECT_EQ(vx::read_animation_frame(store, -1, 5), "");
-  EXPECT_EQ(vx::read_animation_frame(store, store.size() - 3, store.size() + 1000), std::string(3, '\0'));
+  EXPECT_EQ(vx::pack::read_animation_frame(store, 100, 100), "");
+  EXPECT_EQ(vx::pack::read_animation_frame(store, -1, 5), "");
+  EXPECT_EQ(vx::pack::read_animation_frame(store, store.size() - 3, store.size() + 1000), std::string(3, '\0'));
 
-  EXPECT_FALSE(vx::write_animation_pack(frames, std::string(90, 'p')));  // does not fit the header
+  EXPECT_FALSE(vx::pack::write_animation_pack(frames, std::string(90, 'p')));  // does not fit the header
 }
 
 // Every pack stays readable until the end, but only the packs read most
@@ -197,34 +197,34 @@ TEST(AnimationPack, OpenPacksHoldABoundedNumberOfDescriptors) {
     return n;
   };
   TempFolder folder;
-  const auto bytes = vx::write_animation_pack({{"frame-one", 1, 2}}, "");
+  const auto bytes = vx::pack::write_animation_pack({{"frame-one", 1, 2}}, "");
   ASSERT_TRUE(bytes);
   folder.write("a.pak", *bytes);
   folder.write("b.pak", *bytes);
   const int before = descriptors();
-  std::vector<vx::OpenedAnimationPack> packs;
+  std::vector<vx::pack::OpenedAnimationPack> packs;
   for (int i = 0; i < 64; ++i) {
-    packs.push_back(vx::open_animation_pack(i == 0 ? "b.pak" : "a.pak", ""));
-    ASSERT_EQ(packs.back().status, vx::AnimationPackStatus::opened);
+    packs.push_back(vx::pack::open_animation_pack(i == 0 ? "b.pak" : "a.pak", ""));
+    ASSERT_EQ(packs.back().status, vx::pack::AnimationPackStatus::opened);
   }
   EXPECT_LE(descriptors(), before + static_cast<int>(vx::platform::kPooledDescriptors));
   for (int i = 1; i < 64; ++i) {
-    const vx::AnimationPackIndex& index = packs[i].index;
-    EXPECT_EQ(vx::read_animation_frame(*packs[i].file, index.starts[0], index.ends[0]), "frame-one") << i;
+    const vx::pack::AnimationPackIndex& index = packs[i].index;
+    EXPECT_EQ(vx::pack::read_animation_frame(*packs[i].file, index.starts[0], index.ends[0]), "frame-one") << i;
   }
   EXPECT_LE(descriptors(), before + static_cast<int>(vx::platform::kPooledDescriptors));
 
   // b.pak gave its descriptor up long ago; another file now has its name.
   std::filesystem::remove(folder.path() / "b.pak");
   folder.write("b.pak", "something else");
-  EXPECT_EQ(vx::read_animation_frame(*packs[0].file, packs[0].index.starts[0], packs[0].index.ends[0]), "");
+  EXPECT_EQ(vx::pack::read_animation_frame(*packs[0].file, packs[0].index.starts[0], packs[0].index.ends[0]), "");
   packs.clear();
   EXPECT_EQ(descriptors(), before);
 }
 
 TEST_F(LuaTest, LoadvxpakReturnsHandleCountAndFourTables) {
   ScratchDir dir;
-  auto bytes = vx::write_animation_pack({{"AAAA", 1, 2}, {"BB", -3, 4}}, "");
+  auto bytes = vx::pack::write_animation_pack({{"AAAA", 1, 2}, {"BB", -3, 4}}, "");
   std::string path = dir.write("anim.pak", *bytes);
   run("h, n, s, e, a, b = loadvxpak('" + path + "')");
   EXPECT_EQ(eval("h"), "1");
@@ -241,7 +241,7 @@ TEST_F(LuaTest, LoadvxpakReturnsHandleCountAndFourTables) {
 
 TEST_F(LuaTest, LoadvxpakFailuresReturnNothingWithTheirMessages) {
   ScratchDir dir;
-  std::string locked = dir.write("locked.pak", *vx::write_animation_pack({{"A", 1, 2}}, "Secret"));
+  std::string locked = dir.write("locked.pak", *vx::pack::write_animation_pack({{"A", 1, 2}}, "Secret"));
   std::string broken = dir.write("broken.pak", std::string(150, '\0'));
   std::filesystem::create_directory(dir.file("folder.pak"));
   struct Case {

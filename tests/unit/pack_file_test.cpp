@@ -9,8 +9,8 @@
 #include "pack/pack_file.h"
 #include "pack_test_files.h"
 
-using vx::MemoryStore;
-using vx::PackFile;
+using vx::pack::MemoryStore;
+using vx::pack::PackFile;
 
 namespace {
 

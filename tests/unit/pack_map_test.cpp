@@ -9,9 +9,9 @@
 #include "pack_test_files.h"
 
 using vx::platform::gbk;
-using vx::MapData;
-using vx::MapSprite;
-using vx::MemoryStore;
+using vx::pack::MapData;
+using vx::pack::MapSprite;
+using vx::pack::MemoryStore;
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 struct FakeTextures {
   std::vector<std::string> loaded;
   std::vector<uint32_t> removed;
-  vx::MapTextures services{
+  vx::pack::MapTextures services{
       [this](std::string_view image) {
         loaded.emplace_back(image);
         return image == "bad" ? 0u : static_cast<uint32_t>(100 + loaded.size());
@@ -52,7 +52,7 @@ std::string map_with_layer_data(vx::format::Archive& layer_data) {
 TEST(MapData, LoadsMaterialsAsTexturesInOrderAndReadsLayers) {
   FakeTextures fake;
   MapData map;
-  EXPECT_EQ(map.load(store(vx::write_map(five_images(), kLayers)), fake.services), 3);
+  EXPECT_EQ(map.load(store(vx::pack::write_map(five_images(), kLayers)), fake.services), 3);
   EXPECT_EQ(fake.loaded, (std::vector<std::string>{"img1", "img2", "bad", "img4", "img5"}));
   EXPECT_EQ(map.textures(), (std::vector<uint32_t>{101, 102, 0, 104, 105}));
   EXPECT_EQ(map.texture(1), 101u);
@@ -85,8 +85,8 @@ TEST(MapData, LoadsMaterialsAsTexturesInOrderAndReadsLayers) {
 TEST(MapData, LoadingASecondMapReplacesTheFirstCleanly) {
   FakeTextures fake;
   MapData map;
-  map.load(store(vx::write_map(five_images(), kLayers)), fake.services);
-  EXPECT_EQ(map.load(store(vx::write_map({{"x", "only"}}, {{}})), fake.services), 1);
+  map.load(store(vx::pack::write_map(five_images(), kLayers)), fake.services);
+  EXPECT_EQ(map.load(store(vx::pack::write_map({{"x", "only"}}, {{}})), fake.services), 1);
   EXPECT_EQ(fake.removed, (std::vector<uint32_t>{101, 102, 0, 104, 105}));
   EXPECT_EQ(map.textures(), (std::vector<uint32_t>{106}));
   EXPECT_FALSE(map.layer("3"));
@@ -95,7 +95,7 @@ TEST(MapData, LoadingASecondMapReplacesTheFirstCleanly) {
 TEST(MapData, LayerCountIsTheStoredNumberWhateverTheEntries) {
   FakeTextures fake;
   MapData map;
-  EXPECT_EQ(map.load(store(vx::write_map({}, {}, 3)), fake.services), 3);
+  EXPECT_EQ(map.load(store(vx::pack::write_map({}, {}, 3)), fake.services), 3);
   EXPECT_FALSE(map.layer("1"));
 
   vx::format::Archive layers;
@@ -161,7 +161,7 @@ TEST(MapData, FilesThatAreNotMapsLoadEmpty) {
     return m.save();
   }();
   for (const std::string& path : {dir.file("missing.map"), dir.write("text.map", "hello"), dir.write("plain.map", not_archives)}) {
-    map.load(store(vx::write_map(five_images(), kLayers)), fake.services);
+    map.load(store(vx::pack::write_map(five_images(), kLayers)), fake.services);
     EXPECT_EQ(map.load(path, fake.services), 0) << path;
     EXPECT_TRUE(map.textures().empty());
     EXPECT_FALSE(map.layer("1"));
@@ -170,7 +170,7 @@ TEST(MapData, FilesThatAreNotMapsLoadEmpty) {
 
 TEST(MapData, ReadOnlyMapFilesLoad) {
   ScratchDir dir;
-  std::string path = dir.write("ro.map", vx::write_map(five_images(), kLayers));
+  std::string path = dir.write("ro.map", vx::pack::write_map(five_images(), kLayers));
   chmod(path.c_str(), 0444);
   FakeTextures fake;
   MapData map;
@@ -180,7 +180,7 @@ TEST(MapData, ReadOnlyMapFilesLoad) {
 
 TEST_F(LuaTest, ReadLayerBuildsSpriteTablesAndReportsMissingLayers) {
   ScratchDir dir;
-  std::string path = dir.write("m.map", vx::write_map({}, kLayers));
+  std::string path = dir.write("m.map", vx::pack::write_map({}, kLayers));
   run("n = C_加载地图数据('" + path + "')");
   EXPECT_EQ(eval("n"), "3");
   EXPECT_EQ(eval("取地图纹理(1)"), "0");

@@ -171,14 +171,14 @@ std::string hash(const uint8_t* data, size_t n) {
 }
 
 const char* format_name(uint32_t format) {
-  return format == kGlBgr ? "bgr" : format == kGlBgra ? "bgra" : format == kGlRgba ? "rgba" : "?";
+  return format == engine::kGlBgr ? "bgr" : format == engine::kGlBgra ? "bgra" : format == engine::kGlRgba ? "rgba" : "?";
 }
 
 // The texture loader's result: its path, shown by the layout it gives
 // without a key (copies keep the file's B, G, R(, A) order; a decode gives
 // R, G, B, A bytes), size, formats, alignment and pixel bytes.
 std::string texture_result(std::string_view file, uint32_t key) {
-  auto t = texture_image(file, key);
+  auto t = engine::texture_image(file, key);
   if (!t) return "none";
   std::ostringstream out;
   out << format_name(t->format) << '/' << t->internal_format << ' ' << t->width << 'x' << t->height << " a"

@@ -6,7 +6,7 @@
 
 #include "platform/encoding.h"
 #include "platform/line_wrap.h"
-#include "engine/error_screen_layout.h"
+#include "text/error_screen_layout.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorScreenLayout, KeepsTheGivenButtonOn800By600) {
-  const vx::ErrorScreenLayout l = vx::layout_error_screen(800, 600);
+  const vx::text::ErrorScreenLayout l = vx::text::layout_error_screen(800, 600);
   EXPECT_EQ(l.button.x, 369);
   EXPECT_EQ(l.button.y, 500);
   EXPECT_EQ(l.button.width, 61);
@@ -59,34 +59,34 @@ TEST(ErrorScreenLayout, KeepsTheGivenButtonOn800By600) {
 }
 
 TEST(ErrorScreenLayout, ScalesTheButtonWithTheViewWithinLimits) {
-  const vx::ErrorScreenLayout small = vx::layout_error_screen(320, 240);
+  const vx::text::ErrorScreenLayout small = vx::text::layout_error_screen(320, 240);
   EXPECT_EQ(small.button.width, 24);
   EXPECT_EQ(small.button.height, 20);
   EXPECT_EQ(small.button.y, 200);
   EXPECT_LE(small.button.y + small.button.height, 240);
   // A wide, low view scales by its height; a tiny one stops at 0.4.
-  EXPECT_EQ(vx::layout_error_screen(1600, 300).button.height, 25);
-  EXPECT_EQ(vx::layout_error_screen(100, 60).button.height, 20);
-  EXPECT_EQ(vx::layout_error_screen(4000, 3000).button.height, 100);
+  EXPECT_EQ(vx::text::layout_error_screen(1600, 300).button.height, 25);
+  EXPECT_EQ(vx::text::layout_error_screen(100, 60).button.height, 20);
+  EXPECT_EQ(vx::text::layout_error_screen(4000, 3000).button.height, 100);
 }
 
 TEST(ErrorScreenLayout, TextStopsAboveTheButtonInsideTheMargins) {
-  const vx::ErrorScreenLayout l = vx::layout_error_screen(640, 480);
+  const vx::text::ErrorScreenLayout l = vx::text::layout_error_screen(640, 480);
   EXPECT_EQ(l.margin, 8);
   EXPECT_EQ(l.text.x, 8);
   EXPECT_EQ(l.text.y, 8);
   EXPECT_EQ(l.text.width, 624);
   EXPECT_EQ(l.text.y + l.text.height + l.margin, l.button.y);
   EXPECT_GE(l.hint_y, l.button.y + l.button.height);
-  EXPECT_EQ(vx::visible_line_count(l, 20.0f), l.text.height / 20);
-  EXPECT_EQ(vx::visible_line_count(l, 0.0f), 1);
+  EXPECT_EQ(vx::text::visible_line_count(l, 20.0f), l.text.height / 20);
+  EXPECT_EQ(vx::text::visible_line_count(l, 0.0f), 1);
 }
 
 TEST(ErrorScreenLayout, FirstLineStaysInRange) {
-  EXPECT_EQ(vx::clamp_first_line(-3, 50, 10), 0);
-  EXPECT_EQ(vx::clamp_first_line(45, 50, 10), 40);
-  EXPECT_EQ(vx::clamp_first_line(5, 8, 10), 0);  // all lines fit
-  EXPECT_EQ(vx::clamp_first_line(7, 50, 10), 7);
+  EXPECT_EQ(vx::text::clamp_first_line(-3, 50, 10), 0);
+  EXPECT_EQ(vx::text::clamp_first_line(45, 50, 10), 40);
+  EXPECT_EQ(vx::text::clamp_first_line(5, 8, 10), 0);  // all lines fit
+  EXPECT_EQ(vx::text::clamp_first_line(7, 50, 10), 7);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "lua_fixture.h"
 #include "image/bitmap.h"
 #include "platform/files.h"
+#include "text/text_state.h"
 #include "text/text_view.h"
 #include "text/texture_text.h"
 
@@ -19,7 +20,7 @@ TEST_F(LuaTest, TextureTextHandlesCountUpAndBadHandlesDoNothing) {
   run("C_纹理字显示(0, 1, 1, 'x', -1) C_纹理字显示(3, 1, 1, 'x', -1) C_置画刷(9) C_置阴影画刷(-1, 2, 0, 0)"
       "C_置纹理画刷(5, 'x.png') C_纹理字高频(7, true) C_纹理字销毁(99) C_纹理字显示() C_纹理字销毁()");
   EXPECT_EQ(eval("C_纹理字取纹理(42, 'abc')"), "0");
-  EXPECT_EQ(vx::engine().texture_texts.count(), 2);
+  EXPECT_EQ(vx::text::state().texture_texts.count(), 2);
 }
 
 TEST_F(LuaTest, BitmapFontMeasuresWithoutAWindow) {
@@ -95,7 +96,7 @@ TEST(TextureText, BitmapSizesFollowTheWindowsFonts) {
 TEST(TextureText, TextureBrushTilesTheDecodedImage) {
   auto brush = vx::text::load_texture_brush(std::string(VX_FIXTURES) + "/images/png_rgba.png");
   ASSERT_TRUE(brush);
-  vx::Bitmap image;
+  vx::image::Bitmap image;
   ASSERT_TRUE(image.load(vx::platform::read_native_file(std::string(VX_FIXTURES) + "/images/png_rgba.png").value(), false));
   for (int y = 0; y < 2 * image.height(); ++y)
     for (int x = 0; x < 2 * image.width(); ++x)
@@ -118,8 +119,8 @@ TEST(TextureText, RendersOnlyWhenTheTextOrBrushChanges) {
   } steps[] = {
       {"first", [&] { t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
       {"same", [&] { t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 0},
-      {"white brush", [&] { t.set_brush(Brush::solid(0xFFFFFFFF)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
-      {"hatch", [&] { t.set_brush(Brush::hatch(3, 0xFFFFFFFF, 0)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"white brush", [&] { t.set_brush(vx::text::Brush::solid(0xFFFFFFFF)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
+      {"hatch", [&] { t.set_brush(vx::text::Brush::hatch(3, 0xFFFFFFFF, 0)); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
       {"texture brush", [&] { t.set_brush(vx::text::load_texture_brush("none.bmp")); t.display(0, 0, "abc", 0xFFFFFFFF, view); }, 1},
       {"changed", [&] { t.display(0, 0, "abd", 0xFFFFFFFF, view); }, 1},
       {"empty", [&] { t.display(0, 0, "", 0xFFFFFFFF, view); }, 0},

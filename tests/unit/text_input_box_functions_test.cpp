@@ -6,6 +6,7 @@
 #include "lua_fixture.h"
 #include "text/input_box_hook.h"
 #include "text/input_boxes.h"
+#include "text/text_state.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ class InputBoxFunctions : public LuaTest {};
 TEST_F(InputBoxFunctions, BoxesWithoutAWindowStillGetHandlesAndEdit) {
   EXPECT_EQ(eval("C_输入创建(100, 20, '宋体', 12)"), "1");
   EXPECT_EQ(eval("C_输入创建(100, 20, '宋体', 12)"), "2");
-  EXPECT_FALSE(vx::engine().input_boxes.table.find(1)->box.created);
-  EXPECT_FALSE(vx::engine().input_boxes.hook_installed);
+  EXPECT_FALSE(vx::text::state().input_boxes.table.find(1)->box.created);
+  EXPECT_FALSE(vx::text::state().input_boxes.hook_installed);
 
   run("C_输入加入(1, 'ab中') C_输入置光标位置(1, 3)");
   EXPECT_EQ(eval("C_输入取文本(1)"), vx::platform::gbk("ab中"));
@@ -33,7 +34,7 @@ TEST_F(InputBoxFunctions, BoxesWithoutAWindowStillGetHandlesAndEdit) {
   EXPECT_EQ(eval("C_输入取焦点(2)"), "true");
 
   run("C_输入置遮盖符(1, '#') C_输入销毁(1) C_输入更新(1) C_输入显示(1, 0, 0, 0)");
-  EXPECT_EQ(vx::engine().input_boxes.table.find(1)->box.mask, "#");
+  EXPECT_EQ(vx::text::state().input_boxes.table.find(1)->box.mask, "#");
   EXPECT_EQ(eval("C_输入取文本(1)"), "abcd");  // a failed create leaves nothing to destroy
 }
 
@@ -58,16 +59,16 @@ class InputBoxHook : public LuaTest {
   void SetUp() override {
     LuaTest::SetUp();
     g_passed.clear();
-    vx::InputBoxes& boxes = vx::engine().input_boxes;
+    vx::text::InputBoxes& boxes = vx::text::state().input_boxes;
     boxes.previous_procedure = record;
     box = &boxes.table.find(boxes.table.create())->box;
     box->apply({.width = 120, .font_size = 12});
   }
 
-  intptr_t send(uint32_t message, uintptr_t wparam) { return vx::input_box_hook({message, wparam, 1}); }
-  void focus() { vx::engine().input_boxes.set_focus(*box, true); }
+  intptr_t send(uint32_t message, uintptr_t wparam) { return vx::text::input_box_hook({message, wparam, 1}); }
+  void focus() { vx::text::state().input_boxes.set_focus(*box, true); }
 
-  vx::InputBox* box = nullptr;
+  vx::text::InputBox* box = nullptr;
 };
 
 TEST_F(InputBoxHook, WithoutAFocusedBoxEverythingPassesOn) {

@@ -14,14 +14,14 @@
 
 namespace {
 
-using vx::InputBox;
-namespace it = vx::input_text;
+using vx::text::InputBox;
+namespace it = vx::text::input_text;
 
 const std::string kZhong = vx::platform::gbk("中");  // two bytes, both negative as signed
 
 // A created box 10 bytes wide (width 60 at size 12) holding `text` with the
 // caret and anchor at `caret`.
-InputBox make_box(const std::string& text, int caret, vx::InputBoxSettings s = {}) {
+InputBox make_box(const std::string& text, int caret, vx::text::InputBoxSettings s = {}) {
   InputBox box;
   if (s.font_size == 0) s.font_size = 12;
   if (s.width == 0) s.width = 60;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct InsertRuleCase {
   const char* name;
-  vx::InputBoxSettings settings;
+  vx::text::InputBoxSettings settings;
   std::string text;
   std::string typed;
   bool accepted;
@@ -294,7 +294,7 @@ TEST(InputBox, PositionsStayInsideTheText) {
 }
 
 TEST(InputBoxes, FocusMovesBetweenBoxes) {
-  vx::InputBoxes boxes;
+  vx::text::InputBoxes boxes;
   InputBox& a = boxes.table.find(boxes.table.create())->box;
   InputBox& b = boxes.table.find(boxes.table.create())->box;
   boxes.set_focus(a, true);

@@ -151,12 +151,12 @@ TEST(UtilAddressPool, RepeatedRequestsDoNotGrowMemory) {
 
 TEST(UtilProgramPaths, DirectoryAndFileNameOfTheProgram) {
   using vx::util::program_directory;
-  EXPECT_EQ(program_directory(true, gbk("D:\\游戏\\项目"), "/opt/vx/vxengine"), gbk("D:/游戏/项目"));
-  EXPECT_EQ(program_directory(true, "/home/a/game/", "/opt/vx/vxengine"), "/home/a/game/");
+  EXPECT_EQ(vx::util::program_directory(true, gbk("D:\\游戏\\项目"), "/opt/vx/vxengine"), gbk("D:/游戏/项目"));
+  EXPECT_EQ(vx::util::program_directory(true, "/home/a/game/", "/opt/vx/vxengine"), "/home/a/game/");
   // The second byte of this GBK character is "\": it stays.
-  EXPECT_EQ(program_directory(true, "a\\\x81\\b", "/x"), "a/\x81\\b");
-  EXPECT_EQ(program_directory(false, "ignored", "/opt/游戏/game"), gbk("/opt/游戏/"));
-  EXPECT_EQ(program_directory(false, "", "/game"), "/");
+  EXPECT_EQ(vx::util::program_directory(true, "a\\\x81\\b", "/x"), "a/\x81\\b");
+  EXPECT_EQ(vx::util::program_directory(false, "ignored", "/opt/游戏/game"), gbk("/opt/游戏/"));
+  EXPECT_EQ(vx::util::program_directory(false, "", "/game"), "/");
   EXPECT_EQ(vx::util::program_file_name("/opt/游戏/我的游戏"), gbk("我的游戏"));
 }
 

@@ -52,7 +52,7 @@ TEST(UtilIni, FindValue) {
       {"", "a", "x", std::nullopt},
   };
   for (const FindCase& c : cases) {
-    std::optional<std::string> value = vx::ini::find_value(gbk(c.text), gbk(c.section), gbk(c.key));
+    std::optional<std::string> value = vx::util::ini::find_value(gbk(c.text), gbk(c.section), gbk(c.key));
     std::optional<std::string> expected;
     if (c.expected) expected = gbk(*c.expected);
     EXPECT_EQ(value, expected) << c.text << " [" << c.section << "] " << c.key;
@@ -61,13 +61,13 @@ TEST(UtilIni, FindValue) {
 
 TEST(UtilIni, NamesFoldOnlySingleByteLetters) {
   // The second bytes of these two GBK characters are "A" and "a".
-  EXPECT_EQ(vx::ini::find_value("[s]\n\x81\x41=1\n", "s", "\x81\x61"), std::nullopt);
-  EXPECT_EQ(vx::ini::find_value("[s]\n\x81\x41=1\n", "S", "\x81\x41"), "1");
+  EXPECT_EQ(vx::util::ini::find_value("[s]\n\x81\x41=1\n", "s", "\x81\x61"), std::nullopt);
+  EXPECT_EQ(vx::util::ini::find_value("[s]\n\x81\x41=1\n", "S", "\x81\x41"), "1");
 }
 
 TEST(UtilIni, LongValuesAreReadWhole) {
   std::string value(200000, 'v');
-  EXPECT_EQ(vx::ini::find_value("[a]\r\nbig=" + value + "\r\n", "a", "big"), value);
+  EXPECT_EQ(vx::util::ini::find_value("[a]\r\nbig=" + value + "\r\n", "a", "big"), value);
 }
 
 struct SetCase {
@@ -100,7 +100,7 @@ TEST(UtilIni, SetValueChangesOneLineAndKeepsTheRest) {
       {"[s]\r\nflag\r\n", "s", "flag", "1", "[s]\r\nflag\r\nflag=1\r\n"},
   };
   for (const SetCase& c : cases)
-    EXPECT_EQ(vx::platform::gbk_to_utf8(vx::ini::set_value(gbk(c.text), gbk(c.section), gbk(c.key), gbk(c.value))),
+    EXPECT_EQ(vx::platform::gbk_to_utf8(vx::util::ini::set_value(gbk(c.text), gbk(c.section), gbk(c.key), gbk(c.value))),
               c.expected)
         << c.text << " [" << c.section << "] " << c.key << "=" << c.value;
 }
@@ -118,7 +118,7 @@ TEST(UtilIni, CrOnlyLinesAreLinesAndWritesKeepThem) {
       {"[设置]\r名字=张三\r", "设置", "名字", "张三"},
   };
   for (const FindCase& c : finds)
-    EXPECT_EQ(vx::ini::find_value(gbk(c.text), gbk(c.section), gbk(c.key)), gbk(*c.expected)) << c.text;
+    EXPECT_EQ(vx::util::ini::find_value(gbk(c.text), gbk(c.section), gbk(c.key)), gbk(*c.expected)) << c.text;
 
   const SetCase sets[] = {
       {"[s]\rk=old\r[t]\rk=x\r", "s", "k", "new", "[s]\rk=new\r[t]\rk=x\r"},
@@ -130,32 +130,32 @@ TEST(UtilIni, CrOnlyLinesAreLinesAndWritesKeepThem) {
       {"[s]\r\na=1\rc=3\n", "s", "b", "2", "[s]\r\na=1\rc=3\nb=2\r\n"},  // the first line's break
   };
   for (const SetCase& c : sets)
-    EXPECT_EQ(vx::ini::set_value(gbk(c.text), gbk(c.section), gbk(c.key), gbk(c.value)), c.expected) << c.text;
+    EXPECT_EQ(vx::util::ini::set_value(gbk(c.text), gbk(c.section), gbk(c.key), gbk(c.value)), c.expected) << c.text;
 
   TempFolder folder;
   folder.write("mac.ini", "[video]\rwidth=800\r[audio]\rvolume=5\r");
-  EXPECT_EQ(vx::ini::read_string("mac.ini", "audio", "volume", ""), "5");
-  ASSERT_TRUE(vx::ini::write_string("mac.ini", "video", "height", "600"));
-  ASSERT_TRUE(vx::ini::write_string("mac.ini", "audio", "volume", "7"));
+  EXPECT_EQ(vx::util::ini::read_string("mac.ini", "audio", "volume", ""), "5");
+  ASSERT_TRUE(vx::util::ini::write_string("mac.ini", "video", "height", "600"));
+  ASSERT_TRUE(vx::util::ini::write_string("mac.ini", "audio", "volume", "7"));
   EXPECT_EQ(folder.read("mac.ini"), "[video]\rwidth=800\rheight=600\r[audio]\rvolume=7\r");
-  EXPECT_EQ(vx::ini::read_string("mac.ini", "video", "height", ""), "600");
+  EXPECT_EQ(vx::util::ini::read_string("mac.ini", "video", "height", ""), "600");
 }
 
 TEST(UtilIni, FilesAreCreatedReadBackAndEditedInPlace) {
   TempFolder folder;
-  EXPECT_EQ(vx::ini::read_string(gbk("配置.ini"), "s", "k", "default  "), "default");
-  EXPECT_EQ(vx::ini::read_string(gbk("配置.ini"), "s", "k", ""), "");
-  ASSERT_TRUE(vx::ini::write_string(gbk("配置.ini"), gbk("玩家"), gbk("名字"), gbk("张三")));
-  ASSERT_TRUE(vx::ini::write_string(gbk("配置.ini"), gbk("玩家"), "level", "3"));
-  ASSERT_TRUE(vx::ini::write_string(gbk("配置.INI"), "sound", "volume", "80"));
+  EXPECT_EQ(vx::util::ini::read_string(gbk("配置.ini"), "s", "k", "default  "), "default");
+  EXPECT_EQ(vx::util::ini::read_string(gbk("配置.ini"), "s", "k", ""), "");
+  ASSERT_TRUE(vx::util::ini::write_string(gbk("配置.ini"), gbk("玩家"), gbk("名字"), gbk("张三")));
+  ASSERT_TRUE(vx::util::ini::write_string(gbk("配置.ini"), gbk("玩家"), "level", "3"));
+  ASSERT_TRUE(vx::util::ini::write_string(gbk("配置.INI"), "sound", "volume", "80"));
   EXPECT_EQ(folder.read("配置.ini"), gbk("[玩家]\r\n名字=张三\r\nlevel=3\r\n[sound]\r\nvolume=80\r\n"));
-  EXPECT_EQ(vx::ini::read_string(gbk("配置.ini"), gbk("玩家"), gbk("名字"), ""), gbk("张三"));
-  EXPECT_EQ(vx::ini::read_string(gbk("配置.ini"), "SOUND", "Volume", ""), "80");
+  EXPECT_EQ(vx::util::ini::read_string(gbk("配置.ini"), gbk("玩家"), gbk("名字"), ""), gbk("张三"));
+  EXPECT_EQ(vx::util::ini::read_string(gbk("配置.ini"), "SOUND", "Volume", ""), "80");
 
   // A hand-written file keeps its comments, order, blank lines and LF line ends.
   const std::string original = "; settings\n\n[video]\nwidth = 800\n\n; audio follows\n[audio]\nvolume=5\n";
   folder.write("game.ini", original);
-  ASSERT_TRUE(vx::ini::write_string("game.ini", "VIDEO", "width", "1024"));
+  ASSERT_TRUE(vx::util::ini::write_string("game.ini", "VIDEO", "width", "1024"));
   EXPECT_EQ(folder.read("game.ini"),
             "; settings\n\n[video]\nwidth = 1024\n\n; audio follows\n[audio]\nvolume=5\n");
 
@@ -168,20 +168,20 @@ TEST(UtilIni, FilesAreCreatedReadBackAndEditedInPlace) {
 TEST(UtilIni, PathsWithBackslashesAndOtherCaseFindTheFile) {
   TempFolder folder;
   folder.write("存档/Save.ini", "[s]\r\nk=1\r\n");
-  EXPECT_EQ(vx::ini::read_string(gbk("存档\\SAVE.ini"), "s", "k", ""), "1");
-  ASSERT_TRUE(vx::ini::write_string(gbk("存档\\save.INI"), "s", "k", "2"));
+  EXPECT_EQ(vx::util::ini::read_string(gbk("存档\\SAVE.ini"), "s", "k", ""), "1");
+  ASSERT_TRUE(vx::util::ini::write_string(gbk("存档\\save.INI"), "s", "k", "2"));
   EXPECT_EQ(folder.read("存档/Save.ini"), "[s]\r\nk=2\r\n");
 }
 
 TEST(UtilIni, WhatCannotBeReadIsNeverReplaced) {
   TempFolder folder;
   std::filesystem::create_directory(folder.path() / "dir.ini");
-  EXPECT_FALSE(vx::ini::write_string("dir.ini", "s", "k", "v"));
+  EXPECT_FALSE(vx::util::ini::write_string("dir.ini", "s", "k", "v"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "dir.ini"));
-  EXPECT_EQ(vx::ini::read_string("dir.ini", "s", "k", "d"), "d");
-  EXPECT_FALSE(vx::ini::write_string("missing/x.ini", "s", "k", "v"));
-  EXPECT_FALSE(vx::ini::write_string("", "s", "k", "v"));
-  EXPECT_FALSE(vx::ini::write_string("x.ini", "s", "", "v"));
+  EXPECT_EQ(vx::util::ini::read_string("dir.ini", "s", "k", "d"), "d");
+  EXPECT_FALSE(vx::util::ini::write_string("missing/x.ini", "s", "k", "v"));
+  EXPECT_FALSE(vx::util::ini::write_string("", "s", "k", "v"));
+  EXPECT_FALSE(vx::util::ini::write_string("x.ini", "s", "", "v"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.ini"));
 }
 
@@ -197,7 +197,7 @@ TEST(UtilIni, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{64, 64};
     setrlimit(RLIMIT_FSIZE, &limit);
-    bool written = vx::ini::write_string("save.ini", "s", "k", std::string(1000, 'n'));
+    bool written = vx::util::ini::write_string("save.ini", "s", "k", std::string(1000, 'n'));
     _exit(written ? 1 : 0);
   }
   int status = 0;
@@ -214,7 +214,7 @@ TEST(UtilIni, ExistingFileKeepsItsPermissions) {
   TempFolder folder;
   folder.write("p.ini", "[s]\nk=1\n");
   std::filesystem::permissions(folder.path() / "p.ini", std::filesystem::perms(0640));
-  ASSERT_TRUE(vx::ini::write_string("p.ini", "s", "k", "2"));
+  ASSERT_TRUE(vx::util::ini::write_string("p.ini", "s", "k", "2"));
   EXPECT_EQ(std::filesystem::status(folder.path() / "p.ini").permissions(), std::filesystem::perms(0640));
 }
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "boot/families.h"
 #include "boot/startup.h"
 #include "descriptions.h"
 #include "platform/files.h"
-#include "script/families.h"
 #include "sound/sound_functions.h"
 
 namespace {
@@ -53,12 +53,12 @@ std::string result_count(vx::script::Results results) {
 // the script host's own functions of the two run modes.
 std::vector<Family> registered_families() {
   std::vector<Family> all;
-  for (const vx::script::ScriptFamily& f : vx::script::startup_families()) {
+  for (const vx::boot::ScriptFamily& f : vx::boot::startup_families()) {
     all.push_back({f.key, {}});
     add_names(all.back(), f.functions());
   }
   for (Family& family : all)
-    if (family.key == "sound") add_names(family, vx::sound_functions());
+    if (family.key == "sound") add_names(family, vx::sound::sound_functions());
   all.push_back({"host", {}});
   add_names(all.back(), vx::boot::debug_mode_functions());
   add_names(all.back(), vx::boot::packaged_mode_functions());

@@ -18,7 +18,7 @@ int map_command(const Args& args) {
       throw ToolError("material names must not hold | or *: " + rel.generic_string());
     materials.emplace_back(vx::platform::utf8_to_gbk(rel.generic_string()), read_bytes(dir / rel));
   }
-  write_bytes(output, vx::write_map(materials, layers.layers, layers.layer_count));
+  write_bytes(output, vx::pack::write_map(materials, layers.layers, layers.layer_count));
   return 0;
 }
 

@@ -39,7 +39,7 @@ MapLayers parse_map_layers(const std::string& text) {
       result.layers.emplace_back();
     } else if (w.size() == 3 || w.size() == 4) {
       if (result.layers.empty()) throw ToolError("layers line " + std::to_string(line) + ": a sprite before the first 'layer'");
-      vx::MapSprite s{parse_number(w[0], line), parse_number(w[1], line), false, false, parse_number(w[2], line)};
+      vx::pack::MapSprite s{parse_number(w[0], line), parse_number(w[1], line), false, false, parse_number(w[2], line)};
       if (w.size() == 4) {
         if (w[3].find_first_not_of("wh") != std::string::npos)
           throw ToolError("layers line " + std::to_string(line) + ": flags are w and h, got '" + w[3] + "'");
@@ -59,7 +59,7 @@ std::string format_map_layers(const MapLayers& layers) {
   if (layers.layer_count >= 0) out += "layers " + std::to_string(layers.layer_count) + "\n";
   for (const auto& layer : layers.layers) {
     out += "layer\n";
-    for (const vx::MapSprite& s : layer) {
+    for (const vx::pack::MapSprite& s : layer) {
       out += vx::format::number_to_text(s.x) + " " + vx::format::number_to_text(s.y) + " " + vx::format::number_to_text(s.ui);
       if (s.w || s.h) out += std::string(" ") + (s.w ? "w" : "") + (s.h ? "h" : "");
       out += "\n";

@@ -19,7 +19,7 @@ namespace vxtool {
 
 struct MapLayers {
   int64_t layer_count = -1;  // -1: the number of layers
-  std::vector<std::vector<vx::MapSprite>> layers;
+  std::vector<std::vector<vx::pack::MapSprite>> layers;
 };
 
 // Fails with a ToolError naming the line for anything else.

@@ -48,7 +48,7 @@ int pack_command(const Args& args) {
     if (passwords.count(name)) throw ToolError("entry " + vx::platform::gbk_to_utf8(name) + " cannot be both packed and password-protected");
   }
 
-  vx::PackFile pack;
+  vx::pack::PackFile pack;
   if (!pack.create(vx::platform::native_name_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
   for (const auto& [name, bytes] : entries) {
     bool added;

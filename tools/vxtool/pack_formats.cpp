@@ -19,7 +19,7 @@
 namespace vxtool {
 namespace {
 
-const vx::MapTextures kNoTextures{[](std::string_view) { return 0u; }, [](uint32_t) {}};
+const vx::pack::MapTextures kNoTextures{[](std::string_view) { return 0u; }, [](uint32_t) {}};
 
 bool is_bundle_or_library(const std::string& bytes) {
   return vx::boot::find_bundle_block(bytes) || starts_like_compressed_block(bytes);
@@ -49,9 +49,9 @@ vx::format::Archive map_entry(const std::string& bytes, const char* utf8_name) {
 
 // Layers "1", "2", ... as long as they exist, read the way the engine reads them.
 MapLayers map_layers(const std::string& bytes) {
-  vx::MapData map;
+  vx::pack::MapData map;
   MapLayers result;
-  result.layer_count = map.load(std::make_unique<vx::MemoryStore>(bytes), kNoTextures);
+  result.layer_count = map.load(std::make_unique<vx::pack::MemoryStore>(bytes), kNoTextures);
   for (int i = 1;; ++i) {
     auto layer = map.layer(std::to_string(i));
     if (!layer) break;
@@ -61,9 +61,9 @@ MapLayers map_layers(const std::string& bytes) {
   return result;
 }
 
-vx::PackFile open_pack(const std::string& bytes) {
-  vx::PackFile pack;
-  if (!pack.open(std::make_unique<vx::MemoryStore>(bytes))) pack.close();
+vx::pack::PackFile open_pack(const std::string& bytes) {
+  vx::pack::PackFile pack;
+  if (!pack.open(std::make_unique<vx::pack::MemoryStore>(bytes))) pack.close();
   return pack;
 }
 
@@ -72,7 +72,7 @@ bool is_packed(const std::string& bytes) { return !bytes.empty() && !vx::format:
 }  // namespace
 
 std::optional<PackFormat> pack_format_of(const std::string& bytes) {
-  if (vx::read_animation_pack_index(vx::MemoryStore(bytes))) return PackFormat::animation_pack;
+  if (vx::pack::read_animation_pack_index(vx::pack::MemoryStore(bytes))) return PackFormat::animation_pack;
   // A pack whose first entry is packed starts like a library file; one whose
   // last index ends right at its trailer is taken for a pack first.
   if (!ends_with_its_index(bytes) && is_bundle_or_library(bytes)) return std::nullopt;
@@ -83,12 +83,12 @@ std::optional<PackFormat> pack_format_of(const std::string& bytes) {
 
 void list_pack_format(PackFormat format, const std::string& bytes) {
   if (format == PackFormat::animation_pack) {
-    vx::MemoryStore store(bytes);
-    auto index = vx::read_animation_pack_index(store);
-    const bool locked = !vx::animation_pack_password_accepted(bytes.substr(0, 100), "");
+    vx::pack::MemoryStore store(bytes);
+    auto index = vx::pack::read_animation_pack_index(store);
+    const bool locked = !vx::pack::animation_pack_password_accepted(bytes.substr(0, 100), "");
     std::printf("animation pack: %d images%s\n", index->count(), locked ? ", password protected" : "");
     for (int i = 0; i < index->count(); ++i) {
-      const std::string image = vx::read_animation_frame(store, index->starts[i], index->ends[i]);
+      const std::string image = vx::pack::read_animation_frame(store, index->starts[i], index->ends[i]);
       std::printf("  %4d  %10d..%-10d %8zu bytes %-4s values %d %d\n", i + 1, index->starts[i], index->ends[i], image.size(),
                   image_extension(image).c_str() + 1, index->first_values[i], index->second_values[i]);
     }
@@ -103,7 +103,7 @@ void list_pack_format(PackFormat format, const std::string& bytes) {
                   static_cast<long long>(materials.length(materials.name_at(i))));
     for (size_t i = 0; i < layers.layers.size(); ++i) std::printf("  layer %-4zu %zu sprites\n", i + 1, layers.layers[i].size());
   } else {
-    vx::PackFile pack = open_pack(bytes);
+    vx::pack::PackFile pack = open_pack(bytes);
     std::printf("pack file: %lld entries\n", static_cast<long long>(pack.entry_count()));
     for (int64_t i = 1; i <= pack.entry_count(); ++i)
       std::printf("  %s %10lld%s\n", pad_to_width(vx::platform::gbk_to_utf8(pack.entry_name(i)), 32).c_str(),
@@ -113,11 +113,11 @@ void list_pack_format(PackFormat format, const std::string& bytes) {
 
 void extract_pack_format(PackFormat format, const std::string& bytes, const fs::path& out, const Args& args) {
   if (format == PackFormat::animation_pack) {
-    vx::MemoryStore store(bytes);
-    auto index = vx::read_animation_pack_index(store);
+    vx::pack::MemoryStore store(bytes);
+    auto index = vx::pack::read_animation_pack_index(store);
     std::string values;
     for (int i = 0; i < index->count(); ++i) {
-      const std::string image = vx::read_animation_frame(store, index->starts[i], index->ends[i]);
+      const std::string image = vx::pack::read_animation_frame(store, index->starts[i], index->ends[i]);
       char name[32];
       std::snprintf(name, sizeof name, "%04d", i + 1);
       write_bytes(out / (name + image_extension(image)), image);
@@ -136,7 +136,7 @@ void extract_pack_format(PackFormat format, const std::string& bytes, const fs::
     write_bytes(out / "layers.txt", format_map_layers(map_layers(bytes)));
   } else {
     const std::map<std::string, std::string> passwords = entry_passwords(args);
-    vx::PackFile pack = open_pack(bytes);
+    vx::pack::PackFile pack = open_pack(bytes);
     for (int64_t i = 1; i <= pack.entry_count(); ++i) {
       const std::string name = pack.entry_name(i);
       std::string data = pack.read_bytes_at(i);

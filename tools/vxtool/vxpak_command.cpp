@@ -36,10 +36,10 @@ int vxpak_command(const Args& args) {
   std::vector<std::pair<int32_t, int32_t>> values(images.size(), {0, 0});
   if (args.has("--values")) values = read_values(args.get("--values"), images.size());
 
-  std::vector<vx::AnimationFrame> frames;
+  std::vector<vx::pack::AnimationFrame> frames;
   for (size_t i = 0; i < images.size(); ++i)
     frames.push_back({read_bytes(dir / images[i]), values[i].first, values[i].second});
-  auto pack = vx::write_animation_pack(frames, vx::platform::utf8_to_gbk(args.get("--password")));
+  auto pack = vx::pack::write_animation_pack(frames, vx::platform::utf8_to_gbk(args.get("--password")));
   if (!pack) throw ToolError("the password does not fit the pack header (at most 80 bytes) or the pack passes 2 GiB");
   write_bytes(output, *pack);
   return 0;

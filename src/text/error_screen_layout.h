@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vx {
+namespace vx::text {
 
 struct ErrorScreenRect {
   int32_t x = 0, y = 0, width = 0, height = 0;
@@ -31,4 +31,4 @@ int visible_line_count(const ErrorScreenLayout& layout, float line_height);
 // The first line shown, kept within 0 .. total - visible.
 int clamp_first_line(int first, int total, int visible);
 
-}  // namespace vx
+}  // namespace vx::text

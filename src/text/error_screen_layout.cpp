@@ -1,9 +1,9 @@
-#include "engine/error_screen_layout.h"
+#include "text/error_screen_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 constexpr double kButtonWidth = 61;
@@ -42,4 +42,4 @@ int clamp_first_line(int first, int total, int visible) {
   return std::clamp(first, 0, std::max(0, total - visible));
 }
 
-}  // namespace vx
+}  // namespace vx::text

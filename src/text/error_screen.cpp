@@ -1,4 +1,4 @@
-#include "engine/error_screen.h"
+#include "text/error_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "engine/error_screen_layout.h"
 #include "engine/input.h"
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
@@ -24,10 +23,11 @@
 #include "platform/line_wrap.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
+#include "text/error_screen_layout.h"
 #include "text/fill_rectangle.h"
 #include "text/texture_text.h"
 
-namespace vx {
+namespace vx::text {
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -40,7 +40,7 @@ constexpr uint32_t kHintColour = 0xFFC8C8C8;              // light grey
 // texture loader; deleted when the screen closes.
 gl::Texture capture_view(int32_t w, int32_t h) {
   if (w <= 0 || h <= 0) return {};
-  return gl::Texture(load_texture(capture_screen(0, 0, w, h), 0));
+  return gl::Texture(engine::load_texture(engine::capture_screen(0, 0, w, h), 0));
 }
 
 // Untinted: the colour last set (the grey key hint) would tint it.
@@ -62,7 +62,7 @@ struct ScreenInput {
   bool copy = false;
   int scroll = 0;  // lines, positive downward
   int page = 1;    // lines a page key moves
-  WindowProcedure previous = nullptr;
+  engine::WindowProcedure previous = nullptr;
 };
 ScreenInput* g_input = nullptr;
 
@@ -84,7 +84,7 @@ intptr_t error_screen_procedure(const platform::WindowMessage& m) {
         case platform::vk::kHome: in.scroll = -1 << 20; return 0;
         case platform::vk::kEnd: in.scroll = 1 << 20; return 0;
         case 'C':
-          if (key_held(platform::vk::kControl)) {
+          if (engine::key_held(platform::vk::kControl)) {
             in.copy = true;
             return 0;
           }
@@ -105,7 +105,7 @@ intptr_t error_screen_procedure(const platform::WindowMessage& m) {
     default:
       break;
   }
-  return call_window_procedure(in.previous, m);
+  return engine::call_window_procedure(in.previous, m);
 }
 
 // Wraps the report to the text area. Each character is as wide as its glyph
@@ -153,7 +153,7 @@ void show_error_screen(std::string_view gbk_text) {
     platform::error_box(platform::gbk("发现错误:\r\n") + std::string(gbk_text), platform::gbk("错误"));
     return;
   }
-  EngineState& state = engine();
+  engine::EngineState& state = engine::state();
   const int32_t w = state.view_width, h = state.view_height;
   const text::ViewSize view{w, h};
   const ErrorScreenLayout layout = layout_error_screen(w, h);
@@ -176,7 +176,7 @@ void show_error_screen(std::string_view gbk_text) {
   ScreenInput input;
   input.page = std::max(1, visible - 1);
   g_input = &input;
-  input.previous = push_window_procedure(error_screen_procedure);
+  input.previous = engine::push_window_procedure(error_screen_procedure);
 
   while (!input.done) {
     int sx = 0, sy = 0;
@@ -200,10 +200,10 @@ void show_error_screen(std::string_view gbk_text) {
     if (scrolls) keys += platform::gbk("   ↑↓/滚轮 滚动");
     hint.display(layout.margin, layout.hint_y, keys, kHintColour, view);
 
-    present_frame();
+    engine::present_frame();
     state.input.pressed.fill(0);
     platform::sleep_ms(1);
-    pump_window_messages();
+    engine::pump_window_messages();
 
     first = clamp_first_line(first + input.scroll, total, visible);
     input.scroll = 0;
@@ -212,16 +212,16 @@ void show_error_screen(std::string_view gbk_text) {
       input.copy = false;
     }
   }
-  push_window_procedure(input.previous);
+  engine::push_window_procedure(input.previous);
   g_input = nullptr;
   // The texts and the background texture are deleted as they go out of scope.
 }
 
 bool show_error_screen_in_window(std::string_view gbk_text) {
   // Without a window the error screen can be neither seen nor dismissed.
-  if (!engine().window_created) return false;
+  if (!engine::state().window_created) return false;
   show_error_screen(gbk_text);
   return true;
 }
 
-}  // namespace vx
+}  // namespace vx::text

@@ -8,7 +8,7 @@
 #pragma once
 #include <string_view>
 
-namespace vx {
+namespace vx::text {
 
 void show_error_screen(std::string_view gbk_text);
 
@@ -16,4 +16,4 @@ void show_error_screen(std::string_view gbk_text);
 // open; false without one (the report then takes the message box).
 bool show_error_screen_in_window(std::string_view gbk_text);
 
-}  // namespace vx
+}  // namespace vx::text
