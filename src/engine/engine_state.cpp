@@ -1,21 +1,18 @@
 #include "engine/engine_state.h"
 
-#include <memory>
+#include "platform/module_instance.h"
 
 namespace vx::engine {
 namespace {
 
-std::unique_ptr<EngineState> g_state;
+platform::ModuleInstance<EngineState> g_state;
 
 }  // namespace
 
-EngineState& state() {
-  if (!g_state) g_state = std::make_unique<EngineState>();
-  return *g_state;
-}
+EngineState& state() { return g_state.get(); }
 
-void create_state() { g_state = std::make_unique<EngineState>(); }
+void create_state() { g_state.create(); }
 
-void destroy_state() { g_state.reset(); }
+void destroy_state() { g_state.destroy(); }
 
 }  // namespace vx::engine

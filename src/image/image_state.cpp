@@ -1,21 +1,18 @@
 #include "image/image_state.h"
 
-#include <memory>
+#include "platform/module_instance.h"
 
 namespace vx::image {
 namespace {
 
-std::unique_ptr<ImageState> g_state;
+platform::ModuleInstance<ImageState> g_state;
 
 }  // namespace
 
-ImageState& state() {
-  if (!g_state) g_state = std::make_unique<ImageState>();
-  return *g_state;
-}
+ImageState& state() { return g_state.get(); }
 
-void create_state() { g_state = std::make_unique<ImageState>(); }
+void create_state() { g_state.create(); }
 
-void destroy_state() { g_state.reset(); }
+void destroy_state() { g_state.destroy(); }
 
 }  // namespace vx::image

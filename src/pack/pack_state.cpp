@@ -1,21 +1,18 @@
 #include "pack/pack_state.h"
 
-#include <memory>
+#include "platform/module_instance.h"
 
 namespace vx::pack {
 namespace {
 
-std::unique_ptr<PackState> g_state;
+platform::ModuleInstance<PackState> g_state;
 
 }  // namespace
 
-PackState& state() {
-  if (!g_state) g_state = std::make_unique<PackState>();
-  return *g_state;
-}
+PackState& state() { return g_state.get(); }
 
-void create_state() { g_state = std::make_unique<PackState>(); }
+void create_state() { g_state.create(); }
 
-void destroy_state() { g_state.reset(); }
+void destroy_state() { g_state.destroy(); }
 
 }  // namespace vx::pack

@@ -2,12 +2,12 @@
 
 #include <lua.hpp>
 
-#include <memory>
+#include "platform/module_instance.h"
 
 namespace vx::script {
 namespace {
 
-std::unique_ptr<ScriptHost> g_host;
+platform::ModuleInstance<ScriptHost> g_host;
 
 }  // namespace
 
@@ -15,13 +15,10 @@ ScriptHost::~ScriptHost() {
   if (L) lua_close(L);
 }
 
-ScriptHost& host() {
-  if (!g_host) g_host = std::make_unique<ScriptHost>();
-  return *g_host;
-}
+ScriptHost& host() { return g_host.get(); }
 
-void create_host() { g_host = std::make_unique<ScriptHost>(); }
+void create_host() { g_host.create(); }
 
-void destroy_host() { g_host.reset(); }
+void destroy_host() { g_host.destroy(); }
 
 }  // namespace vx::script

@@ -1,21 +1,18 @@
 #include "sound/sound_state.h"
 
-#include <memory>
+#include "platform/module_instance.h"
 
 namespace vx::sound {
 namespace {
 
-std::unique_ptr<SoundState> g_state;
+platform::ModuleInstance<SoundState> g_state;
 
 }  // namespace
 
-SoundState& state() {
-  if (!g_state) g_state = std::make_unique<SoundState>();
-  return *g_state;
-}
+SoundState& state() { return g_state.get(); }
 
-void create_state() { g_state = std::make_unique<SoundState>(); }
+void create_state() { g_state.create(); }
 
-void destroy_state() { g_state.reset(); }
+void destroy_state() { g_state.destroy(); }
 
 }  // namespace vx::sound

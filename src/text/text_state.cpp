@@ -1,21 +1,18 @@
 #include "text/text_state.h"
 
-#include <memory>
+#include "platform/module_instance.h"
 
 namespace vx::text {
 namespace {
 
-std::unique_ptr<TextState> g_state;
+platform::ModuleInstance<TextState> g_state;
 
 }  // namespace
 
-TextState& state() {
-  if (!g_state) g_state = std::make_unique<TextState>();
-  return *g_state;
-}
+TextState& state() { return g_state.get(); }
 
-void create_state() { g_state = std::make_unique<TextState>(); }
+void create_state() { g_state.create(); }
 
-void destroy_state() { g_state.reset(); }
+void destroy_state() { g_state.destroy(); }
 
 }  // namespace vx::text

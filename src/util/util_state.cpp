@@ -1,21 +1,18 @@
 #include "util/util_state.h"
 
-#include <memory>
+#include "platform/module_instance.h"
 
 namespace vx::util {
 namespace {
 
-std::unique_ptr<UtilState> g_state;
+platform::ModuleInstance<UtilState> g_state;
 
 }  // namespace
 
-UtilState& state() {
-  if (!g_state) g_state = std::make_unique<UtilState>();
-  return *g_state;
-}
+UtilState& state() { return g_state.get(); }
 
-void create_state() { g_state = std::make_unique<UtilState>(); }
+void create_state() { g_state.create(); }
 
-void destroy_state() { g_state.reset(); }
+void destroy_state() { g_state.destroy(); }
 
 }  // namespace vx::util
