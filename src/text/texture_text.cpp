@@ -39,7 +39,6 @@ TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antiali
       strikeout_((style & kStrikeout) != 0),
       font_height_(font_->metrics().line_spacing),
       half_height_(font_height_ / 2.0f),
-      antialias_(antialias),
       enlarge_(gbk_family == kEnlargedFamily) {}
 
 TextureText::~TextureText() = default;

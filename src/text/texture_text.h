@@ -107,7 +107,6 @@ class TextureText {
   bool strikeout_ = false;
   float font_height_ = 0;
   float half_height_ = 0;
-  bool antialias_ = false;
   bool high_frequency_ = false;
   bool enlarge_ = false;
   int32_t widest_line_ = 0;

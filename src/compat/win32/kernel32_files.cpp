@@ -18,7 +18,6 @@ constexpr DWORD kInvalidAttributes = 0xFFFFFFFF;
 constexpr DWORD kAttributeReadOnly = 0x01;
 constexpr DWORD kAttributeDirectory = 0x10;
 constexpr DWORD kAttributeArchive = 0x20;
-constexpr DWORD kGenericRead = 0x80000000;
 constexpr DWORD kGenericWrite = 0x40000000;
 constexpr DWORD kCreateNew = 1, kCreateAlways = 2, kOpenExisting = 3, kOpenAlways = 4, kTruncateExisting = 5;
 constexpr DWORD kInvalidSetFilePointer = 0xFFFFFFFF;

@@ -19,7 +19,6 @@ struct Rect {
   LONG left, top, right, bottom;
 };
 
-constexpr uint32_t kWmClose = 0x0010;
 constexpr uint32_t kWmQuit = 0x0012;
 constexpr UINT kClipboardText = 1;  // CF_TEXT
 
