@@ -385,18 +385,16 @@ std::vector<std::pair<std::string, std::string>> cases() {
   }
 
   // TGA: types, depths, colour maps, origins, alpha bits, signature fields.
+  // A plain TGA of one type and depth, named by both.
+  auto add_tga = [&](uint32_t type, uint32_t bits) {
+    Tga t;
+    t.type = type, t.bits = bits;
+    add("tga/type" + std::to_string(type) + "/bits" + std::to_string(bits), t.bytes());
+  };
   for (uint32_t bits : {8u, 15u, 16u, 24u, 32u, 0u, 48u})
-    for (uint32_t type : {2u, 10u}) {
-      Tga t;
-      t.type = type, t.bits = bits;
-      add("tga/type" + std::to_string(type) + "/bits" + std::to_string(bits), t.bytes());
-    }
+    for (uint32_t type : {2u, 10u}) add_tga(type, bits);
   for (uint32_t type : {3u, 11u})
-    for (uint32_t bits : {8u, 16u, 24u}) {
-      Tga t;
-      t.type = type, t.bits = bits;
-      add("tga/type" + std::to_string(type) + "/bits" + std::to_string(bits), t.bytes());
-    }
+    for (uint32_t bits : {8u, 16u, 24u}) add_tga(type, bits);
   for (uint32_t type : {1u, 9u})
     for (uint32_t map_bits : {15u, 16u, 24u, 32u, 8u}) {
       Tga t;
@@ -412,11 +410,7 @@ std::vector<std::pair<std::string, std::string>> cases() {
     add("tga/type1/bits16", wide.bytes());
   }
   for (uint32_t type : {0u, 4u, 8u, 12u, 32u, 33u, 34u})
-    for (uint32_t bits : {24u, 32u}) {
-      Tga t;
-      t.type = type, t.bits = bits;
-      add("tga/type" + std::to_string(type) + "/bits" + std::to_string(bits), t.bytes());
-    }
+    for (uint32_t bits : {24u, 32u}) add_tga(type, bits);
   for (uint32_t descriptor : {0x00u, 0x08u, 0x01u, 0x10u, 0x20u, 0x30u, 0x28u, 0x40u, 0x80u, 0xC0u})
     for (uint32_t bits : {16u, 24u, 32u})
       for (uint32_t type : {2u, 10u}) {
