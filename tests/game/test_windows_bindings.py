@@ -1,0 +1,126 @@
+"""Support libraries written the way published Windows bindings are: modules
+that bind every function they declare when they load, libraries named as
+bindings name them (bare, with ".dll", API-set names, full paths), the
+`package.preload.ffi()` idiom of some frameworks, and the call trace that
+shows makers which Windows functions a game uses."""
+from vxgame import run_debug, write_game
+
+END = "被调试VX程序运行完毕"
+
+
+def lines(editor):
+    return [" ".join(line[2:].split()) for line in editor.split("\r\n") if line.startswith("*")]
+
+
+# A window/clipboard/system module in the style of published bindings: the
+# ffi module fetched through the preload function, every declared function
+# bound to a local when the module loads, some of them functions nobody
+# provides here.
+BINDING = r'''
+local ffi = package.preload.ffi()
+local M = {}
+if ffi.os ~= "Windows" then return M end
+ffi.cdef[[
+typedef unsigned long DWORD;
+typedef int BOOL;
+typedef void* HWND;
+typedef void* HANDLE;
+typedef struct { unsigned long Data1; unsigned short Data2, Data3; unsigned char Data4[8]; } UUID;
+typedef struct { DWORD dwSize; DWORD dwICC; } INITCOMMONCONTROLSEX;
+DWORD __stdcall GetTickCount(void);
+DWORD __stdcall timeGetTime(void);
+int __stdcall MessageBoxA(HWND, const char*, const char*, unsigned int);
+HWND __stdcall CreateWindowExA(DWORD, const char*, const char*, DWORD, int, int, int, int, HWND, void*, void*, void*);
+long __stdcall UuidCreate(UUID*);
+BOOL __stdcall InitCommonControlsEx(const INITCOMMONCONTROLSEX*);
+long __stdcall CoInitialize(void*);
+long __stdcall DwmFlush(void);
+]]
+local C = ffi.C
+local kernel32 = ffi.load("C:\\Windows\\System32\\KERNEL32.DLL")
+local user32 = ffi.load("user32")
+local rpcrt4 = ffi.load("Rpcrt4")
+local comctl32 = ffi.load("comctl32.dll")
+local ole32 = ffi.load("OLE32")
+local dwmapi = ffi.load("dwmapi")
+local time = ffi.load("api-ms-win-mm-time-l1-1-0")
+M.GetTickCount = kernel32.GetTickCount
+M.timeGetTime = time.timeGetTime
+M.MessageBoxA = user32.MessageBoxA
+M.CreateWindowExA = user32.CreateWindowExA
+M.UuidCreate = rpcrt4.UuidCreate
+M.InitCommonControlsEx = comctl32.InitCommonControlsEx
+M.CoInitialize = ole32.CoInitialize
+M.DwmFlush = dwmapi.DwmFlush
+M.CGetTickCount = C.GetTickCount
+M.CCreateWindowExA = C.CreateWindowExA
+M.same = ffi.load("kernel32") == kernel32 and ffi.load("Kernel32.dll") == kernel32
+M.ffi = ffi
+return M
+'''
+
+MAIN = r'''
+local M = require("binding")
+local ffi = require("ffi")
+local function show(...) print(table.concat({...}, " ")) end
+show("module", tostring(M.ffi == ffi), tostring(package.loaded.ffi == ffi), ffi.os, ffi.sizeof("long"),
+     tostring(M.same))
+show("provided", tostring(M.GetTickCount() > 0), tostring(M.timeGetTime() > 0), tostring(M.CGetTickCount() > 0),
+     M.MessageBoxA(nil, "text", "title", 0))
+for _, name in ipairs({"CreateWindowExA", "UuidCreate", "InitCommonControlsEx", "CoInitialize", "DwmFlush",
+                       "CCreateWindowExA"}) do
+  local ok, message = pcall(function() return M[name](nil) end)
+  show("gap", name, tostring(ok), message)
+end
+-- names the script never declared and libraries that are not Windows' keep LuaJIT's own errors
+show("undeclared", select(2, pcall(function() return ffi.load("user32").NoSuchFunction end)))
+show("other", tostring((pcall(ffi.load, "no-such-library-here"))))
+'''
+
+
+def test_modules_that_bind_every_function_at_load_run_until_a_missing_one_is_called(tmp_path):
+    game = write_game(tmp_path, {"main.lua": MAIN, "binding.lua": BINDING})
+    run = run_debug(game)
+    assert run.returncode == 0 and run.editor.endswith(END), run.stderr + run.editor
+    printed = lines(run.editor)
+    assert printed[:2] == ["module true true Windows 4 true", "provided true true true 1"]
+    expected = [("CreateWindowExA", "user32.dll"), ("UuidCreate", "rpcrt4.dll"),
+                ("InitCommonControlsEx", "comctl32.dll"), ("CoInitialize", "ole32.dll"),
+                ("DwmFlush", "dwmapi.dll"),
+                ("CreateWindowExA", "the default namespace: kernel32, user32, gdi32 or the C library")]
+    for line, (name, library) in zip(printed[2:8], expected):
+        assert line.startswith("gap ") and " false main.lua:" in line, line
+        assert line.endswith(f"{name} ({library}) is not provided by vxengine's Windows compatibility layer"), line
+    assert printed[8] == "undeclared main.lua:15: missing declaration for symbol 'NoSuchFunction'"
+    assert printed[9] == "other false"
+
+
+TRACED = r'''
+local ffi = require("ffi")
+ffi.cdef[[
+unsigned long __stdcall GetTickCount(void);
+unsigned long __stdcall GetCurrentThreadId(void);
+void* __stdcall CreateWindowExA(unsigned long, const char*, const char*, unsigned long, int, int, int, int,
+                                void*, void*, void*, void*);
+int __stdcall lstrlenA(const char*);
+]]
+local k, u = ffi.load("kernel32"), ffi.load("user32.dll")
+local bound = u.CreateWindowExA    -- bound, never called: not in the trace
+local strlen = k.lstrlenA          -- bound, never called
+for _ = 1, 3 do k.GetTickCount() end
+pcall(function() return ffi.load("USER32").CreateWindowExA end)
+print(pcall(bound, 0, nil, nil, 0, 0, 0, 0, 0, nil, nil, nil, nil))
+print(pcall(bound, 0, nil, nil, 0, 0, 0, 0, 0, nil, nil, nil, nil))
+'''
+
+
+def test_the_trace_names_each_windows_function_on_its_first_call(tmp_path):
+    game = write_game(tmp_path, {"main.lua": TRACED})
+    traced = run_debug(game, env={"VX_WINDOWS_TRACE": "1"})
+    assert traced.returncode == 0 and traced.editor.endswith(END), traced.stderr
+    trace = [line for line in traced.stderr.splitlines() if line.startswith("vxengine: Windows function called:")]
+    assert trace == ["vxengine: Windows function called: GetTickCount (kernel32.dll)",
+                     "vxengine: Windows function called: CreateWindowExA (user32.dll) [not provided]"]
+    quiet = run_debug(game)
+    assert "Windows function called" not in quiet.stderr
+    assert lines(quiet.editor) == lines(traced.editor)
