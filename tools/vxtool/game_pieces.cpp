@@ -1,6 +1,7 @@
 #include "game_pieces.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "format/archive.h"
 #include "boot/bundle.h"
@@ -36,6 +37,7 @@ std::string script_bytes(const fs::path& file, vx::script::SourceEncoding encodi
   vx::script::SourceText source =
       vx::script::script_source_as_gbk(read_bytes(file), vx::platform::utf8_to_gbk(file.string()), encoding);
   if (!source.ok()) throw ToolError(vx::platform::gbk_to_utf8(source.error));
+  if (!source.warning.empty()) std::fprintf(stderr, "vxtool: %s\n", vx::platform::gbk_to_utf8(source.warning).c_str());
   return source.text;
 }
 
