@@ -3,7 +3,10 @@ that bind every function they declare when they load, libraries named as
 bindings name them (bare, with ".dll", API-set names, full paths), the
 `package.preload.ffi()` idiom of some frameworks, and the call trace that
 shows makers which Windows functions a game uses."""
-from vxgame import run_debug, write_game
+import os
+import subprocess
+
+from vxgame import run_debug, start_debug, write_game
 
 END = "被调试VX程序运行完毕"
 
@@ -124,3 +127,55 @@ def test_the_trace_names_each_windows_function_on_its_first_call(tmp_path):
     quiet = run_debug(game)
     assert "Windows function called" not in quiet.stderr
     assert lines(quiet.editor) == lines(traced.editor)
+
+
+WINDOW = r'''
+local ffi = require("ffi")
+ffi.cdef[[
+typedef struct { long x, y; } POINT;
+typedef struct { long left, top, right, bottom; } RECT;
+int __stdcall SetCursorPos(int, int);
+int __stdcall GetCursorPos(POINT*);
+int __stdcall ClientToScreen(void*, POINT*);
+int __stdcall SetWindowTextA(void*, const char*);
+]]
+local u = ffi.load("user32")
+C_引擎_创建("窗口", 30, 200, 150, true, true, true, "", false)
+local hwnd = ffi.cast("void*", C_取窗口句柄())
+local n, title = 0, 1
+local function where()
+  local p = ffi.new("POINT")
+  u.GetCursorPos(p)
+  return p.x .. "," .. p.y
+end
+function 屏幕逻辑() n = n + 1 end
+function 屏幕渲染()
+  if n == 3 then
+    -- the pointer moves at once, before any event of the window system arrives
+    local origin = ffi.new("POINT")
+    u.ClientToScreen(hwnd, origin)
+    local moves = {}
+    for _, p in ipairs({{40, 30}, {120, 90}, {5, 140}}) do
+      u.SetCursorPos(origin.x + p[1], origin.y + p[2])
+      moves[#moves + 1] = (where() == (origin.x + p[1]) .. "," .. (origin.y + p[2])) and "same" or where()
+    end
+    print("cursor", table.concat(moves, " "))
+    u.SetWindowTextA(hwnd, "新标题 one")
+    print("ready", C_取窗口句柄())
+  end
+end
+'''
+
+
+def test_the_cursor_moves_at_once_and_x_tools_read_the_chinese_title(tmp_path, display):
+    game = write_game(tmp_path, {"main.lua": WINDOW})
+    with start_debug(game) as running:
+        window = running.wait_for(r"ready (\d+)").group(1)
+        assert lines(running.editor)[0] == "cursor same same same"
+        wm_name = subprocess.run(["xprop", "-id", window, "WM_NAME", "_NET_WM_NAME"], capture_output=True,
+                                 env={**os.environ, "LC_ALL": "C.UTF-8"}, check=True).stdout.decode("utf-8")
+        assert wm_name.splitlines() == ['WM_NAME(COMPOUND_TEXT) = "新标题 one"',
+                                        '_NET_WM_NAME(UTF8_STRING) = "新标题 one"'], wm_name
+        found = subprocess.run(["xdotool", "search", "--name", "新标题"], capture_output=True, text=True,
+                               env={**os.environ, "LC_ALL": "C.UTF-8"})
+        assert window in found.stdout.split(), found
