@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compat/win32/host.h"
+#include "platform/encoding.h"
 #include "platform/process_memory.h"
 
 extern "C" {
@@ -24,6 +25,8 @@ inline constexpr uint32_t kUnset = 0xdeadbeef;
 struct FakeHost {
   static inline uint64_t window = 0x4242;
   static inline std::vector<std::string> calls;
+  static inline std::string title;  // GBK
+  static inline std::string executable = "/games/游戏/game.exe";
 
   static vx::compat::win32::Host make() {
     vx::compat::win32::Host h{};
@@ -39,6 +42,11 @@ struct FakeHost {
       calls.push_back("caret " + std::to_string(x) + "," + std::to_string(y));
     };
     h.screen_size = [](int32_t& w, int32_t& hh) { w = 1024, hh = 768; };
+    h.gbk_to_utf8 = [](std::string_view gbk) { return vx::platform::gbk_to_utf8(gbk); };
+    h.utf8_to_gbk = [](std::string_view utf8) { return vx::platform::utf8_to_gbk(utf8); };
+    h.window_title = [] { return title; };
+    h.set_window_title = [](std::string_view gbk) { title = std::string(gbk); };
+    h.executable_path = [] { return executable; };
     return h;
   }
 };
@@ -50,6 +58,7 @@ class Win32Test : public ::testing::Test {
     static const vx::compat::win32::Host host = FakeHost::make();
     FakeHost::window = 0x4242;
     FakeHost::calls.clear();
+    FakeHost::title.clear();
     vxwin32_attach(&host);
   }
   static void* hwnd() { return reinterpret_cast<void*>(static_cast<uintptr_t>(FakeHost::window)); }

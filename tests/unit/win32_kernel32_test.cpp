@@ -110,3 +110,30 @@ TEST_F(Kernel32, SystemClockInWindowsUnits) {
 }
 
 }  // namespace
+
+extern "C" {
+uint32_t GetModuleFileNameW(void* module, char16_t* buffer, uint32_t size);
+void* GetModuleHandleW(const char16_t* name);
+void* GetModuleHandleA(const char* name);
+}
+
+namespace {
+
+TEST_F(Kernel32, WideModuleNames) {
+  char16_t path[64] = {};
+  SetLastError(kUnset);
+  EXPECT_EQ(GetModuleFileNameW(nullptr, path, 64), 18u);
+  EXPECT_EQ(std::u16string(path), u"/games/游戏/game.exe");
+  EXPECT_EQ(GetLastError(), 0u);
+  char16_t small[8] = {};
+  SetLastError(kUnset);
+  EXPECT_EQ(GetModuleFileNameW(nullptr, small, 8), 8u);  // cut: the size, ERROR_INSUFFICIENT_BUFFER
+  EXPECT_EQ(std::u16string(small), u"/games/");
+  EXPECT_EQ(GetLastError(), 122u);
+  EXPECT_EQ(GetModuleHandleW(nullptr), GetModuleHandleA(nullptr));
+  SetLastError(kUnset);
+  EXPECT_EQ(GetModuleHandleW(reinterpret_cast<const char16_t*>(16)), nullptr);
+  EXPECT_EQ(GetLastError(), 87u);
+}
+
+}  // namespace
