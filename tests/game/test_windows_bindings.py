@@ -137,9 +137,32 @@ typedef struct { long left, top, right, bottom; } RECT;
 int __stdcall SetCursorPos(int, int);
 int __stdcall GetCursorPos(POINT*);
 int __stdcall ClientToScreen(void*, POINT*);
-int __stdcall SetWindowTextA(void*, const char*);
+int __stdcall SetWindowTextW(void*, const wchar_t*);
+int __stdcall GetWindowTextW(void*, wchar_t*, int);
+int __stdcall MultiByteToWideChar(unsigned int, unsigned long, const char*, int, wchar_t*, int);
+int __stdcall WideCharToMultiByte(unsigned int, unsigned long, const wchar_t*, int, char*, int, const char*, int*);
+void* __stdcall ImmGetContext(void*);
+void* __stdcall ImmAssociateContext(void*, void*);
+int __stdcall ImmReleaseContext(void*, void*);
+int __stdcall GdiFlush(void);
+void* __stdcall GetProcessHeap(void);
+void* __stdcall HeapAlloc(void*, unsigned long, size_t);
+int __stdcall HeapFree(void*, unsigned long, void*);
 ]]
-local u = ffi.load("user32")
+local u, k, imm, g = ffi.load("user32"), ffi.load("kernel32"), ffi.load("imm32"), ffi.load("gdi32")
+-- UTF-16 text the way bindings make it: MultiByteToWideChar from the script's own GBK
+local function wide(s)
+  local n = k.MultiByteToWideChar(936, 0, s, -1, nil, 0)
+  local w = ffi.new("wchar_t[?]", n)
+  k.MultiByteToWideChar(936, 0, s, -1, w, n)
+  return w
+end
+local function narrow(w)
+  local n = k.WideCharToMultiByte(936, 0, w, -1, nil, 0, nil, nil)
+  local s = ffi.new("char[?]", n)
+  k.WideCharToMultiByte(936, 0, w, -1, s, n, nil, nil)
+  return ffi.string(s)
+end
 C_引擎_创建("窗口", 30, 200, 150, true, true, true, "", false)
 local hwnd = ffi.cast("void*", C_取窗口句柄())
 local n, title = 0, 1
@@ -160,18 +183,29 @@ function 屏幕渲染()
       moves[#moves + 1] = (where() == (origin.x + p[1]) .. "," .. (origin.y + p[2])) and "same" or where()
     end
     print("cursor", table.concat(moves, " "))
-    u.SetWindowTextA(hwnd, "新标题 one")
+    u.SetWindowTextW(hwnd, wide("新标题 one"))
+    local back = ffi.new("wchar_t[32]")
+    print("title", u.GetWindowTextW(hwnd, back, 32), narrow(back))
+    -- the input method off and on again around a text field, as IME helpers do
+    local context = imm.ImmGetContext(hwnd)
+    local previous = imm.ImmAssociateContext(hwnd, nil)
+    print("ime", tostring(previous == context), tostring(imm.ImmGetContext(hwnd) == nil),
+          tostring(imm.ImmAssociateContext(hwnd, context) == nil), tostring(imm.ImmGetContext(hwnd) == context))
+    local heap = k.GetProcessHeap()
+    local block = k.HeapAlloc(heap, 8, 64)
+    print("heap", g.GdiFlush(), ffi.cast("unsigned char*", block)[63], k.HeapFree(heap, 0, block))
     print("ready", C_取窗口句柄())
   end
 end
 '''
 
 
-def test_the_cursor_moves_at_once_and_x_tools_read_the_chinese_title(tmp_path, display):
+def test_cursor_title_in_utf16_input_method_and_heap_in_the_game_window(tmp_path, display):
     game = write_game(tmp_path, {"main.lua": WINDOW})
     with start_debug(game) as running:
         window = running.wait_for(r"ready (\d+)").group(1)
-        assert lines(running.editor)[0] == "cursor same same same"
+        assert lines(running.editor)[:4] == ["cursor same same same", "title 7 新标题 one", "ime true true true true",
+                                             "heap 1 0 1"]
         wm_name = subprocess.run(["xprop", "-id", window, "WM_NAME", "_NET_WM_NAME"], capture_output=True,
                                  env={**os.environ, "LC_ALL": "C.UTF-8"}, check=True).stdout.decode("utf-8")
         assert wm_name.splitlines() == ['WM_NAME(COMPOUND_TEXT) = "新标题 one"',
