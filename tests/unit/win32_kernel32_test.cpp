@@ -137,3 +137,68 @@ TEST_F(Kernel32, WideModuleNames) {
 }
 
 }  // namespace
+
+extern "C" {
+int32_t MultiByteToWideChar(uint32_t cp, uint32_t flags, const char* src, int32_t src_size, char16_t* dst,
+                            int32_t dst_size);
+int32_t WideCharToMultiByte(uint32_t cp, uint32_t flags, const char16_t* src, int32_t src_size, char* dst,
+                            int32_t dst_size, const char* default_char, int32_t* used_default);
+}
+
+namespace {
+
+TEST_F(Kernel32, CodePageConversionResultsOfWindows) {
+  const std::string gbk = vx::platform::gbk("你好ab");  // 6 bytes, 4 characters
+  struct Case {
+    const char* what;
+    uint32_t cp, flags;
+    std::string src;
+    int32_t src_size, capacity, result;
+    uint32_t error;
+    std::u16string written;  // what reached the buffer
+  } cases[] = {
+      {"fits", 936, 0, gbk, -1, 8, 5, kUnset, std::u16string(u"你好ab") + u'\0'},
+      {"too small: what fits is written", 936, 0, gbk, -1, 3, 0, 122, u"你好a"},
+      {"any negative length means -1", 936, 0, gbk, -7, 8, 5, kUnset, std::u16string(u"你好ab") + u'\0'},
+      {"unknown flag", 936, 0x100, gbk, -1, 8, 0, 1004, u""},
+      {"UTF-8 takes only MB_ERR_INVALID_CHARS", 65001, 0x1, "ab", 2, 8, 0, 1004, u""},
+      {"invalid GBK with MB_ERR_INVALID_CHARS", 936, 0x8, "a\xff", 2, 8, 0, 1113, u""},
+      {"invalid UTF-8 with MB_ERR_INVALID_CHARS", 65001, 0x8, "a\xc0\xaf", 3, 8, 0, 1113, u""},
+      {"invalid UTF-8 without it", 65001, 0, "a\xff", 2, 8, 2, kUnset, u"a\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    char16_t buffer[8];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    SetLastError(kUnset);
+    EXPECT_EQ(MultiByteToWideChar(c.cp, c.flags, c.src.data(), c.src_size, buffer, c.capacity), c.result) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+    EXPECT_EQ(std::u16string(buffer, c.written.size()), c.written) << c.what;
+    EXPECT_EQ(buffer[c.written.size()], u'#') << c.what;
+  }
+}
+
+TEST_F(Kernel32, WideToGbkUsesTheCallersDefaultCharacter) {
+  const char16_t thai[] = u"a\u0E01b";  // ก has no GBK form
+  char out[8] = {};
+  int32_t used = -1;
+  SetLastError(kUnset);
+  EXPECT_EQ(WideCharToMultiByte(936, 0, thai, -1, out, 8, "\xa3\xbf", &used), 5);
+  EXPECT_EQ(std::string(out), "a\xa3\xbf" "b");  // the full-width question mark given
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(WideCharToMultiByte(936, 0, u"a?b", -1, out, 8, nullptr, &used), 4);
+  EXPECT_EQ(used, 0);  // a question mark of the text is not a default character
+  std::fill(std::begin(out), std::end(out), '#');
+  SetLastError(kUnset);
+  EXPECT_EQ(WideCharToMultiByte(936, 0, u"a你好", -1, out, 4, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), 122u);
+  EXPECT_EQ(std::string(out, 4), "a" + vx::platform::gbk("你") + "#");  // whole characters only
+  SetLastError(kUnset);
+  EXPECT_EQ(WideCharToMultiByte(65001, 0, u"a", -1, out, 8, "?", nullptr), 0);
+  EXPECT_EQ(GetLastError(), 87u);  // UTF-8 has no default character
+  EXPECT_EQ(WideCharToMultiByte(65001, 0x80, u"a\xD800", 2, out, 8, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), 1113u);  // WC_ERR_INVALID_CHARS and a lone surrogate
+  EXPECT_EQ(WideCharToMultiByte(936, 0x80, u"a", -1, out, 8, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), 1004u);
+}
+
+}  // namespace
