@@ -85,6 +85,7 @@ source_dir="$out/source"
 rm -rf "$source_dir"
 dpkg-source --no-check -x "$download"/luajit_*.dsc "$source_dir" >>"$out/fetch.log" 2>&1 ||
   fail "dpkg-source could not unpack the luajit source (see $out/fetch.log)"
+rm -f "$out"/luajit_*.orig.tar.*  # dpkg-source links the tarball beside the tree
 
 echo "build-luajit: building LuaJIT $version with the 32-bit frame layout" >&2
 make -C "$source_dir" -j"$(nproc)" BUILDMODE=static XCFLAGS=-DLUAJIT_DISABLE_GC64 \

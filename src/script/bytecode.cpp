@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "format/luajit_bytecode.h"
 #include "platform/encoding.h"
 
 namespace vx::script {
@@ -25,6 +26,45 @@ struct LuaState {
   }
 };
 
+// LuaJIT's own message for a dump it cannot read, naming the chunk as it does.
+void push_malformed_message(lua_State* L, std::string_view chunk_name) {
+  if (chunk_name.starts_with('@') || chunk_name.starts_with('=')) chunk_name.remove_prefix(1);
+  lua_pushfstring(L, "%s: cannot load malformed bytecode", std::string(chunk_name).c_str());
+}
+
+// loadstring(s [, name]) and load(s or reader [, name [, mode [, env]]]):
+// a reader's pieces are joined first, then the text goes to the replaced
+// function once its bytecode, if any, has been checked.
+int load_with_check(lua_State* L) {
+  if (lua_isfunction(L, 1)) {
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    for (;;) {
+      lua_pushvalue(L, 1);
+      lua_call(L, 0, 1);
+      if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        break;
+      }
+      if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+      luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    lua_replace(L, 1);
+  }
+  size_t size = 0;
+  const char* bytes = lua_tolstring(L, 1, &size);
+  if (bytes && !format::luajit_dump_is_well_formed(std::string_view(bytes, size))) {
+    lua_pushnil(L);
+    push_malformed_message(L, luaL_optstring(L, 2, "=(binary)"));  // what LuaJIT calls an unnamed dump
+    return 2;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 }  // namespace
 
 bool is_luajit_bytecode(std::string_view bytes) { return bytes.substr(0, kSignature.size()) == kSignature; }
@@ -37,6 +77,22 @@ std::string incompatible_bytecode_hint(std::string_view bytes) {
   return platform::gbk(
       "提示: 这段字节码由 64 位 (GC64) 的 LuaJIT 生成; 本引擎与 Windows 版一样只读 32 位 LuaJIT 2.1 的字节码。"
       "请用 vxtool compile 从源码重新编译, 或直接使用源码");
+}
+
+int load_checked(lua_State* L, std::string_view bytes, const char* chunk_name, const char* mode) {
+  if (!format::luajit_dump_is_well_formed(bytes)) {
+    push_malformed_message(L, chunk_name);
+    return LUA_ERRSYNTAX;
+  }
+  return luaL_loadbufferx(L, bytes.data(), bytes.size(), chunk_name, mode);
+}
+
+void check_bytecode_of_script_loads(lua_State* L) {
+  for (const char* name : {"loadstring", "load"}) {
+    lua_getglobal(L, name);
+    lua_pushcclosure(L, load_with_check, 1);
+    lua_setglobal(L, name);
+  }
 }
 
 CompiledChunk compile_chunk(std::string_view source, std::string_view chunk_name, bool strip) {

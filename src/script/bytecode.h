@@ -2,6 +2,8 @@
 // the 32-bit call-frame layout, the format of every 32-bit LuaJIT and so of
 // the Windows tools.
 #pragma once
+#include <lua.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,14 @@ bool is_luajit_bytecode(std::string_view bytes);
 // with the two-slot frame layout (GC64: Linux or macOS `luajit -b`), a GBK
 // line naming that cause and the fix; empty for anything else.
 std::string incompatible_bytecode_hint(std::string_view bytes);
+
+// Loads a chunk (source or bytecode) as luaL_loadbufferx does, but refuses
+// a bytecode dump whose layout would make LuaJIT read past it, with
+// LuaJIT's own message ("NAME: cannot load malformed bytecode").
+int load_checked(lua_State* L, std::string_view bytes, const char* chunk_name, const char* mode);
+
+// Makes the state's loadstring and load check bytecode the same way.
+void check_bytecode_of_script_loads(lua_State* L);
 
 struct CompiledChunk {
   std::string bytes;  // the bytecode

@@ -33,7 +33,7 @@ int call_guarding_allocation(lua_State* L, lua_CFunction function) {
 
 // Source or bytecode; a refused chunk's cause is kept for the report.
 bool load_chunk(lua_State* L, std::string_view bytes, const std::string& name, const char* mode) {
-  if (luaL_loadbufferx(L, bytes.data(), bytes.size(), name.c_str(), mode) == 0) return true;
+  if (load_checked(L, bytes, name.c_str(), mode) == 0) return true;
   host().bytecode_hint = incompatible_bytecode_hint(bytes);
   return false;
 }
@@ -48,6 +48,7 @@ lua_State* create_state(bool convert_output) {
   else
     platform::convert_script_output(charset, [L] { luaL_openlibs(L); });
   route_lua_files_through_native_paths(L);
+  check_bytecode_of_script_loads(L);
   lua_pushlightuserdata(L, reinterpret_cast<void*>(&call_guarding_allocation));
   luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
   lua_pop(L, 1);
