@@ -69,3 +69,61 @@ TEST_F(User32, WideFormsOfTheWindowText) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Rect {
+  int32_t left, top, right, bottom;
+};
+struct MonitorInfoEx {
+  uint32_t size;
+  Rect monitor, work;
+  uint32_t flags;
+  char device[32];
+};
+struct Point {
+  int32_t x, y;
+};
+
+}  // namespace
+
+extern "C" {
+void* MonitorFromWindow(void* hwnd, uint32_t flags);
+void* MonitorFromPoint(Point point, uint32_t flags);
+int32_t GetMonitorInfoA(void* monitor, void* info);
+int32_t SystemParametersInfoA(uint32_t action, uint32_t parameter, void* value, uint32_t update);
+}
+
+namespace {
+
+TEST_F(User32, TheMonitorAndItsWorkArea) {
+  void* monitor = MonitorFromWindow(hwnd(), 0);
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_EQ(MonitorFromWindow(reinterpret_cast<void*>(0x99), 0), nullptr);  // MONITOR_DEFAULTTONULL
+  EXPECT_EQ(MonitorFromWindow(reinterpret_cast<void*>(0x99), 2), monitor);  // MONITOR_DEFAULTTONEAREST
+  EXPECT_EQ(MonitorFromPoint({10, 10}, 0), monitor);
+  EXPECT_EQ(MonitorFromPoint({5000, 10}, 0), nullptr);
+  EXPECT_EQ(MonitorFromPoint({5000, 10}, 1), monitor);  // MONITOR_DEFAULTTOPRIMARY
+
+  MonitorInfoEx info{};
+  info.size = sizeof info;  // 72: MONITORINFOEXA
+  EXPECT_TRUE(GetMonitorInfoA(monitor, &info));
+  EXPECT_EQ(info.monitor.right, 1024);
+  EXPECT_EQ(info.work.bottom, 768);
+  EXPECT_EQ(info.flags, 1u);  // MONITORINFOF_PRIMARY
+  EXPECT_STREQ(info.device, "\\\\.\\DISPLAY1");
+  info.size = 41;
+  EXPECT_FALSE(GetMonitorInfoA(monitor, &info));
+  info.size = 40;
+  SetLastError(win32_test::kUnset);
+  EXPECT_FALSE(GetMonitorInfoA(reinterpret_cast<void*>(0x99), &info));
+  EXPECT_EQ(GetLastError(), 1461u);  // ERROR_INVALID_MONITOR_HANDLE
+
+  Rect work{};
+  EXPECT_TRUE(SystemParametersInfoA(0x30, 0, &work, 0));  // SPI_GETWORKAREA
+  EXPECT_EQ(work.right, 1024);
+  EXPECT_EQ(work.bottom, 768);
+  EXPECT_FALSE(SystemParametersInfoA(0x30, 0, reinterpret_cast<void*>(16), 0));
+}
+
+}  // namespace
