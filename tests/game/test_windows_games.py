@@ -213,3 +213,29 @@ def test_play_and_convert_explain_themselves():
     assert "  play " in listing and "  convert " in listing
     # Options after FILE belong to the game, so --help there is the game's.
     assert b"no game is appended" in vxtool("play", VXENGINE, "--help", check=False).stderr
+
+
+WINDOWS_NAMES_GAME = {
+    "main.lua": (
+        'local ffi = require("ffi")\n'
+        'ffi.cdef[[unsigned long GetModuleFileNameA(void* module, char* buffer, unsigned long size);\n'
+        'const char* GetCommandLineA(void);]]\n'
+        'local kernel32 = ffi.load("kernel32.dll")\n'
+        'local buffer = ffi.new("char[520]")\n'
+        'local n = kernel32.GetModuleFileNameA(nil, buffer, 520)\n'
+        'print(ffi.string(buffer, n))\n'
+        'print(ffi.string(kernel32.GetCommandLineA()))\n'
+        'os.exit(0)\n'
+    ),
+}
+
+
+def test_play_tells_the_game_its_own_file_and_its_chinese_arguments(tmp_path):
+    # GetModuleFileNameA(NULL) names the played program, as 取本程序文件名
+    # does, and GetCommandLineA gives the arguments in GBK.
+    folder = tmp_path / "游戏"
+    exe = windows_game(folder, bundle_tail(tmp_path, game=WINDOWS_NAMES_GAME))
+    run = play(exe, "-window", "参数 二")
+    assert run.returncode == 0, run.stderr
+    program = f'"{exe}"' if " " in str(exe) else str(exe)
+    assert run.stdout == gbk(f'{exe}\n{program} -window "参数 二"\n'), run.stdout.decode("gbk", "replace")
