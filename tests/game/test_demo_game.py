@@ -73,20 +73,18 @@ def ini(path: Path):
 
 
 def type_into_name_box(game, text):
-    """Types one character at a time and waits for the box to show it. A
-    character outside the keyboard map is typed by xdotool through a key it
-    maps for a moment; a busy game can read that key after the mapping is
-    gone and get nothing, so a character that never shows is typed again."""
+    """Types one character at a time and waits for the box to show it.
+    ASCII goes through xdotool; a character the keyboard map lacks through
+    a key mapped to it until the game has shown it."""
     for i, character in enumerate(text):
-        for attempt in range(3):
-            start = len(game.editor)
+        start = len(game.editor)
+        if character.isascii():
             xdo.xdotool("type", character)
-            try:
-                game.wait_for(f"名字框文字: {re.escape(text[:i + 1])}\r?\n", timeout=5, start=start)
-                break
-            except AssertionError:
-                if attempt == 2:
-                    raise
+        else:
+            with xdo.MappedKey(character) as key:
+                key.tap()
+                game.wait_for(f"名字框文字: {re.escape(text[:i + 1])}\r?\n", start=start)
+        game.wait_for(f"名字框文字: {re.escape(text[:i + 1])}\r?\n", start=start)
 
 
 @pytest.fixture
