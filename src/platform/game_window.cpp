@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/close_signals.h"
+#include "platform/display_loss.h"
 #include "platform/encoding.h"
 #include "platform/icon_file.h"
 
@@ -79,6 +80,7 @@ WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, i
                                  bool caption, bool resizable, const IconImage* icon) {
   set_window_hints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return WindowFailure::window;
+  end_process_when_display_lost();
   if (SDL_GL_LoadLibrary(nullptr) != 0) return WindowFailure::device_context;
   set_context_attributes();
 
