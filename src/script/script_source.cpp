@@ -44,14 +44,16 @@ bool is_gbk_shaped(std::string_view bytes) {
 }
 
 // The characters of ordinary Chinese text in GBK text: GB2312's hanzi
-// (B0A1..F7FE) and its punctuation and full-width forms (A1A1..A3FE).
+// (B0A1..F7FE), its punctuation (A1A1..A1FE) and its full-width forms
+// (A3A1..A3FE); the numbered forms of row A2 are left out, as UTF-8 Chinese
+// read as GBK often lands there.
 size_t common_chinese_in_gbk_reading(std::string_view gbk) {
   size_t count = 0;
   for (size_t i = 0; i < gbk.size(); ++i) {
     unsigned char lead = static_cast<unsigned char>(gbk[i]);
     if (lead < 0x80 || i + 1 >= gbk.size()) continue;
     unsigned char trail = static_cast<unsigned char>(gbk[++i]);
-    bool common = trail >= 0xA1 && trail <= 0xFE && ((lead >= 0xA1 && lead <= 0xA3) || (lead >= 0xB0 && lead <= 0xF7));
+    bool common = trail >= 0xA1 && trail <= 0xFE && (lead == 0xA1 || lead == 0xA3 || (lead >= 0xB0 && lead <= 0xF7));
     if (common) ++count;
   }
   return count;

@@ -83,6 +83,7 @@ TEST(ScriptSource, Utf8IsAConfidentCall) {
       {"-- \xC2\xA9 2024 Someone\nreturn 1\n", false},    // a lone ©: its bytes load unchanged either way
       {"-- 版权 \xC2\xA9 2024\nprint(\"你好\")\n", true},
       {"print(\"你\")\n", true},                          // not GBK in shape
+      {"Libdofile(\"形状\")\n", true},                   // GBK in shape, two Chinese characters in UTF-8
       {"x = \"café 中文说明\"\n", false},                 // as common read either way: GBK stays
       {"x = \"café\" -- 咖啡的中文说明\n", true},
       {"\xEF\xBB\xBFx = \"\xC3\xA9\"\n", true},           // a byte-order mark decides
@@ -99,7 +100,7 @@ TEST(ScriptSource, NoSingleGbkCharacterAndNoPairOfCommonOnesIsTakenForUtf8) {
       std::string c{static_cast<char>(lead), static_cast<char>(trail)};
       if (!vx::platform::utf8_to_gbk_exact(vx::platform::gbk_to_utf8(c))) continue;  // unassigned
       characters.push_back(c);
-      if (trail >= 0xA1 && ((lead >= 0xA1 && lead <= 0xA3) || (lead >= 0xB0 && lead <= 0xF7))) common.push_back(c);
+      if (trail >= 0xA1 && (lead == 0xA1 || lead == 0xA3 || (lead >= 0xB0 && lead <= 0xF7))) common.push_back(c);
     }
   }
   ASSERT_GT(characters.size(), 21000u);
