@@ -15,6 +15,10 @@ namespace vx::platform {
 // nothing are kept as given, so the result also names files to be created.
 std::string native_path(std::string_view gbk_path);
 
+// The same conversion without the case walk: the native path as named. A
+// reader opens it first and needs native_path only when that file is missing.
+std::string plain_native_path(std::string_view gbk_path);
+
 // Whole-file reads and writes by GBK name. A read finds a file carried
 // inside a packaged game first. A write creates or replaces the
 // file through a temporary file beside it (replace_native_file), so a failed
