@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -36,7 +37,8 @@ bool exists(const std::string& path) {
 // cache starts over.
 class ListingCache {
  public:
-  // The entry of `dir` whose name equals `name` ignoring ASCII case, or empty.
+  // The entry of `dir` named `name`, or else the first whose name equals it
+  // ignoring ASCII case; empty when there is none or the folder cannot be listed.
   std::string find(const std::string& dir, const std::string& name) {
     const std::string folder = dir.empty() ? "." : dir;
     struct stat st;
@@ -52,7 +54,9 @@ class ListingCache {
       if (listings_.size() >= kMostListings) listings_.clear();
       it = listings_.insert_or_assign(folder, std::move(fresh)).first;
     }
-    for (const std::string& entry : it->second.names)
+    const std::vector<std::string>& names = it->second.names;
+    if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+    for (const std::string& entry : names)
       if (strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
     return {};
   }
@@ -82,7 +86,7 @@ class ListingCache {
   std::unordered_map<std::string, Listing> listings_;
 };
 
-std::string find_entry_ignoring_case(const std::string& dir, const std::string& name) {
+std::string entry_named(const std::string& dir, const std::string& name) {
   static ListingCache cache;
   return cache.find(dir, name);
 }
@@ -100,7 +104,8 @@ std::string native_path(std::string_view gbk_path) {
   std::string path = plain_native_path(gbk_path);
   if (path.empty() || exists(path)) return path;
 
-  // Walk the components, replacing each missing one by its case-insensitive twin.
+  // Walk the components, replacing each missing one by its case-insensitive
+  // twin. A folder that cannot be listed keeps the names given in it.
   std::string result = path[0] == '/' ? "/" : "";
   size_t pos = path[0] == '/' ? 1 : 0;
   while (pos <= path.size()) {
@@ -108,12 +113,8 @@ std::string native_path(std::string_view gbk_path) {
     if (end == std::string::npos) end = path.size();
     std::string part = path.substr(pos, end - pos);
     if (!part.empty()) {
-      std::string candidate = result + part;
-      if (!exists(candidate) && part != "." && part != "..") {
-        std::string twin = find_entry_ignoring_case(result, part);
-        if (!twin.empty()) candidate = result + twin;
-      }
-      result = candidate;
+      std::string entry = part == "." || part == ".." ? std::string() : entry_named(result, part);
+      result += entry.empty() ? part : entry;
     }
     if (end < path.size()) result += '/';
     pos = end + 1;
