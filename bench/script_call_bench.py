@@ -6,9 +6,9 @@ no window), ns per call:
 - C_图取宽(h) on a loaded image: the handle lookup of an object family;
 - 字符(65): a one-character text result (text-or-nil);
 
-and, in the same process, the floors they are measured against: a one-line
-Lua C function (reads the number, returns a boolean; bench/bare_cfunction.c,
-built as build/bench/bare_cfunction.so) and ffi.C.abs(65).
+and the floors they are measured against, in turn with them: a one-line Lua
+C function (reads the number, returns a boolean) in a plain Lua host on the
+engine's own LuaJIT (build/bench/lua_call_floor), and ffi.C.abs(65) there.
 
 With a second build both are measured side by side: each run is its own
 process pinned to core 0, the builds take turns run by run, the figures are
@@ -38,23 +38,30 @@ local function per_call(f, n)
   return (now() - t) / n
 end
 local N = 5000000
+"""
+
+ENGINE_CALLS = """
 local key, width, char = C_取按键事件, C_图取宽, 字符
 local h = C_图创建L("%s", false)
-local bare = assert(package.loadlib("%s", "bench_bare_cfunction"))()
-local abs = ffi.C.abs
 local k = per_call(function(n) local s = 0 for i = 1, n do if key(65) then s = s + 1 end end return s end, N)
 local w = per_call(function(n) local s = 0 for i = 1, n do s = s + width(h) end return s end, N)
 local c = per_call(function(n) local s = 0 for i = 1, n do s = s + #char(65) end return s end, N)
+print("result", k, w, c)
+""" % FIXTURE
+
+FLOOR_CALLS = """
+local abs = ffi.C.abs
 local b = per_call(function(n) local s = 0 for i = 1, n do if bare(65) then s = s + 1 end end return s end, N)
 local a = per_call(function(n) local s = 0 for i = 1, n do s = s + abs(65) end return s end, N)
-print("result", k, w, c, b, a)
+print("result", b, a)
 """
 
 
-def run(engine, folder, bare):
-    (folder / "main.lua").write_bytes((SCRIPT % (FIXTURE, bare)).encode("gbk"))
+def run(engine, folder, floor=None):
+    (folder / "main.lua").write_bytes((SCRIPT + (FLOOR_CALLS if floor else ENGINE_CALLS)).encode("gbk"))
     items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
-    out = subprocess.run(["taskset", "-c", "0", engine, *items], cwd=folder,
+    cmd = [floor, str(folder / "main.lua")] if floor else [engine, *items]
+    out = subprocess.run(["taskset", "-c", "0", *cmd], cwd=folder,
                          env={**os.environ, "VX_NONINTERACTIVE": "1"},
                          capture_output=True, text=True, errors="replace", timeout=600)
     for line in out.stdout.splitlines():
@@ -67,12 +74,12 @@ def main():
     args = sys.argv[1:]
     runs = int(args.pop()) if len(args) > 1 and args[-1].isdigit() else 5
     engines = [str((Path(b) / "src" / "vxengine").resolve()) for b in args]
-    bare = (Path(args[0]) / "bench" / "bare_cfunction.so").resolve()
+    floor = str((Path(args[0]) / "bench" / "lua_call_floor").resolve())
     results = {e: [] for e in engines}
     with tempfile.TemporaryDirectory() as tmp:
         for _ in range(runs):
             for e in engines:
-                results[e].append(run(e, Path(tmp), bare))
+                results[e].append(run(e, Path(tmp)) + run(None, Path(tmp), floor))
     print(f"ns per call, medians of {runs} runs, each pinned to core 0" +
           (", the builds taking turns" if len(engines) > 1 else ""))
     med = {e: [statistics.median(r[i] for r in results[e]) for i in range(len(NAMES))] for e in engines}

@@ -8,8 +8,8 @@ engine (debug mode, no window):
    libc's clock_gettime, and user32's GetAsyncKeyState (into the engine's
    key state) against libc's abs, ns per call. A key query does work of its
    own, so GetAsyncKeyState is also set against the engine's own key query
-   (C_取按键事件) and that against a one-line Lua C function
-   (bench/bare_cfunction.c): the layer's share is GetAsyncKeyState minus
+   (C_取按键事件) and that against a one-line Lua C function in a plain Lua
+   host on the engine's LuaJIT (bench/lua_call_floor.c): the layer's share is GetAsyncKeyState minus
    C_取按键事件 (less the ffi-versus-Lua call difference, abs minus the
    bare function), the key state's share C_取按键事件 minus the bare function.
 2. Declaring 500 Windows-style functions (__stdcall, DWORD, LONG, ...) in
@@ -56,9 +56,7 @@ else
   local key = per_call(function(n) local s = 0 for i = 1, n do s = s + C.abs(65) end return s end, FAST)
   local query = C_取按键事件
   local engine_key = per_call(function(n) local s = 0 for i = 1, n do if query(65) then s = s + 1 end end return s end, SLOW)
-  local bare = assert(package.loadlib(BARE, "bench_bare_cfunction"))()
-  local floor = per_call(function(n) local s = 0 for i = 1, n do if bare(65) then s = s + 1 end end return s end, FAST)
-  print("result", tick, key, engine_key, floor)
+  print("result", tick, key, engine_key)
 end
 """
 
@@ -81,12 +79,24 @@ print("result", (now() - t) / 1e6)
 """ % ('"' + declarations("") + '"')
 
 
-def run(engine, folder, source, side, env_extra, wall=None):
-    (folder / "main.lua").write_bytes((f'SIDE = "{side}" BARE = "{BARE}"\n' + source).encode("gbk"))
+FLOOR_CALLS = CLOCK + """
+local function per_call(f, n)
+  f(1000)
+  local t = now()
+  f(n)
+  return (now() - t) / n
+end
+print("result", per_call(function(n) local s = 0 for i = 1, n do if bare(65) then s = s + 1 end end return s end, 20000000))
+"""
+
+
+def run(engine, folder, source, side, env_extra, wall=None, floor=None):
+    (folder / "main.lua").write_bytes((f'SIDE = "{side}"\n' + source).encode("gbk"))
     items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
     env = {**os.environ, "VX_NONINTERACTIVE": "1", **env_extra}
+    cmd = [floor, str(folder / "main.lua")] if floor else [engine, *items]
     start = time.perf_counter()
-    out = subprocess.run(["taskset", "-c", "0", engine, *items], cwd=folder, env=env,
+    out = subprocess.run(["taskset", "-c", "0", *cmd], cwd=folder, env=env,
                          capture_output=True, text=True, errors="replace", timeout=600)
     if wall is not None:
         wall.append((time.perf_counter() - start) * 1000)
@@ -96,13 +106,9 @@ def run(engine, folder, source, side, env_extra, wall=None):
     raise SystemExit(f"no result from {side}:\n{out.stdout}\n{out.stderr}")
 
 
-BARE = ""
-
-
 def main():
-    global BARE
     build = Path(sys.argv[1])
-    BARE = str((build / "bench" / "bare_cfunction.so").resolve())
+    floor = str((build / "bench" / "lua_call_floor").resolve())
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     engine = str((build / "src" / "vxengine").resolve())
     with tempfile.TemporaryDirectory() as tmp:
@@ -110,7 +116,8 @@ def main():
         layer, plain, on, off, on_wall, off_wall = [], [], [], [], [], []
         for _ in range(runs):
             layer.append(run(engine, folder, CALLS, "layer", {}))
-            plain.append(run(engine, folder, CALLS, "plain", {"VX_WINDOWS_FFI": "0"}))
+            plain.append(run(engine, folder, CALLS, "plain", {"VX_WINDOWS_FFI": "0"}) +
+                         run(engine, folder, FLOOR_CALLS, "floor", {}, floor=floor))
             for _ in range(3):
                 on.append(run(engine, folder, CDEF, "on", {}, on_wall)[0])
                 off.append(run(engine, folder, CDEF, "off", {"VX_WINDOWS_FFI": "0"}, off_wall)[0])
