@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/save_folder.h"
 #include "script/lua_state.h"
 
 namespace vx::script {
@@ -42,16 +43,24 @@ int call_replaced(lua_State* L, const std::string& native) {
 // io.open(name [, mode]): a failure's message ("NAME: reason") names the
 // file as the script did. A reading open tries the name as given first and
 // walks the folders for a case twin only when that fails, so opening a file
-// that is there costs no more than the plain io.open; writing modes take the
-// twin first, so they replace it rather than create a second file.
+// that is there costs no more than the plain io.open; writing modes (and
+// updates) take the twin first, so they replace it rather than create a
+// second file, and go to the save folder when the game folder is read-only.
 int open_file(lua_State* L) {
   const std::string name = text_argument(L, 1);
   lua_settop(L, 2);
-  const bool reading = lua_isnil(L, 2) || (lua_isstring(L, 2) && lua_tostring(L, 2)[0] == 'r');
+  const char* mode = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "r";
+  const bool writes = std::strpbrk(mode, "wa+") != nullptr;
+  const bool keeps = std::strpbrk(mode, "a+") != nullptr;
+  // A read may open the name as given first while no save folder can hold a
+  // newer twin of the file.
+  const bool plain_first = !writes && platform::save_folder().empty();
   lua_pushvalue(L, 2);  // the mode, kept for a second try
   lua_insert(L, 1);
   lua_remove(L, 3);     // stack: mode, name
-  std::string native = reading ? platform::plain_native_path(name) : platform::native_path(name);
+  std::string native = writes        ? platform::native_write_path(name, keeps)
+                       : plain_first ? platform::plain_native_path(name)
+                                     : platform::native_path(name);
   auto open = [&] {
     lua_settop(L, 1);
     lua_pushvalue(L, kReplaced);
@@ -61,7 +70,7 @@ int open_file(lua_State* L) {
     return lua_gettop(L) - 1;
   };
   int results = open();
-  if (reading && lua_isnil(L, 2)) {
+  if (plain_first && lua_isnil(L, 2)) {
     std::string twin = platform::native_path(name);
     if (twin != native) {
       native = std::move(twin);
@@ -86,7 +95,7 @@ int open_file(lua_State* L) {
 int with_file_name(lua_State* L, const char* mode) {
   if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) return call_replaced(L);
   const std::string name = text_argument(L, 1);
-  const std::string native = platform::native_path(name);
+  const std::string native = mode[0] == 'w' ? platform::native_write_path(name) : platform::native_path(name);
   FILE* file = std::fopen(native.c_str(), mode);
   if (!file) return luaL_argerror(L, 1, lua_pushfstring(L, "%s: %s", name.c_str(), std::strerror(errno)));
   std::fclose(file);
