@@ -141,7 +141,7 @@ win32::Host make_table() {
 
   h.key_held = [](int32_t vk) { return engine::key_held(vk); };
   h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };
-  h.set_cursor_position = [](int32_t x, int32_t y) { platform::warp_pointer(x, y); };
+  h.set_cursor_position = [](int32_t x, int32_t y) { engine::state().window.warp_pointer(x, y); };
   h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
   h.set_text_input = platform::set_text_input;
   h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { platform::set_text_input_caret(x, y, w, hh); };
