@@ -152,7 +152,7 @@ def test_vxtool_compile_single_file_errors_and_refused_outputs(tmp_path):
 
 def test_bundle_bytecode_compiles_game_and_libraries(tmp_path):
     exe = tmp_path / "dist" / "game"
-    failing = write_game(tmp_path / "开关", FAILING)
+    failing = write_game(tmp_path / "开关", {"Lib_Main_.lua": FAILING["Lib_Main_.lua"].encode("utf-8")})
     vxtool("bundle", FIXTURES / "source" / "game", "-o", exe, "--lib", FIXTURES / "source" / "lib",
            "--lib", failing, "--bytecode", "-g", "--encoding", "utf8")
     vxtool("extract", exe, "-o", tmp_path / "x")
