@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/executable_image.h"
+
 namespace vxtool {
 
 void write_packaged_game(std::string_view engine, const fs::path& output, std::string_view bundle_tail) {
@@ -17,7 +19,9 @@ std::optional<fs::path> copy_compat_library(const fs::path& engine, const fs::pa
   const fs::path copy = out_dir / library.filename();
   if (fs::exists(copy) && fs::equivalent(library, copy)) return copy;
   fs::create_directories(out_dir);
-  fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
+  // Stripped like the engine: a player's copy needs only the loadable code.
+  write_bytes(copy, vx::platform::strip_executable(read_bytes(library)));
+  chmod(copy.c_str(), 0755);
   return copy;
 }
 
