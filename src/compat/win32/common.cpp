@@ -29,6 +29,16 @@ std::optional<std::string> read_bytes(const void* p, size_t size) {
   return g_host->read_memory(p, size);
 }
 
+bool readable(const void* p, size_t size) {
+  constexpr size_t kChunk = size_t{1} << 20;
+  const char* at = static_cast<const char*>(p);
+  if (!p && size > 0) return false;
+  for (size_t done = 0; done < size; done += kChunk) {
+    if (!read_bytes(at + done, std::min(kChunk, size - done))) return false;
+  }
+  return true;
+}
+
 // Reads page by page up to the NUL, so that a text ending just before an
 // unmapped page is still read.
 std::optional<std::string> read_text(const char* p, size_t limit) {
