@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/directory.h"
+
 namespace vxtool {
 
 void write_packaged_game(std::string_view engine, const fs::path& output, std::string_view bundle_tail) {
@@ -17,7 +19,7 @@ std::optional<fs::path> copy_compat_library(const fs::path& engine, const fs::pa
   const fs::path copy = out_dir / library.filename();
   if (fs::exists(copy) && fs::equivalent(library, copy)) return copy;
   fs::create_directories(out_dir);
-  fs::copy_file(library, copy, fs::copy_options::overwrite_existing);
+  if (!vx::platform::copy_native_file(library.string(), copy.string())) throw ToolError("cannot write " + copy.string());
   return copy;
 }
 
@@ -31,7 +33,9 @@ size_t copy_game_files(const fs::path& folder, const fs::path& out_dir,
   for (const fs::path& relative : files_under(from)) {
     if (!wanted(relative)) continue;
     fs::create_directories((to / relative).parent_path());
-    fs::copy_file(from / relative, to / relative, fs::copy_options::overwrite_existing);
+    // Replaced, never written through a link, and never onto the file read.
+    if (!vx::platform::copy_native_file((from / relative).string(), (to / relative).string()))
+      throw ToolError("cannot write " + (to / relative).string());
     ++copied;
   }
   return copied;
