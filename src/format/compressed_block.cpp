@@ -26,13 +26,11 @@ std::string decompress(std::string_view block) {
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data() + 8));
   zs.avail_in = static_cast<uInt>(block.size() - 8);
 
-  // Room for the largest result this input can produce is reserved up front
-  // (deflate expands at most 1032:1), and the output grows in steps as data
-  // arrives, so a damaged header that claims a huge size costs nothing.
-  constexpr size_t kMaxDeflateRatio = 1032;
+  // The output grows in steps as data arrives, starting from what the input
+  // is likely to give, so a damaged header that claims a huge size costs
+  // nothing and a small block costs little.
   std::string out;
-  out.reserve(std::min(limit, (block.size() - 8) * kMaxDeflateRatio + 64));
-  size_t step = 1u << 20;
+  size_t step = std::clamp<size_t>((block.size() - 8) * 4, size_t{4096}, size_t{1} << 20);
   int rc = Z_OK;
   while (rc == Z_OK) {
     size_t have = out.size();
