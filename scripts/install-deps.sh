@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config clang
+  # LuaJIT is built from Debian's source package (scripts/build-luajit.sh)
+  dpkg-dev xz-utils debian-archive-keyring make
   # engine libraries
-  libluajit-5.1-dev luajit libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev zlib1g-dev
+  luajit libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev zlib1g-dev
   libfreetype-dev libfontconfig-dev libspng-dev libturbojpeg0-dev libgif-dev
   libsndfile1-dev libvorbis-dev libkissfft-dev
   # fonts so that Chinese and Latin text always draw

@@ -3,6 +3,7 @@
 #include "format/compressed_block.h"
 #include "format/keys.h"
 #include "format/rc4.h"
+#include "platform/encoding.h"
 
 namespace vx::boot {
 namespace {
@@ -15,6 +16,10 @@ constexpr char kEndMarker[] = {'\xD3', '\x7B', '\x9E', '\xBC'};
 
 bool is_bytecode(std::string_view bytes) {
   return bytes.find(std::string_view("\x1b\x4c\x4a\x02", 4)) != std::string_view::npos;
+}
+
+std::string library_chunk_prefix(std::string_view library_name) {
+  return platform::gbk("支持库名称 :[") + std::string(library_name) + platform::gbk("]  类文件:");
 }
 
 std::string encrypted_start_marker() { return format::rc4(std::string_view(kStartMarker, 4), format::keys::kMarker); }

@@ -27,6 +27,10 @@ std::optional<std::string_view> find_bundle_block(std::string_view file);
 // Splits at every "|_|"; a text without one is a single piece.
 std::vector<std::string_view> split_pieces(std::string_view bundle);
 
+// What the chunks of a library piece are named after when they run (error
+// messages show it): this prefix, then the chunk's name. GBK.
+std::string library_chunk_prefix(std::string_view library_name);
+
 // Chunk bytes as stored: decrypted with `key` unless they are bytecode.
 std::string decode_chunk(std::string_view bytes, std::string_view key);
 

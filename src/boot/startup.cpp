@@ -61,7 +61,7 @@ script::ScriptFunctions packaged_mode_functions() { return kPackagedModeFunction
 void load_library_piece(lua_State* L, std::string_view bytes) {
   format::Archive piece;
   piece.load(bytes);
-  const std::string prefix = platform::gbk("支持库名称 :[") + piece.get_text("Libname_") + platform::gbk("]  类文件:");
+  const std::string prefix = library_chunk_prefix(piece.get_text("Libname_"));
   format::ScriptStore& store = script::host().library_store;
   for (int64_t pos = 1; pos <= piece.count(); ++pos) {
     std::string name = piece.name_at(pos);

@@ -78,6 +78,8 @@ bool error_check(lua_State* L) {
   if (found) {
     state.script_error_reported = true;
     std::string hint = mis_decoded_name_hint(text);
+    if (hint.empty() && state.debug && text.find("cannot load incompatible bytecode") != std::string::npos)
+      hint = state.bytecode_hint;
     if (state.translate_errors) text = translate_error(std::move(text));
     text += "\r\n";
     if (!hint.empty()) text += hint + "\r\n";

@@ -8,6 +8,7 @@
 
 #include "platform/console_output.h"
 #include "platform/files.h"
+#include "script/bytecode.h"
 #include "script/lua_file_paths.h"
 #include "script/script_host.h"
 #include "script/script_source.h"
@@ -30,6 +31,13 @@ int call_guarding_allocation(lua_State* L, lua_CFunction function) {
   return lua_error(L);
 }
 
+// Source or bytecode; a refused chunk's cause is kept for the report.
+bool load_chunk(lua_State* L, std::string_view bytes, const std::string& name, const char* mode) {
+  if (load_checked(L, bytes, name.c_str(), mode) == 0) return true;
+  host().bytecode_hint = incompatible_bytecode_hint(bytes);
+  return false;
+}
+
 }  // namespace
 
 lua_State* create_state(bool convert_output) {
@@ -40,6 +48,7 @@ lua_State* create_state(bool convert_output) {
   else
     platform::convert_script_output(charset, [L] { luaL_openlibs(L); });
   route_lua_files_through_native_paths(L);
+  check_bytecode_of_script_loads(L);
   lua_pushlightuserdata(L, reinterpret_cast<void*>(&call_guarding_allocation));
   luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
   lua_pop(L, 1);
@@ -49,7 +58,7 @@ lua_State* create_state(bool convert_output) {
 
 bool run_chunk(lua_State* L, std::string_view bytes, std::string_view chunk_name) {
   std::string name = chunk_name.empty() ? std::string("Game") : std::string(chunk_name);
-  if (luaL_loadbuffer(L, bytes.data(), bytes.size(), name.c_str()) != 0) return false;
+  if (!load_chunk(L, bytes, name, nullptr)) return false;
   return lua_pcall(L, 0, 0, 0) == 0;
 }
 
@@ -74,7 +83,7 @@ bool load_file(lua_State* L, std::string_view gbk_path, const char* mode) {
     lua_pushlstring(L, source.error.data(), source.error.size());
     return false;
   }
-  return luaL_loadbufferx(L, source.text.data(), source.text.size(), ("@" + path).c_str(), mode) == 0;
+  return load_chunk(L, source.text, "@" + path, mode);
 }
 
 bool run_file(lua_State* L, std::string_view gbk_path) {

@@ -34,6 +34,9 @@ struct ScriptHost {
   bool report_with_message_box = false;
   bool script_error_reported = false;  // the process then exits with status 1
   bool (*error_display)(std::string_view gbk_text) = nullptr;  // see set_error_display
+  // Why the last chunk that failed to load was refused when it was bytecode
+  // of another LuaJIT (bytecode.h); debug mode adds it to the report.
+  std::string bytecode_hint;
 
   void (*message_pump)() = nullptr;  // see set_message_pump
 };

@@ -91,7 +91,7 @@ def test_bytecode_scripts_are_stored_as_they_are(tmp_path):
     src = tmp_path / "code.lua"
     src.write_text('print("from bytecode")\n')
     bytecode = tmp_path / "code.luac"
-    subprocess.run(["luajit", "-b", str(src), str(bytecode)], check=True)
+    vxtool("compile", src, "-o", bytecode)
     exe = bundle(tmp_path, {"main.lua": bytecode.read_bytes()})
     assert run_packaged(exe).stdout == "from bytecode\n"
 

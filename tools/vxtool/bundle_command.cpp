@@ -33,12 +33,12 @@ int bundle_command(const Args& args) {
   fs::path output = args.need_option("-o", "OUTPUT");
   const bool single_file = args.has("--single-file");
   if (single_file && args.has("--no-assets")) throw ToolError("--single-file and --no-assets exclude each other");
-  vx::script::SourceEncoding encoding = source_encoding(args);
+  const ScriptOptions options = script_options(args);
 
   std::vector<fs::path> libraries = library_folders(args);
   std::vector<std::string> pieces;
-  for (const fs::path& lib : libraries) pieces.push_back(library_piece(lib, encoding));
-  pieces.push_back(game_archive(game, encoding));
+  for (const fs::path& lib : libraries) pieces.push_back(library_piece(lib, options));
+  pieces.push_back(game_archive(game, options));
   const std::string engine = engine_for_packaging(args);
 
   fs::path out_dir = fs::absolute(output).parent_path();

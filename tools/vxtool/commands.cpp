@@ -36,12 +36,13 @@ const Command kCommands[] = {
      {{"--engine", value}}, ArgumentStyle::command_line_after_file},
     {"bundle", bundle_command, "write a packaged game: the engine with the game appended",
      "usage: vxtool bundle GAME_DIR -o OUTPUT [--lib DIR]... [--libs DIR] [--engine PATH]\n"
-     "                     [--no-assets | --single-file] [--encoding gbk|utf8|auto]\n"
+     "                     [--no-assets | --single-file] [--encoding gbk|utf8|auto] [--bytecode [-g]]\n"
      "\n"
      "Writes OUTPUT: a copy of the engine with the game appended. The bundle holds the\n"
      "game's .lua scripts (main.lua is \"main\"; ui/menu.lua is \"ui.menu\") and the library\n"
      "pieces of each --lib folder (in order) and of every subfolder of --libs (by name).\n"
-     "Sources are encrypted; LuaJIT bytecode is stored as it is.\n"
+     "Sources are encrypted; LuaJIT bytecode is stored as it is. --bytecode compiles the\n"
+     "sources into bytecode first, as `vxtool compile` does (-g keeps line information).\n"
      "The engine is copied without its debug information and symbols. Do not run\n"
      "`strip` on OUTPUT: it drops everything behind the engine, the game included.\n"
      "The game's other files (images, sounds, data) are copied beside OUTPUT, where the\n"
@@ -50,7 +51,20 @@ const Command kCommands[] = {
      "finds them there before its folder (names as for any file: \"\\\" or \"/\", any case).\n"
      VXTOOL_ENCODING_HELP,
      {{"-o", value}, {"--lib", value}, {"--libs", value}, {"--engine", value}, {"--encoding", value},
-      {"--no-assets", flag}, {"--single-file", flag}}},
+      {"--no-assets", flag}, {"--single-file", flag}, {"--bytecode", flag}, {"-g", flag}}},
+    {"compile", compile_command, "compile scripts into LuaJIT bytecode, as the Windows tools do",
+     "usage: vxtool compile SOURCE... -o OUTPUT [-g] [--encoding gbk|utf8|auto]\n"
+     "\n"
+     "Compiles Lua scripts into the engine's bytecode: LuaJIT 2.1 with the 32-bit frame\n"
+     "layout, byte for byte what a 32-bit `luajit -b` writes, so the bytecode also runs in\n"
+     "the Windows engine. A SOURCE folder is compiled file by file into a folder of the\n"
+     "same shape (its other files copied), so the output is the same game; with one\n"
+     "SOURCE, OUTPUT is its compiled counterpart, with several a folder holding each.\n"
+     "Bytecode is stripped of line information and local names unless -g is given:\n"
+     "stripped, an error names no script line. With -g a chunk carries its path relative\n"
+     "to the folder compiled (a file given alone: its file name), and errors name it.\n"
+     VXTOOL_ENCODING_HELP,
+     {{"-o", value}, {"-g", flag}, {"--encoding", value}}},
     {"convert", convert_command, "write a Linux build of a game packaged for Windows",
      "usage: vxtool convert GAME.exe -o OUTPUT [--engine PATH] [--no-assets]\n"
      "\n"

@@ -18,6 +18,7 @@ int map_command(const Args& args);
 int particle_command(const Args& args);
 int play_command(const Args& args);
 int convert_command(const Args& args);
+int compile_command(const Args& args);
 
 // Every command, in the order `vxtool --help` lists them.
 std::span<const Command> commands();

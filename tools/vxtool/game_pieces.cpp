@@ -8,6 +8,7 @@
 #include "format/keys.h"
 #include "format/rc4.h"
 #include "platform/encoding.h"
+#include "script/bytecode.h"
 
 namespace vxtool {
 namespace {
@@ -30,14 +31,6 @@ struct Chunk {
 };
 
 bool is_lua(const fs::path& p) { return p.extension() == ".lua"; }
-
-// A script file's bytes as the engine runs them: UTF-8 sources as GBK.
-std::string script_bytes(const fs::path& file, vx::script::SourceEncoding encoding) {
-  vx::script::SourceText source =
-      vx::script::script_source_as_gbk(read_bytes(file), vx::platform::utf8_to_gbk(file.string()), encoding);
-  if (!source.ok()) throw ToolError(vx::platform::gbk_to_utf8(source.error));
-  return source.text;
-}
 
 void check_name(const std::string& name, const fs::path& from) {
   if (name.find_first_of(std::string("|*\0", 3)) != std::string::npos)
@@ -81,21 +74,47 @@ std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std
 
 }  // namespace
 
-std::string library_piece(const fs::path& folder, vx::script::SourceEncoding encoding) {
+ScriptOptions script_options(const Args& args) {
+  ScriptOptions options;
+  options.encoding = vx::script::source_encoding_setting();
+  if (args.has("--encoding")) {
+    std::optional<vx::script::SourceEncoding> encoding = vx::script::parse_source_encoding(args.get("--encoding"));
+    if (!encoding) throw ToolError("--encoding takes gbk, utf8 or auto, not '" + args.get("--encoding") + "'");
+    options.encoding = *encoding;
+  }
+  options.compile = args.has("--bytecode");
+  options.keep_lines = args.has("-g");
+  return options;
+}
+
+std::string script_chunk(const fs::path& file, const ScriptOptions& options, const std::string& chunk_name) {
+  vx::script::SourceText source =
+      vx::script::script_source_as_gbk(read_bytes(file), vx::platform::utf8_to_gbk(file.string()), options.encoding);
+  if (!source.ok()) throw ToolError(vx::platform::gbk_to_utf8(source.error));
+  if (!options.compile) return source.text;
+  vx::script::CompiledChunk compiled = vx::script::compile_chunk(source.text, chunk_name, !options.keep_lines);
+  if (!compiled.ok()) throw ToolError(file.string() + ": " + vx::platform::gbk_to_utf8(compiled.error));
+  return compiled.bytes;
+}
+
+std::string library_piece(const fs::path& folder, const ScriptOptions& options) {
   std::string display = fs::absolute(folder).lexically_normal().filename().string();
   if (display.empty()) display = fs::absolute(folder).lexically_normal().parent_path().filename().string();
-  std::vector<Chunk> chunks{{"Libname_", vx::platform::utf8_to_gbk(display), false}};
+  const std::string library_name = vx::platform::utf8_to_gbk(display);
+  const std::string prefix = vx::boot::library_chunk_prefix(library_name);
+  std::vector<Chunk> chunks{{"Libname_", library_name, false}};
   std::string main_chunk;
   bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
     if (!is_lua(rel) || rel.has_parent_path()) continue;
-    std::string bytes = script_bytes(folder / rel, encoding);
+    const std::string name = vx::platform::utf8_to_gbk(rel.stem().string());
+    std::string bytes = script_chunk(folder / rel, options, prefix + name);
     if (rel.stem() == "Lib_Main_") {
       main_chunk = bytes;
       has_main = true;
     } else {
       check_name(rel.stem().string(), folder / rel);
-      chunks.push_back({vx::platform::utf8_to_gbk(rel.stem().string()), bytes});
+      chunks.push_back({name, bytes});
     }
   }
   // The main chunk comes last so that it can use every class file of the library.
@@ -103,13 +122,13 @@ std::string library_piece(const fs::path& folder, vx::script::SourceEncoding enc
   return assemble(chunks, vx::format::keys::kLibrary, "library " + folder.string());
 }
 
-std::string library_file(const std::vector<fs::path>& folders, vx::script::SourceEncoding encoding) {
+std::string library_file(const std::vector<fs::path>& folders, const ScriptOptions& options) {
   std::vector<std::string> pieces;
-  for (const fs::path& folder : folders) pieces.push_back(library_piece(folder, encoding));
+  for (const fs::path& folder : folders) pieces.push_back(library_piece(folder, options));
   return vx::format::compress(vx::boot::join_pieces(pieces));
 }
 
-std::string game_archive(const fs::path& folder, vx::script::SourceEncoding encoding) {
+std::string game_archive(const fs::path& folder, const ScriptOptions& options) {
   std::vector<Chunk> chunks;
   bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
@@ -119,17 +138,11 @@ std::string game_archive(const fs::path& folder, vx::script::SourceEncoding enco
     std::replace(name.begin(), name.end(), '/', '.');
     check_name(name, folder / rel);
     has_main = has_main || name == "main";
-    chunks.push_back({vx::platform::utf8_to_gbk(name), script_bytes(folder / rel, encoding)});
+    const std::string gbk_name = vx::platform::utf8_to_gbk(name);
+    chunks.push_back({gbk_name, script_chunk(folder / rel, options, gbk_name)});
   }
   if (!has_main) throw ToolError("the game folder has no main.lua: " + folder.string());
   return assemble(chunks, vx::format::keys::kGame, "game " + folder.string());
-}
-
-vx::script::SourceEncoding source_encoding(const Args& args) {
-  if (!args.has("--encoding")) return vx::script::source_encoding_setting();
-  std::optional<vx::script::SourceEncoding> encoding = vx::script::parse_source_encoding(args.get("--encoding"));
-  if (!encoding) throw ToolError("--encoding takes gbk, utf8 or auto, not '" + args.get("--encoding") + "'");
-  return *encoding;
 }
 
 std::vector<fs::path> asset_files(const fs::path& folder) {

@@ -58,7 +58,7 @@ int run_command(const Args& args) {
   fs::path game = fs::absolute(args.need_positional(0, "GAME_DIR"));
   if (!fs::is_directory(game)) throw ToolError("not a folder: " + game.string());
   fs::path engine = find_engine(args);
-  vx::script::SourceEncoding encoding = source_encoding(args);
+  const ScriptOptions options = script_options(args);
 
   std::string library_path;
   std::vector<fs::path> folders = library_folders(args);
@@ -68,7 +68,7 @@ int run_command(const Args& args) {
     if (fd < 0) throw ToolError("cannot create a temporary library file");
     close(fd);
     library_path = name;
-    write_bytes(library_path, library_file(folders, encoding));
+    write_bytes(library_path, library_file(folders, options));
   } else {
     library_path = (game / ".vxtool-no-library").string();
   }
