@@ -39,14 +39,15 @@ bool readable(const void* p, size_t size) {
   return true;
 }
 
-// Reads page by page up to the NUL, so that a text ending just before an
-// unmapped page is still read.
+// Reads up to the NUL in pieces that never cross a page end, so that a text
+// ending just before an unmapped page is still read. The pieces start small
+// and grow, so a short text costs a short copy.
 std::optional<std::string> read_text(const char* p, size_t limit) {
   if (!p || !g_host) return std::nullopt;
   std::string text;
   uintptr_t at = reinterpret_cast<uintptr_t>(p);
-  while (text.size() < limit) {
-    size_t chunk = kPage - at % kPage;
+  for (size_t want = 64; text.size() < limit; want = std::min(want * 2, kPage)) {
+    size_t chunk = std::min(want, kPage - at % kPage);
     std::optional<std::string> piece = g_host->read_memory(reinterpret_cast<const void*>(at), chunk);
     if (!piece) return std::nullopt;
     size_t nul = piece->find('\0');
