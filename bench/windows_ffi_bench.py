@@ -12,6 +12,13 @@ engine (debug mode, no window):
    one ffi.cdef with the type-text rewrite on against the same text with
    the layer off (VX_WINDOWS_FFI=0). ms per 500 declarations.
 
+3. A support library as large ones are: 4,000 Windows-style declarations
+   and 300 functions bound to locals when it loads (the functions our
+   library exports, the rest names nothing provides, which bind to
+   stand-ins), against the same 4,000 declarations and 300 C-library
+   functions bound through plain LuaJIT (VX_WINDOWS_FFI=0). Wall time of
+   the whole run, engine start to exit, and the loading alone.
+
 Each side runs in its own process pinned to one core, the sides alternate
 run by run, and the figures are medians.
 
@@ -75,6 +82,36 @@ print("result", (now() - t) / 1e6)
 """ % ('"' + declarations("") + '"')
 
 
+def exported(library):
+    """Names of the functions a shared library exports."""
+    out = subprocess.run(["nm", "-D", "--defined-only", str(library)], capture_output=True, text=True, check=True)
+    # Only default versions (name@@VERSION, or no version): the ones a plain lookup finds.
+    names = {line.split()[2].split("@")[0] for line in out.stdout.splitlines()
+             if len(line.split()) == 3 and line.split()[1] in "TW"
+             and ("@" not in line.split()[2] or "@@" in line.split()[2])}
+    return sorted(n for n in names if not n.startswith("_") and n != "vxwin32_attach")
+
+
+def support_library(bound):
+    """4,000 declarations (the `bound` names first) and a module that binds
+    the first 300 of them to locals, as support libraries do at load."""
+    names = bound[:300] + [f"SupportFunction{i}" for i in range(4000 - min(300, len(bound)))]
+    decls = [f"{TYPES[i % len(TYPES)]} __stdcall {name}({TYPES[(i + 1) % len(TYPES)]} a);"
+             for i, name in enumerate(names[:4000])]
+    binds = "\n".join(f"M.{name} = lib.{name}" for name in names[:300])
+    return CLOCK + """
+local t = now()
+ffi.cdef[[ typedef unsigned long DWORD; typedef long LONG; typedef int BOOL; typedef unsigned int UINT;
+           typedef unsigned short WORD; typedef void* HANDLE; ]]
+ffi.cdef[[
+%s
+]]
+local lib, M = SIDE == "layer" and ffi.load("kernel32") or ffi.C, {}
+%s
+print("result", (now() - t) / 1e6)
+""" % ("\n".join(decls), binds)
+
+
 def run(engine, folder, source, side, env_extra, wall=None):
     (folder / "main.lua").write_bytes((f'SIDE = "{side}"\n' + source).encode("gbk"))
     items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
@@ -96,8 +133,15 @@ def main():
     engine = str((build / "src" / "vxengine").resolve())
     with tempfile.TemporaryDirectory() as tmp:
         folder = Path(tmp)
+        ours = exported(build / "src" / "libvxwin32.so")
+        libc = [n for n in exported("/lib/x86_64-linux-gnu/libc.so.6") if n.isidentifier()]
+        layer_lib = support_library(ours + [f"NotProvided{i}" for i in range(300)])
+        plain_lib = support_library(libc)
         layer, plain, on, off, on_wall, off_wall = [], [], [], [], [], []
+        lib_on, lib_off, lib_on_wall, lib_off_wall = [], [], [], []
         for _ in range(runs):
+            lib_on.append(run(engine, folder, layer_lib, "layer", {}, lib_on_wall)[0])
+            lib_off.append(run(engine, folder, plain_lib, "plain", {"VX_WINDOWS_FFI": "0"}, lib_off_wall)[0])
             layer.append(run(engine, folder, CALLS, "layer", {}))
             plain.append(run(engine, folder, CALLS, "plain", {"VX_WINDOWS_FFI": "0"}))
             for _ in range(3):
@@ -117,6 +161,11 @@ def main():
     print(f"ffi.cdef of 500 Windows declarations, layer off  {m_off:7.3f} ms  (layer adds {100 * (m_on / m_off - 1):+.1f} %)")
     print(f"the whole script (engine start to exit), on      {w_on:7.1f} ms")
     print(f"the whole script (engine start to exit), off     {w_off:7.1f} ms  (layer adds {100 * (w_on / w_off - 1):+.1f} %)")
+    l_on, l_off = statistics.median(lib_on), statistics.median(lib_off)
+    lw_on, lw_off = statistics.median(lib_on_wall), statistics.median(lib_off_wall)
+    print(f"support library (4,000 declarations, 300 bound), layer      {l_on:7.2f} ms loading, {lw_on:7.1f} ms start to exit")
+    print(f"the same under plain LuaJIT (300 C-library functions bound) {l_off:7.2f} ms loading, {lw_off:7.1f} ms start to exit"
+          f"  (ratio {lw_on / lw_off:.2f}x start to exit, {l_on / l_off:.2f}x loading)")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds what the demo needs (the engine, vxtool
-# and the demo's scripts and assets; no tests or benchmarks), and plays the
-# demo game from its folder
-# in debug mode (its debug output on this terminal). The game needs a
+# Installs what is missing, builds what the demo needs (the engine, vxtool,
+# the demo's scripts and assets and the packaged demo
+# build/examples/demo-packaged/vxdemo; no tests or benchmarks), and plays
+# the demo game from its folder in debug mode (its debug output on this
+# terminal). The game needs a
 # display: on a desktop it opens the game window; without one, run it in a
 # virtual X display with `xvfb-run -a scripts/demo.sh`.
 set -euo pipefail
@@ -22,7 +23,7 @@ MESSAGE
 }
 
 "$root/scripts/install-deps.sh"
-VX_BUILD_TARGETS="vxengine vxtool example_demo" "$root/scripts/build.sh" "$root/build"
+VX_BUILD_TARGETS="vxengine vxtool example_demo example_demo_packaged" "$root/scripts/build.sh" "$root/build"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   no_display "there is no display (DISPLAY is not set)"

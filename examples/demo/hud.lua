@@ -28,6 +28,11 @@ function 界面.在名字框上(x, y)
   return x >= r.x and x < r.x + r.宽 and y >= r.y and y < r.y + r.高
 end
 
+-- A texture text's bitmap is as wide as its bytes allow, not its ink; a bold
+-- made from a regular face (黑体 has none of its own) may draw wider on some
+-- systems, so bold lines get two blanks of room at their end.
+local function 粗体留白(文字) return 文字 .. "  " end
+
 function 界面.画(状态)
   -- top bar
   画矩形(0, 0, 800, 44, ARGB(200, 16, 20, 32))
@@ -38,13 +43,13 @@ function 界面.画(状态)
   画笔.边框(r.x, r.y, r.宽, r.高, 2, 有焦点 and 120 or 80, 有焦点 and 180 or 96, 有焦点 and 255 or 120, 255)
   C_输入显示(界面.名字框, r.x + 5, r.y + 5, 白)
   C_纹理字显示(界面.得分, 316, 12,
-    string.format("★ 得分 %d / %d   最高 %d", 状态.得分, 状态.星星总数, 状态.最高分), 金)
-  C_纹理字显示(界面.帧率, 700, 13, string.format("FPS %d", C_取FPS()), 白)
+    粗体留白(string.format("★ 得分 %d / %d   最高 %d", 状态.得分, 状态.星星总数, 状态.最高分)), 金)
+  C_纹理字显示(界面.帧率, 700, 13, 粗体留白(string.format("FPS %d", C_取FPS())), 白)
 
   -- message line
   if 状态.消息 ~= "" then
     画矩形(0, 500, 620, 40, ARGB(120, 0, 0, 0))
-    C_纹理字显示(界面.消息, 16, 508, 状态.消息, 白)
+    C_纹理字显示(界面.消息, 16, 508, 粗体留白(状态.消息), 白)
   end
   界面.频谱:画()
 

@@ -28,7 +28,15 @@ C_置垂直同步(false)
 
 local 世界 = 地图("data/world.map")
 local 英雄帧 = 动画帧集("data/hero.pak", "演示")
-local 主角 = 玩家(英雄帧, 20 * TILE + 16, 16 * TILE + 26)
+-- The hero starts where the last game ended (设置.ini's 位置) when that
+-- place lies inside the world.
+local function 起点()
+  local x, y = 设定:读("位置", ""):match("^(%d+),(%d+)$")
+  x, y = tonumber(x), tonumber(y)
+  if x and x >= TILE and y >= TILE and x < 世界.宽 - TILE and y < 世界.高 - TILE then return x, y end
+  return 20 * TILE + 16, 16 * TILE + 26
+end
+local 主角 = 玩家(英雄帧, 起点())
 界面.创建()
 C_输入置文本(界面.名字框, 设定:读("玩家名", ""))
 
@@ -60,6 +68,7 @@ local 开局时间 = 系统.毫秒()
 local 时钟 = 帧计时器(0.1)
 local 截图数 = 0
 local 上次打字中 = false
+local 上次文字 = 设定:读("玩家名", "")
 
 local function 提示(文字, 秒)
   状态.消息, 状态.消息时间 = 文字, 秒 or 4
@@ -102,6 +111,11 @@ function 屏幕逻辑()
   if 打字中 ~= 上次打字中 then
     日志(打字中 and "名字框: 获得焦点" or "名字框: 失去焦点")
     上次打字中 = 打字中
+  end
+  local 文字 = C_输入取文本(界面.名字框)
+  if 文字 ~= 上次文字 then
+    日志("名字框文字: " .. 文字)
+    上次文字 = 文字
   end
 
   if 打字中 then
@@ -213,4 +227,5 @@ function 屏幕关闭()
   return true
 end
 
-日志(string.format("演示开始: 地图 %dx%d, %d 层, %d 颗星星, 窗口 %d", 世界.宽, 世界.高, 世界.层数, #星星, C_取窗口句柄()))
+日志(string.format("演示开始: 地图 %dx%d, %d 层, %d 颗星星, 窗口 %d, 主角在 %d,%d", 世界.宽, 世界.高, 世界.层数, #星星,
+                   C_取窗口句柄(), 主角.x, 主角.y))

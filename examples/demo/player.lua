@@ -31,10 +31,8 @@ function 玩家:更新(秒, dx, dy, 能走)
       dx, dy = ex / 距离, ey / 距离
     end
   end
-  local 刚才在走 = self.在走
   self.在走 = dx ~= 0 or dy ~= 0
   if not self.在走 then
-    if 刚才在走 then 日志(string.format("停下 %d,%d", self.x, self.y)) end
     self.走路:重置()
     return
   end

@@ -14,6 +14,7 @@
 #include "platform/executable_image.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/save_folder.h"
 #include "script/debug_output.h"
 #include "script/error_report.h"
 #include "script/lua_state.h"
@@ -77,6 +78,8 @@ void load_library_piece(lua_State* L, std::string_view bytes) {
 }
 
 void debug_start(const std::string& library_file) {
+  const std::string folder = platform::current_directory();
+  platform::use_save_folder_if_read_only(folder, folder.substr(folder.rfind('/') + 1));
   lua_State* L = create_script_host();
   script::register_family(L, kDebugModeFunctions);
   script::define_class_helper(L, "");
@@ -109,6 +112,8 @@ std::optional<OwnBundle> find_own_bundle() {
 void packaged_start(std::optional<OwnBundle> own) {
   std::string game_file = platform::game_file_path();
   platform::change_directory(game_file.substr(0, game_file.rfind('/') + 1));
+  platform::use_save_folder_if_read_only(game_file.substr(0, game_file.rfind('/') + 1),
+                                         game_file.substr(game_file.rfind('/') + 1));
   if (!own) {
     platform::error_box(platform::gbk("未发现可执行代码!"), platform::gbk("错误"));
     return;

@@ -46,7 +46,9 @@ std::string user_folder(std::string_view kind) {
 }
 
 // The command line as Windows hands it over: the items joined by blanks,
-// items with blanks quoted.
+// items with blanks quoted. `vxtool play` starts the engine with its items
+// already in GBK, as the played program would get them; otherwise they are
+// the system's (UTF-8) and are converted.
 std::string command_line() {
   std::string line;
   std::string bytes = platform::read_native_file("/proc/self/cmdline").value_or("");
@@ -58,7 +60,7 @@ std::string command_line() {
     line += item.find(' ') == std::string::npos && !item.empty() ? item : "\"" + item + "\"";
     start = end + 1;
   }
-  return platform::utf8_to_gbk(line);
+  return platform::game_file_given() ? line : platform::utf8_to_gbk(line);
 }
 
 void debug_output(std::string_view gbk_text) {
@@ -104,7 +106,7 @@ win32::Host make_table() {
   h.native_path = platform::native_path;
   h.user_folder = user_folder;
   h.replace_file = platform::replace_native_file;
-  h.executable_path = platform::executable_path;
+  h.executable_path = platform::game_file_path;  // the program the game was appended to
   h.command_line = command_line;
   h.compat_library_path = [] { return g_library_path; };
   h.debug_output = debug_output;
@@ -139,7 +141,7 @@ win32::Host make_table() {
 
   h.key_held = [](int32_t vk) { return engine::key_held(vk); };
   h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };
-  h.set_cursor_position = [](int32_t x, int32_t y) { platform::warp_pointer(x, y); };
+  h.set_cursor_position = [](int32_t x, int32_t y) { engine::state().window.warp_pointer(x, y); };
   h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
   h.set_text_input = platform::set_text_input;
   h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { platform::set_text_input_caret(x, y, w, hh); };

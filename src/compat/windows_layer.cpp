@@ -1,6 +1,8 @@
 #include "compat/windows_layer.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "compat/host_services.h"
@@ -15,11 +17,13 @@ namespace {
 
 constexpr const char* kLibraryFile = "libvxwin32.so";
 
-// Runs with (ffi, jit, rewrite, libraries, compat path or nil, load error).
-// `libraries` maps each Windows name to its system library ("" for ours).
+// Runs with (ffi, jit, rewrite, windows_library, compat path or nil, load
+// error, trace or nil). windows_library(name) gives the library key and its
+// system library ("" for ours), or nil for a name that is not a Windows
+// library; trace(line) writes a line of the call trace.
 constexpr const char* kInstallChunk = R"lua(
-local ffi, jit, rewrite, libraries, compat_path, compat_error = ...
-local type, pcall, error, rawset, setmetatable = type, pcall, error, rawset, setmetatable
+local ffi, jit, rewrite, windows_library, compat_path, compat_error, trace = ...
+local type, pcall, error, rawset, setmetatable, tostring = type, pcall, error, rawset, setmetatable, tostring
 
 -- Type text: rewritten once per distinct text.
 local cache, cached = {}, 0
@@ -46,6 +50,40 @@ ffi.abi = function(what)
   return abi(what)
 end
 
+-- "file:line: " of the nearest Lua code below the caller (a tail call
+-- leaves no line of its own).
+local getinfo = debug.getinfo
+local function where()
+  for level = 3, 12 do
+    local info = getinfo(level, "Sl")
+    if not info then break end
+    if info.currentline > 0 then return ("%s:%d: "):format(info.short_src, info.currentline) end
+  end
+  return ""
+end
+
+-- What a library gives for a name it does not provide: a function that
+-- fails when called, so a module that binds every function when it loads
+-- still loads, and only the call that needs the missing one fails.
+local function stand_in(name, library)
+  local message = ("%s (%s) is not provided by vxengine's Windows compatibility layer"):format(name, library)
+  local first = trace ~= nil
+  return function()
+    if first then first = false trace(("%s (%s) [not provided]"):format(name, library)) end
+    error(where() .. message, 0)
+  end
+end
+
+-- With the trace on, a provided function says its name on its first call.
+local function traced(f, name, library)
+  if trace == nil or not tostring(ffi.typeof(f)):find("(", 1, true) then return f end
+  local first = true
+  return function(...)
+    if first then first = false trace(("%s (%s)"):format(name, library)) end
+    return f(...)
+  end
+end
+
 -- A library as a table that resolves names from the real libraries and
 -- keeps what it resolved, so later calls are a plain table lookup.
 local function lookup(clib, name) return clib[name] end
@@ -55,13 +93,18 @@ local function proxy(clibs, library)
       for i = 1, #clibs do
         local ok, v = pcall(lookup, clibs[i], name)
         if ok then
-          if type(v) == "cdata" then rawset(t, name, v) end
+          if type(v) == "cdata" then
+            v = traced(v, name, library)
+            rawset(t, name, v)
+          end
           return v
         end
         -- A name the script never declared: LuaJIT's own message says so.
         if v:find("missing declaration", 1, true) then error((v:gsub("^windows layer:%d+: ", "")), 2) end
       end
-      error(("%s (%s) is not provided by vxengine's Windows compatibility layer"):format(tostring(name), library), 2)
+      local v = stand_in(tostring(name), library)
+      rawset(t, name, v)
+      return v
     end,
     __newindex = function(_, name, v) clibs[1][name] = v end,
     __tostring = function() return "library: " .. library end,
@@ -71,13 +114,14 @@ end
 local C = ffi.C
 ffi.C = proxy({C}, "the default namespace: kernel32, user32, gdi32 or the C library")
 
+-- Any Windows library name gives a library: the system's GL and GLU for
+-- opengl32 and glu32, ours for every other one.
 local load = ffi.load
 local loaded = {}
 ffi.load = function(name, global)
   if type(name) ~= "string" then return load(name, global) end
-  local key = name:lower():gsub("%.dll$", "")
-  local system = libraries[key]
-  if system == nil then return load(name, global) end
+  local key, system = windows_library(name)
+  if key == nil then return load(name, global) end
   if loaded[key] then return loaded[key] end
   local clibs = {}
   if system ~= "" then clibs[#clibs + 1] = load(system, global) end
@@ -91,7 +135,33 @@ ffi.load = function(name, global)
   loaded[key] = proxy(clibs, key .. ".dll")
   return loaded[key]
 end
+
+-- One ffi module for the whole state: require, package.loaded and the
+-- preload function some frameworks call directly all give this one.
+package.loaded.ffi = ffi
+package.preload.ffi = function() return ffi end
 )lua";
+
+int windows_library(lua_State* L) {
+  size_t size = 0;
+  const char* name = luaL_checklstring(L, 1, &size);
+  std::optional<win32::WindowsLibrary> library = win32::find_windows_library(std::string_view(name, size));
+  if (!library) return 0;
+  lua_pushlstring(L, library->name.data(), library->name.size());
+  lua_pushlstring(L, library->system.data(), library->system.size());
+  return 2;
+}
+
+int trace_call(lua_State* L) {
+  std::fprintf(stderr, "vxengine: Windows function called: %s\n", luaL_checkstring(L, 1));
+  std::fflush(stderr);
+  return 0;
+}
+
+bool trace_enabled() {
+  const char* setting = std::getenv("VX_WINDOWS_TRACE");
+  return setting && *setting && std::string(setting) != "0";
+}
 
 int rewrite_type_text(lua_State* L) {
   size_t size = 0;
@@ -143,11 +213,7 @@ void install_windows_layer(lua_State* L) {
   lua_pushliteral(L, "jit");
   lua_call(L, 1, 1);
   lua_pushcfunction(L, rewrite_type_text);
-  lua_createtable(L, 0, static_cast<int>(win32::kWindowsLibraries.size()));
-  for (const win32::WindowsLibrary& library : win32::kWindowsLibraries) {
-    lua_pushlstring(L, library.system.data(), library.system.size());
-    lua_setfield(L, -2, std::string(library.name).c_str());
-  }
+  lua_pushcfunction(L, windows_library);
   std::string error;
   std::string path = open_compat_library(error);
   if (path.empty()) {
@@ -156,7 +222,12 @@ void install_windows_layer(lua_State* L) {
     lua_pushstring(L, path.c_str());
   }
   lua_pushstring(L, error.c_str());
-  lua_pcall(L, 6, 0, 0);
+  if (trace_enabled()) {
+    lua_pushcfunction(L, trace_call);
+  } else {
+    lua_pushnil(L);
+  }
+  lua_pcall(L, 7, 0, 0);
   lua_settop(L, top);
 }
 

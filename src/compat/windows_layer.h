@@ -3,10 +3,15 @@
 // - the ffi functions that take C type text read it with the Windows data
 //   model (see type_text.h), ffi.os and jit.os read "Windows" and
 //   ffi.abi("win") is true;
-// - ffi.load maps the Windows system library names to libGL/libGLU and to
-//   our compatibility library (loaded globally, so ffi.C finds its
-//   functions too); a function a script declares but nothing provides gives
-//   a script error naming the function and its library.
+// - ffi.load maps every Windows library name to libGL/libGLU or to our
+//   compatibility library (loaded globally, so ffi.C finds its functions
+//   too); a function a script declares but nothing provides resolves to a
+//   stand-in whose call is a script error naming the function and its
+//   library, so modules that bind all their functions at load still load;
+// - require("ffi"), package.loaded.ffi and package.preload.ffi give that
+//   one module;
+// - VX_WINDOWS_TRACE=1 writes each Windows function's name to standard
+//   error on its first call, marking those not provided.
 // VX_WINDOWS_FFI=0 in the environment leaves the state as LuaJIT made it.
 #pragma once
 #include <lua.hpp>

@@ -7,14 +7,16 @@
 #include "platform/encoding.h"
 #include "script/lua_state.h"
 #include "script/script_host.h"
+#include "script/stuck_watch.h"
 
 namespace vx::engine {
 namespace {
 
 // Runs a call text; a failure's message is dropped.
-void run_ignoring_errors(std::string_view utf8_text) {
+void run_ignoring_errors(const char* utf8_name, std::string_view utf8_text) {
   lua_State* L = script::host().L;
   if (!L) return;
+  script::WatchedCall watched(utf8_name);
   const int top = lua_gettop(L);
   script::run_text(L, platform::gbk(utf8_text));
   lua_settop(L, top);
@@ -22,9 +24,9 @@ void run_ignoring_errors(std::string_view utf8_text) {
 
 }  // namespace
 
-void raise_focus_gained() { run_ignoring_errors("屏幕获得焦点()"); }
+void raise_focus_gained() { run_ignoring_errors("屏幕获得焦点", "屏幕获得焦点()"); }
 
-void raise_focus_lost() { run_ignoring_errors("屏幕失去焦点()"); }
+void raise_focus_lost() { run_ignoring_errors("屏幕失去焦点", "屏幕失去焦点()"); }
 
 void raise_resized(int width, int height) {
   set_projection(width, height);
@@ -33,6 +35,7 @@ void raise_resized(int width, int height) {
   const int top = lua_gettop(L);
   lua_pushinteger(L, width);
   lua_pushinteger(L, height);
+  script::WatchedCall watched("窗口大小被改变");
   script::call_global(L, platform::gbk("窗口大小被改变"), 2, 0);
   lua_settop(L, top);
   // The game defines G_vxEngine; anything but a table cannot take the fields.
@@ -51,6 +54,7 @@ bool ask_close() {
   if (!L) return true;
   const int top = lua_gettop(L);
   // A failed call leaves its message as the result, which counts as true.
+  script::WatchedCall watched("屏幕关闭");
   script::call_global(L, platform::gbk("屏幕关闭"), 0, 1);
   const bool answer = lua_isnil(L, -1) || lua_toboolean(L, -1);
   lua_settop(L, top);

@@ -11,6 +11,7 @@
 #include "script/error_report.h"
 #include "script/lua_state.h"
 #include "script/script_host.h"
+#include "script/stuck_watch.h"
 
 namespace vx::engine {
 namespace {
@@ -21,8 +22,10 @@ namespace {
 // otherwise the chunk's own does the same, so the error is not hidden behind
 // a failed call of a function the engine never provided. A missing frame
 // function is named with what the game must define. The first line holds
-// the helpers, so the error calls stay on lines 4 and 8.
+// the helpers, so the error calls stay on lines 4 and 8. The chunk's
+// argument tells the stuck-script watch that the rendering half began.
 constexpr const char* kFrameChunk =
+    "local 进入渲染 = ... "
     "local 原文替换 = string.gsub "
     "local function 换成回车换行(s) "
     "if 子文本替换 ~= nil then return 子文本替换(s,\"\\n\",C_换行符()) end "
@@ -36,11 +39,16 @@ constexpr const char* kFrameChunk =
     "\tif(not state)then\r\n"
     "\t\terror(换成回车换行(errorstr)) \r\n"
     "\tend\r\n"
-    "\tstate,errorstr = xpcall(屏幕渲染 or 必须定义(\"屏幕渲染\"),debug.traceback)\r\n"
+    "\t进入渲染() state,errorstr = xpcall(屏幕渲染 or 必须定义(\"屏幕渲染\"),debug.traceback)\r\n"
     "\tif(not state)then\r\n"
     "\t\terror(换成回车换行(errorstr))\r\n"
     "\tend\r\n"
     "end";
+
+int enter_render_half(lua_State*) {
+  script::rename_watched_call("屏幕渲染");
+  return 0;
+}
 
 // One frame; false when it failed (the failure is reported here and ends
 // the loop).
@@ -54,7 +62,12 @@ bool run_frame(lua_State* L) {
   }
   take_cursor_for_frame();
   const int top = lua_gettop(L);
-  if (!script::call_global(L, "vx_xpcall", 0, 0)) {
+  bool ran = false;
+  {
+    script::WatchedCall watched("屏幕逻辑");
+    ran = script::call_global(L, "vx_xpcall", 0, 0);
+  }
+  if (!ran) {
     script::error_check(L);
     lua_settop(L, top);
     return false;
@@ -74,8 +87,13 @@ FrameLoopEnd enter_frame_loop() {
   lua_State* L = script::host().L;
   fill_close_query_slot();
   const int top = lua_gettop(L);
-  script::run_chunk(L, platform::gbk(kFrameChunk), "xpcall");
+  const std::string chunk = platform::gbk(kFrameChunk);
+  if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "xpcall") == 0) {
+    lua_pushcfunction(L, enter_render_half);
+    lua_pcall(L, 1, 0, 0);
+  }
   lua_settop(L, top);
+  script::start_stuck_watch(L);
 
   state.timing.start(static_cast<float>(state.requested_rate), platform::precise_ms());
   while (!state.close_requested) {

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include "engine/engine_state.h"
+#include "platform/close_signals.h"
 #include "platform/message_queue.h"
 #include "platform/virtual_keys.h"
 
@@ -84,6 +85,9 @@ intptr_t engine_window_procedure(const platform::WindowMessage& m) {
     }
     case platform::wm::kClose:
       state.close_requested = state.events.close_query ? state.events.close_query() : true;
+      // A signal while the query (or the box it shows) was open ends the game
+      // whatever the answer: the player asked twice.
+      if (platform::take_close_signal()) state.close_requested = true;
       return 0;
     case platform::wm::kSetCursor:
       if (state.hide_cursor && state.input.mouse_inside) {

@@ -11,19 +11,25 @@
 #include "script/args.h"
 #include "script/debug_output.h"
 #include "script/script_host.h"
+#include "script/script_position.h"
 
 namespace vx::engine {
 namespace {
 
 using namespace script;
 
-// A missing image file: to the editor in debug mode, else a message box.
-void report_missing_image(const std::string& path) {
+// A missing image file: to the editor in debug mode, else a message box;
+// a second line names the script line that asked for it.
+void report_missing_image(lua_State* L, const std::string& path) {
   ScriptHost& host = script::host();
+  const std::string position = script_position(L);
+  const std::string where = position.empty() ? "" : platform::gbk("调用位置: ") + position;
   if (host.debug) {
-    host.editor.append(platform::gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n");
+    host.editor.append(platform::gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n" +
+                       (where.empty() ? "" : where + "\r\n"));
   } else {
-    platform::error_box(platform::gbk("图片文件不存在:\r\n") + path, platform::gbk("错误"));
+    platform::error_box(platform::gbk("图片文件不存在:\r\n") + path + (where.empty() ? "" : "\r\n" + where),
+                        platform::gbk("错误"));
   }
 }
 
@@ -32,7 +38,7 @@ int load_image(lua_State* L) {
   const uint32_t key = static_cast<uint32_t>(arg_int(L, 2));
   std::optional<std::string> bytes = platform::read_file(path, platform::kMaxImageFileBytes);
   if (!bytes) {
-    report_missing_image(path);
+    report_missing_image(L, path);
     push_int(L, 0);
     return 1;
   }

@@ -1,17 +1,25 @@
 #include "platform/close_signals.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 
 namespace vx::platform {
 namespace {
 
 volatile std::sig_atomic_t g_routed = 0;
 volatile std::sig_atomic_t g_pending = 0;
+volatile std::sig_atomic_t g_last_signal = 0;
+std::atomic<long long> g_last_wait{0};
 
 void on_close_signal(int signal_number) {
   if (g_routed) {
+    g_last_signal = signal_number;
     g_pending = 1;
     return;
   }
@@ -39,5 +47,28 @@ bool take_close_signal() {
 }
 
 bool close_signal_pending() { return g_pending != 0; }
+
+int last_close_signal() { return g_last_signal; }
+
+void note_wait_for_player() {
+  using namespace std::chrono;
+  g_last_wait = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+long long last_wait_for_player_ms() { return g_last_wait.load(); }
+
+void end_process_by_signal(int signal_number) {
+  std::fflush(nullptr);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal_number);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal_number);  // delivered to this thread before raise returns
+  _exit(128 + signal_number);  // a signal whose default action does not end a process
+}
 
 }  // namespace vx::platform

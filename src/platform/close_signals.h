@@ -19,4 +19,19 @@ bool take_close_signal();
 // Whether a routed signal waits to be taken (message boxes give way to it).
 bool close_signal_pending();
 
+// The number of the last signal received while routed (0 before any): the
+// status a process ended on its account reports.
+int last_close_signal();
+
+// The main thread notes each turn of a loop that waits for the player (a
+// message box): a script call that shows one is not stuck meanwhile.
+// Milliseconds on the steady clock; 0 before any wait.
+void note_wait_for_player();
+long long last_wait_for_player_ms();
+
+// Writes out every open C stream and ends the process as `signal_number`
+// would by default (the exit status tells the signal); for an end that
+// cannot wait for the script or the window system.
+[[noreturn]] void end_process_by_signal(int signal_number);
+
 }  // namespace vx::platform

@@ -76,6 +76,13 @@ std::string console_charset() {
   return charset;
 }
 
+void write_report_to_console(std::string_view gbk_text) {
+  const std::string charset = console_charset();
+  const std::string text = charset.empty() ? std::string(gbk_text) : gbk_to_charset(gbk_text, charset);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 namespace {
 
 // The process's converting streams and the streams they write to.

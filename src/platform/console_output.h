@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vx::platform {
 
@@ -19,5 +20,9 @@ std::string console_charset();
 // streams as they start (Lua's io library) keep both converting streams.
 // The engine's own messages on standard error stay UTF-8.
 void convert_script_output(const std::string& charset, const std::function<void()>& open_libraries);
+
+// Writes a GBK report (a script error) to standard error in the console's
+// character set, as script output is converted, and flushes it.
+void write_report_to_console(std::string_view gbk_text);
 
 }  // namespace vx::platform

@@ -35,7 +35,8 @@ bool FileHandle::open(std::string_view gbk_path, Access access) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer; the check
   // below refuses it (and devices) anyway, and regular files ignore the flag.
   int flags = (access == Access::read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  int fd = ::open(native_path(gbk_path).c_str(), flags);
+  const std::string path = access == Access::read ? native_path(gbk_path) : native_write_path(gbk_path, true);
+  int fd = ::open(path.c_str(), flags);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -48,7 +49,7 @@ bool FileHandle::open(std::string_view gbk_path, Access access) {
 
 bool FileHandle::create(std::string_view gbk_path) {
   close();
-  fd_ = ::open(native_path(gbk_path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  fd_ = ::open(native_write_path(gbk_path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   base_ = 0;
   limit_ = -1;
   return fd_ >= 0;

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <strings.h>
 #include <vector>
 
 #include "platform/bundled_file_table.h"
 #include "platform/directory.h"
 #include "platform/encoding.h"
+#include "platform/save_folder.h"
 
 namespace vx::platform {
 namespace {
@@ -39,9 +41,8 @@ std::string find_entry_ignoring_case(const std::string& dir, const std::string& 
   return found;
 }
 
-}  // namespace
-
-std::string native_path(std::string_view gbk_path) {
+// The path as the game names it, case matched.
+std::string game_path(std::string_view gbk_path) {
   std::string path = gbk_to_native_name(gbk_path);
   for (char& c : path)
     if (c == '\\') c = '/';
@@ -66,6 +67,26 @@ std::string native_path(std::string_view gbk_path) {
     pos = end + 1;
   }
   return result;
+}
+
+}  // namespace
+
+std::string native_path(std::string_view gbk_path) {
+  std::string path = game_path(gbk_path);
+  std::string saved = save_folder_twin(path);
+  return !saved.empty() && exists(saved) ? saved : path;
+}
+
+std::string native_write_path(std::string_view gbk_path, bool keep_content) {
+  std::string path = game_path(gbk_path);
+  std::string saved = save_folder_twin(path);
+  if (saved.empty()) return path;
+  if (!exists(saved)) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(saved).parent_path(), ec);
+    if (keep_content && exists(path)) copy_native_file(path, saved);
+  }
+  return saved;
 }
 
 std::optional<std::string> read_native_file(const std::string& path, uint64_t max_bytes) {
@@ -154,7 +175,7 @@ std::optional<std::string> read_file(std::string_view gbk_path, uint64_t max_byt
 }
 
 bool write_file(std::string_view gbk_path, std::string_view bytes) {
-  return replace_native_file(native_path(gbk_path), bytes);
+  return replace_native_file(native_write_path(gbk_path), bytes);
 }
 
 bool delete_file(std::string_view gbk_path) {

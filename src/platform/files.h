@@ -13,7 +13,15 @@ namespace vx::platform {
 // GBK to UTF-8, "\" to "/", and when the exact path does not exist, each
 // component matched without regard to ASCII case. Components that match
 // nothing are kept as given, so the result also names files to be created.
+// In a read-only game folder a file that the game wrote is found in the
+// save folder (save_folder.h) first.
 std::string native_path(std::string_view gbk_path);
+
+// The native path a write of the file goes to: native_path, or its twin in
+// the save folder when the game folder is read-only (its folders created;
+// with `keep_content` an existing file is copied there first, for updates
+// and appends).
+std::string native_write_path(std::string_view gbk_path, bool keep_content = false);
 
 // Whole-file reads and writes by GBK name. A read finds a file carried
 // inside a packaged game first. A write creates or replaces the

@@ -209,7 +209,14 @@ bool render_glyph(const FaceAtSize& f, FT_UInt index, bool antialias, Glyph& g) 
       FT_Load_Glyph(f.face, index, antialias ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO) != 0)
     return false;
   FT_GlyphSlot slot = f.face->glyph;
-  if (f.embolden) FT_GlyphSlot_Embolden(slot);
+  // A bold made from a regular face thickens the strokes in place and keeps
+  // the regular advance, so a bold line is as long as a regular one and
+  // fits the same bitmap (whose width counts bytes, not ink).
+  const FT_Pos regular_advance = slot->advance.x;
+  if (f.embolden) {
+    FT_GlyphSlot_Embolden(slot);
+    slot->advance.x = regular_advance;
+  }
   if (f.oblique) FT_GlyphSlot_Oblique(slot);
   if (FT_Render_Glyph(slot, antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
 

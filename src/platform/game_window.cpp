@@ -3,17 +3,34 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <GL/gl.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <string>
 
 #include "platform/close_signals.h"
+#include "platform/display_loss.h"
 #include "platform/encoding.h"
 #include "platform/icon_file.h"
 #include "platform/x_errors.h"
 
 namespace vx::platform {
 namespace {
+
+// The title as WM_NAME in the encoding X tools expect of it (Latin-1
+// STRING where it fits, else COMPOUND_TEXT): SDL writes the UTF-8 bytes
+// there as STRING unless the process's locale is set for Xlib, which the
+// engine leaves alone; _NET_WM_NAME (UTF-8) is SDL's and right already.
+void set_x11_window_name(SDL_Window* window, const std::string& utf8_title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  char* list[] = {const_cast<char*>(utf8_title.c_str())};
+  XTextProperty name{};
+  if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &name) < Success) return;
+  XSetWMName(info.info.x11.display, info.info.x11.window, &name);
+  XFree(name.value);
+}
 
 // Behaviour of an ordinary Windows window rather than SDL's defaults: the
 // window-manager close request arrives once (not again as "quit"), a
@@ -72,6 +89,7 @@ WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, i
                                  bool caption, bool resizable, const IconImage* icon) {
   set_window_hints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return WindowFailure::window;
+  end_process_when_display_lost();
   keep_running_on_x_errors();  // after SDL's video start, which installs its own
   if (SDL_GL_LoadLibrary(nullptr) != 0) return WindowFailure::device_context;
   set_context_attributes();
@@ -86,6 +104,7 @@ WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, i
   const std::string title = gbk_to_utf8(gbk_title);
   window_ = SDL_CreateWindow(title.c_str(), (screen_w - w) / 2, (screen_h - h) / 2, w, h, flags);
   if (!window_) return WindowFailure::window;
+  set_x11_window_name(window_, title);
   if (icon && !icon->argb.empty()) set_icon(window_, *icon);
 
   context_ = SDL_GL_CreateContext(window_);
@@ -128,7 +147,9 @@ void GameWindow::destroy() {
 
 void GameWindow::set_title(std::string_view gbk_title) {
   if (!window_) return;
-  SDL_SetWindowTitle(window_, gbk_to_utf8(gbk_title).c_str());
+  const std::string title = gbk_to_utf8(gbk_title);
+  SDL_SetWindowTitle(window_, title.c_str());
+  set_x11_window_name(window_, title);
 }
 
 ScreenRect GameWindow::client_rect() const {
@@ -219,10 +240,16 @@ bool GameWindow::cursor_screen_position(int& x, int& y) const {
   x = y = 0;
   if (!window_) return false;
   if (SDL_GetMouseFocus() == window_) {
-    // Over the window SDL follows the pointer from its motion events.
+    // Over the window SDL follows the pointer from its motion events; until
+    // it has taken the one of a warp, the warp's target is where it is.
     int window_x = 0, window_y = 0;
     SDL_GetWindowPosition(window_, &window_x, &window_y);
     SDL_GetMouseState(&x, &y);
+    if (warp_.pending && x == warp_.seen_x && y == warp_.seen_y) {
+      x = warp_.x, y = warp_.y;
+      return true;
+    }
+    warp_.pending = false;
     x += window_x, y += window_y;
     return true;
   }
@@ -240,6 +267,14 @@ bool GameWindow::cursor_screen_position(int& x, int& y) const {
   }
   SDL_GetGlobalMouseState(&x, &y);
   return true;
+}
+
+void GameWindow::warp_pointer(int x, int y) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_WarpMouseGlobal(x, y);
+  if (!window_) return;
+  warp_ = {true, x, y, 0, 0};
+  SDL_GetMouseState(&warp_.seen_x, &warp_.seen_y);
 }
 
 void set_cursor_visible(bool visible) {

@@ -70,10 +70,20 @@ class GameWindow {
   // taken so far, elsewhere asked of the window system; false (and 0, 0)
   // without a window.
   bool cursor_screen_position(int& x, int& y) const;
+  // Moves the pointer to a screen position. The position query gives the
+  // new place at once, before the window system's motion event comes in.
+  void warp_pointer(int x, int y);
 
  private:
+  // A warp whose motion event SDL has not taken yet: its target, and SDL's
+  // pointer state (window coordinates) when it was made.
+  struct PendingWarp {
+    bool pending = false;
+    int x = 0, y = 0, seen_x = 0, seen_y = 0;
+  };
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  mutable PendingWarp warp_;
 };
 
 // Size of the primary display.

@@ -248,6 +248,7 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
     while (!answer) {
       draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
       present(window, canvas);
+      note_wait_for_player();
       if (close_signal_pending()) {
         answer = escape_answer(answers);  // the signal stays for the game window
         break;

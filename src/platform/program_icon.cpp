@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kIconType = 3;        // RT_ICON
 constexpr uint32_t kIconGroupType = 14;  // RT_GROUP_ICON
+constexpr uint32_t kVersionType = 16;    // RT_VERSION
 
 // Little-endian reads that fail (return nothing) outside the bytes.
 struct Reader {
@@ -217,6 +218,73 @@ std::optional<std::string> icon_of_windows_program(std::string_view pe_file) {
     offset += static_cast<uint32_t>(Reader{directory}.u32(16 * i + 8).value_or(0));
   }
   return ico + directory + images;
+}
+
+namespace {
+
+// UTF-16LE code units to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string utf16_to_utf8(const std::vector<uint32_t>& units) {
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t c = units[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+      c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The value of a String entry of a version resource: the entry is
+// {length, value length in characters, type, key in UTF-16 with its NUL,
+// padding to 4 bytes, value}, aligned to 4 bytes from the resource's start.
+std::optional<std::string> version_string(std::string_view resource, std::string_view ascii_key) {
+  std::string key;
+  for (char c : ascii_key) key += std::string{c, '\0'};
+  key += std::string(2, '\0');
+  const Reader data{resource};
+  for (size_t at = resource.find(key); at != std::string_view::npos; at = resource.find(key, at + 2)) {
+    if (at < 6 || at % 2 != 0) continue;
+    auto value_length = data.u16(at - 4);
+    if (!value_length) continue;
+    const uint64_t value = (at + key.size() + 3) & ~uint64_t{3};
+    std::vector<uint32_t> units;
+    for (uint32_t i = 0; i < *value_length; ++i) {
+      auto unit = data.u16(value + 2 * uint64_t{i});
+      if (!unit || *unit == 0) break;
+      units.push_back(*unit);
+    }
+    std::string text = utf16_to_utf8(units);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty()) return text;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> product_name_of_windows_program(std::string_view pe_file) {
+  auto resources = Resources::of(pe_file);
+  if (!resources) return std::nullopt;
+  auto version = resources->find(kVersionType, std::nullopt);
+  if (!version) return std::nullopt;
+  if (auto name = version_string(*version, "ProductName")) return name;
+  return version_string(*version, "FileDescription");
 }
 
 }  // namespace vx::platform

@@ -5,9 +5,28 @@
 #include <cstdio>
 
 #include "platform/audio_output.h"
+#include "platform/shared_library.h"
 
 namespace vx::platform {
 namespace {
+
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL tries its drivers in turn; where no sound card exists libasound
+// prints each failure (nine lines) before SDL moves on to the next driver.
+// libasound's error handler is process-wide and SDL opens the same library,
+// so a silent handler set here keeps the fallback quiet; SDL still reports
+// a failure of its own. The library stays open: the handler is kept in it.
+void silence_alsa_errors() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = open_shared_library("libasound.so.2");
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(shared_library_symbol(alsa, "snd_lib_error_set_handler")))
+    set(ignore_alsa_error);
+}
 
 class SdlAudioOutput : public AudioOutput {
  public:
@@ -50,6 +69,7 @@ class SdlAudioOutput : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> open_device_output(int rate, int buffer_frames, AudioRender render) {
+  silence_alsa_errors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "SOUND: no audio: %s\n", SDL_GetError());
     return nullptr;

@@ -11,8 +11,4 @@ std::string current_window_title() {
   return window ? utf8_to_gbk(SDL_GetWindowTitle(window)) : std::string();
 }
 
-void warp_pointer(int x, int y) {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_WarpMouseGlobal(x, y);
-}
-
 }  // namespace vx::platform

@@ -1,5 +1,5 @@
 // Window-system queries the Windows compatibility library needs beyond what
-// the game window offers: its title and moving the pointer.
+// the game window offers: its title.
 #pragma once
 #include <string>
 
@@ -7,7 +7,5 @@ namespace vx::platform {
 
 // The title of the window the GL context draws into, GBK; empty without one.
 std::string current_window_title();
-// Moves the pointer to a screen position.
-void warp_pointer(int x, int y);
 
 }  // namespace vx::platform

@@ -3,12 +3,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/console_output.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
 #include "script/script_host.h"
 #include "script/script_source.h"
+#include "script/vxlib_names.h"
 
 namespace vx::script {
 namespace {
@@ -78,6 +80,7 @@ bool error_check(lua_State* L) {
   if (found) {
     state.script_error_reported = true;
     std::string hint = mis_decoded_name_hint(text);
+    if (hint.empty()) hint = vxlib_name_hint(text);
     if (hint.empty() && state.debug && text.find("cannot load incompatible bytecode") != std::string::npos)
       hint = state.bytecode_hint;
     if (state.translate_errors) text = translate_error(std::move(text));
@@ -85,7 +88,13 @@ bool error_check(lua_State* L) {
     if (!hint.empty()) text += hint + "\r\n";
     if (state.debug) state.editor.append(text);
     platform::write_native_file("error.txt", text);
-    if (state.report_with_message_box || !state.error_display || !state.error_display(text))
+    const bool boxed = state.report_with_message_box || !state.error_display;
+    // The error screen is only in the window: a packaged game started from
+    // a terminal says it there too (a message box, silent ones included,
+    // writes itself).
+    if (!boxed && !state.debug && !platform::message_boxes_are_silent())
+      platform::write_report_to_console(platform::gbk("发现错误:\r\n") + text);
+    if (boxed || !state.error_display(text))
       platform::error_box(platform::gbk("发现错误:\r\n") + text, platform::gbk("错误"));
   }
   state.report_with_message_box = false;

@@ -43,7 +43,10 @@ int call_replaced(lua_State* L, const std::string& native) {
 // file as the script did.
 int open_file(lua_State* L) {
   const std::string name = text_argument(L, 1);
-  const std::string native = platform::native_path(name);
+  const char* mode = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "r";
+  const bool writes = std::strpbrk(mode, "wa+") != nullptr;
+  const bool keeps = std::strpbrk(mode, "a+") != nullptr;
+  const std::string native = writes ? platform::native_write_path(name, keeps) : platform::native_path(name);
   const int results = call_replaced(L, native);
   if (results >= 2 && lua_isnil(L, 1) && lua_type(L, 2) == LUA_TSTRING) {
     std::string message = lua_tostring(L, 2);
@@ -63,7 +66,7 @@ int open_file(lua_State* L) {
 int with_file_name(lua_State* L, const char* mode) {
   if (lua_type(L, 1) != LUA_TSTRING && lua_type(L, 1) != LUA_TNUMBER) return call_replaced(L);
   const std::string name = text_argument(L, 1);
-  const std::string native = platform::native_path(name);
+  const std::string native = mode[0] == 'w' ? platform::native_write_path(name) : platform::native_path(name);
   FILE* file = std::fopen(native.c_str(), mode);
   if (!file) return luaL_argerror(L, 1, lua_pushfstring(L, "%s: %s", name.c_str(), std::strerror(errno)));
   std::fclose(file);

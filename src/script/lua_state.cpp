@@ -3,10 +3,12 @@
 #include <luajit.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "platform/console_output.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/bytecode.h"
 #include "script/lua_file_paths.h"
@@ -69,8 +71,11 @@ bool run_text(lua_State* L, std::string_view text) {
 }
 
 // Loaded from memory so that the chunk name is the path as the game wrote
-// it (GBK), as error messages show it. A UTF-8 script is converted to GBK
-// first (script_source.h).
+// it (GBK), as error messages show it. In debug mode a UTF-8 script is
+// converted to GBK first (script_source.h), and a character GBK lacks is
+// named on standard error. A packaged game's scripts were written on
+// Windows (or converted when it was bundled): they are read as they are,
+// unless the setting forces UTF-8.
 bool load_file(lua_State* L, std::string_view gbk_path, const char* mode) {
   std::string path(gbk_path);
   std::optional<std::string> bytes = platform::read_file(gbk_path);
@@ -78,10 +83,16 @@ bool load_file(lua_State* L, std::string_view gbk_path, const char* mode) {
     lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(errno));
     return false;
   }
-  SourceText source = script_source_as_gbk(*bytes, path, source_encoding_setting());
+  SourceEncoding encoding = source_encoding_setting();
+  if (!host().debug && encoding == SourceEncoding::kAuto) encoding = SourceEncoding::kGbk;
+  SourceText source = script_source_as_gbk(*bytes, path, encoding);
   if (!source.ok()) {
     lua_pushlstring(L, source.error.data(), source.error.size());
     return false;
+  }
+  if (!source.warning.empty()) {
+    std::string line = "vxengine: " + platform::gbk_to_utf8(source.warning) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
   }
   return load_chunk(L, source.text, "@" + path, mode);
 }

@@ -163,7 +163,7 @@ std::string read_string(std::string_view gbk_file, std::string_view section, std
 bool write_string(std::string_view gbk_file, std::string_view section, std::string_view key,
                   std::string_view value) {
   if (gbk_file.empty() || trim(key).empty()) return false;
-  const std::string path = platform::native_path(gbk_file);
+  const std::string path = platform::native_write_path(gbk_file, /*keep_content=*/true);
   std::optional<std::string> old = platform::read_native_file(path, kMaxFileBytes);
   if (!old && platform::path_exists(path)) return false;  // unreadable: never replace what we could not read
   std::string updated = set_value(old.value_or(std::string()), section, key, value);

@@ -93,7 +93,7 @@ int current_directory(lua_State* L) {
 
 int copy_file(lua_State* L) {
   std::string from = arg_text(L, 1), to = arg_text(L, 2);
-  push_bool(L, !from.empty() && !to.empty() && platform::copy_native_file(platform::native_path(from), platform::native_path(to)));
+  push_bool(L, !from.empty() && !to.empty() && platform::copy_native_file(platform::native_path(from), platform::native_write_path(to)));
   return 1;
 }
 

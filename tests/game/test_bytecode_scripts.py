@@ -30,8 +30,10 @@ def run_in_mode(tmp_path, mode, game, libs):
     """The game's output lines and error report, in debug mode or packaged."""
     lib_args = [a for lib in libs for a in ("--lib", lib)]
     if mode == "debug":
-        libfile = tmp_path / "lib.tmp"
-        vxtool("libfile", *lib_args, "-o", libfile)
+        libfile = ""
+        if libs:
+            libfile = tmp_path / "lib.tmp"
+            vxtool("libfile", *lib_args, "-o", libfile)
         run = run_debug(game, library_file=str(libfile))
         lines = [line.removeprefix("*  ") for line in run.editor.split("\r\n") if line.startswith("*  ")]
         folder = game
@@ -158,3 +160,21 @@ def test_bundle_bytecode_compiles_game_and_libraries(tmp_path):
     assert run.stdout.replace("\t", " ").splitlines() == OUTPUT
     # Errors name the chunk as they do for the source.
     assert (exe.parent / "error.txt").read_bytes().decode("gbk").startswith('[string "broken"]:4: ')
+
+
+@pytest.mark.parametrize("mode", ["debug", "packaged"])
+def test_file_loaders_take_32bit_bytecode(tmp_path, mode):
+    hero = (FIXTURES / "debug" / "game" / "hero.lua").read_bytes()
+    game = write_game(tmp_path / "game", {
+        "main.lua": (
+            'for _, load in ipairs({function(f) dofile(f) end, function(f) loadfile(f)() end,\n'
+            '                       function(f) 执行脚本文件(f) end}) do\n'
+            '  角色 = nil\n'
+            '  load("hero.luac")\n'
+            '  print(角色.名字)\n'
+            'end\n'),
+        "hero.luac": hero,
+    })
+    run, lines, report = run_in_mode(tmp_path, mode, game, [])
+    assert run.returncode == 0, report
+    assert lines == ["小明"] * 3

@@ -10,6 +10,8 @@ With VX_DEMO_PICTURE=path the screenshot is also written there as a PNG
 import os
 import re
 import shutil
+import signal
+import subprocess
 import struct
 import time
 import zlib
@@ -70,6 +72,21 @@ def ini(path: Path):
     return dict(line.split("=", 1) for line in path.read_bytes().decode("gbk").splitlines() if "=" in line)
 
 
+def type_into_name_box(game, text):
+    """Types one character at a time and waits for the box to show it.
+    ASCII goes through xdotool; a character the keyboard map lacks through
+    a key mapped to it until the game has shown it."""
+    for i, character in enumerate(text):
+        start = len(game.editor)
+        if character.isascii():
+            xdo.xdotool("type", character)
+        else:
+            with xdo.MappedKey(character) as key:
+                key.tap()
+                game.wait_for(f"名字框文字: {re.escape(text[:i + 1])}\r?\n", start=start)
+        game.wait_for(f"名字框文字: {re.escape(text[:i + 1])}\r?\n", start=start)
+
+
 @pytest.fixture
 def demo(tmp_path, display):
     """A copy of the packaged demo (it writes its settings beside itself)."""
@@ -92,24 +109,20 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
         xdo.move_mouse(window, NAME_BOX[0] + 20, NAME_BOX[1] + 12)
         xdo.click(1)
         game.wait_for("名字框: 获得焦点")
-        xdo.xdotool("type", "--delay", 120, NAME)
+        type_into_name_box(game, NAME)
         xdo.key_tap("Return")
         game.wait_for(f"你好，{NAME}！名字已保存")
 
-        # Walk right with the arrow key; then click on a star to walk there
-        # and pick it up. The view follows the hero, who stands at its
-        # centre (400, 300) here.
+        # Click on a star to walk there and pick it up, then walk right with
+        # the arrow key. The view follows the hero, who stands at its centre
+        # (400, 300).
         start = len(game.editor)
-        xdo.key_down("Right")
-        time.sleep(0.6)
-        xdo.key_up("Right")
-        x, y = map(int, game.wait_for(r"停下 (\d+),(\d+)", start=start).groups())
-        assert x > START[0] + 10 and y == START[1]
-        start = len(game.editor)
-        xdo.move_mouse(window, STAR[0] - (x - 400), STAR[1] + 16 - (y - 300))
+        xdo.move_mouse(window, STAR[0] - (START[0] - 400), STAR[1] + 16 - (START[1] - 300))
         xdo.click(1)
         game.wait_for("消息: \\+1 ★  还剩 (\\d+) 颗", start=start)
-        x, y = map(int, game.wait_for(r"停下 (\d+),(\d+)", start=start).groups())
+        xdo.key_down("Right")
+        time.sleep(0.6)  # how long the key is held: the hero walks 150 pixels a second
+        xdo.key_up("Right")
 
         start = len(game.editor)
         xdo.key_tap("F12")
@@ -121,11 +134,12 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
     assert run.returncode == 0, run.stderr
     assert "再见" in run.editor
 
-    # Settings: the name, the music switch, and where the hero stopped (at the star).
+    # Settings: the name, the music switch, and where the hero stopped (right of the star).
     settings = ini(demo / "设置.ini")
     assert settings["玩家名"] == NAME and settings["音乐"] == "关" and settings["启动次数"] == "1"
     assert settings["最高分"] == "1"
-    assert settings["位置"] == f"{x},{y}" and abs(x - STAR[0]) < 24 and abs(y - 16 - STAR[1]) < 24
+    x, y = map(int, settings["位置"].split(","))
+    assert x > STAR[0] + 30 and abs(y - 16 - STAR[1]) < 24, (x, y)
 
     # The screenshot: the map fills the view, the hero stands near its centre,
     # the texts and the name box are drawn over it.
@@ -161,7 +175,8 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
     # Second start: the saved name is back; F9 raises a script error, which
     # is reported (error.txt, translated) and ends the game.
     with start_packaged(demo / "vxdemo", env=disk_audio(tmp_path / "audio2.raw"), timeout=30) as game:
-        window = game.wait_for(r"窗口 (\d+)").group(1)
+        window, at = game.wait_for(r"窗口 (\d+), 主角在 (\d+,\d+)").groups()
+        assert at == f"{x},{y}"  # the hero starts where it stopped
         game.wait_for(f"欢迎回来，{NAME}")
         xdo.focus(window)
         xdo.key_tap("F9")
@@ -185,3 +200,27 @@ def test_demo_runs_from_its_folder_through_vxtool_run(tmp_path, display):
     assert "F9: 脚本错误" in run.editor and "main.lua:" in run.editor and "被调试VX程序运行完毕" in run.editor
     assert "不存在的表" in (folder / "error.txt").read_bytes().decode("gbk")
     assert ini(folder / "设置.ini")["启动次数"] == "1"
+
+
+def visible_windows(pid):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def test_ctrl_c_during_the_close_question_ends_the_demo(demo):
+    # The first Ctrl+C asks "要离开星星收集吗？" in a yes/no box; a second
+    # one while the box is open ends the game instead of asking again.
+    with start_packaged(demo / "vxdemo", env={"VX_NONINTERACTIVE": "0"}, timeout=30) as game:
+        game.wait_for(r"演示开始")
+        game.signal(signal.SIGINT)
+        deadline = time.monotonic() + 20
+        while len(visible_windows(game.proc.pid)) < 2:
+            assert time.monotonic() < deadline, "no close question"
+            assert game.proc.poll() is None
+            time.sleep(0.05)
+        game.signal(signal.SIGINT)
+        run = game.finish(timeout=15)
+    assert run.returncode == 0, run.stderr
+    assert run.stderr.count("要离开星星收集吗？") == 1
+    assert "再见" not in run.editor

@@ -5,6 +5,7 @@ import re
 import signal
 import struct
 import subprocess
+import time
 
 import pytest
 
@@ -304,6 +305,13 @@ function 屏幕渲染() end
         close(game)
 
 
+def wait_until(condition, what, timeout=20):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        assert time.monotonic() < deadline, f"never {what}"
+        time.sleep(0.05)
+
+
 def window_geometry(window):
     out = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout
     position = out.split("Position:")[1].split()[0]
@@ -326,8 +334,8 @@ local n = 0
 function 屏幕逻辑()
   n = n + 1
   if n == 2 then print("ready", C_取窗口句柄()) end
-  if n == 3 then C_置窗口位置(40, 30) end
-  if n == 6 then print("moved") end
+  -- Moves once the test has seen the centred window.
+  if moved == nil and io.open("move") then C_置窗口位置(40, 30) moved = true end
 end
 function 屏幕渲染() end
 """})
@@ -336,8 +344,8 @@ function 屏幕渲染() end
         assert window_geometry(window) == ((1024 - 320) // 2, (768 - 200) // 2)
         title = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True, text=True).stdout
         assert '"新标题"' in title
-        game.wait_for("moved")
-        assert window_geometry(window) == (40, 30)
+        (tmp_path / "move").write_bytes(b"")
+        wait_until(lambda: window_geometry(window) == (40, 30), "window at (40, 30)")
         run = close(game)
     assert "*  before false 0\r\n" in run.editor
     assert "*  after true 320 200\r\n*  lua number true\r\n" in run.editor

@@ -115,7 +115,8 @@ os.exit(0)
     run = run_debug(tmp_path)
     assert run.returncode == 0, run.stderr
     lines = [line.lstrip("* ").rstrip() for line in run.editor.split("\r\n")]
-    assert lines[:9] == [
+    load_line = main.split("\n").index('  print(name, info(loadimg(name, 0)))') + 1
+    assert lines[:10] == [
         "png_rgba.png 4 alpha 4x3",  # a PNG with alpha arrives as BGRA
         "jpeg.jpg 3 opaque 4x3",     # a JPEG as BGR
         "gif_transparent.gif 4 alpha 4x3",
@@ -124,9 +125,10 @@ os.exit(0)
         "ico32.ico 4 alpha 4x3",
         "short.tga 0",
         ">>>[错误] 图片文件不存在:无此图.png<<<",
+        f"调用位置: main.lua:{load_line}",  # the script line that asked for it
         "无此图.png 0",
     ]
-    assert lines[9:] == [
+    assert lines[10:] == [
         "image png 4 alpha 4x3",
         "image jpeg 3 opaque 4x3",
         "image none 0",
@@ -301,4 +303,4 @@ os.exit(0)
     run = run_packaged(tmp_path / "dist" / "game")
     assert run.returncode == 0
     assert run.stdout == "0\t0\n"
-    assert run.stderr.count("[错误] 图片文件不存在:\r\n无此图.png") == 2
+    assert run.stderr.count('[错误] 图片文件不存在:\r\n无此图.png\r\n调用位置: [string "main"]:3') == 2

@@ -35,14 +35,19 @@ def test_message_box_draws_chinese_text_and_answers_enter(tmp_path, display):
             assert run.proc.poll() is None, run.finish()
             time.sleep(0.1)
         box = windows[0]
-        time.sleep(0.5)
-        w, h = geometry(box)
-        raw = subprocess.run(["import", "-window", box, "-depth", "8", "rgb:-"], capture_output=True,
-                             check=True).stdout
-        assert len(raw) == w * h * 3
-        pixels = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+        # The box is mapped before its first picture arrives: capture until
+        # the red icon shows.
+        while True:
+            w, h = geometry(box)
+            raw = subprocess.run(["import", "-window", box, "-depth", "8", "rgb:-"], capture_output=True,
+                                 check=True).stdout
+            assert len(raw) == w * h * 3
+            pixels = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+            red = [i for i, p in enumerate(pixels) if p[0] > 200 and p[1] < 60 and p[2] < 80]
+            if len(red) > 200 or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
         dark = [i for i, p in enumerate(pixels) if max(p) < 80]
-        red = [i for i, p in enumerate(pixels) if p[0] > 200 and p[1] < 60 and p[2] < 80]
         # Glyph strokes: dark pixels over many rows and columns of the box's
         # upper part (the text), and the red error icon at its left.
         rows = {i // w for i in dark if i // w < h - 50}

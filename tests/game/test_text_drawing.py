@@ -193,3 +193,31 @@ def test_bitmap_font_draws_its_measured_width(tmp_path, display):
     ys = [y for _, y in ink]
     assert min(xs) >= 20 and 20 + width - 4 <= max(xs) < 20 + width
     assert min(ys) >= 100 and max(ys) < 100 + height
+
+
+def test_a_bold_line_fits_where_the_regular_line_fits(tmp_path, display):
+    # 黑体 has no bold face here: the bold is made from the regular one and
+    # keeps its advances, so the last of fifteen characters lands where the
+    # regular line puts it and is not cut off by the bitmap's edge.
+    text = "口" * 14 + "田"
+    frame, _ = run_scene(tmp_path, f"""
+  if frame == 1 then
+    regular = C_纹理字创建("黑体", 20, false, 0)
+    bold = C_纹理字创建("黑体", 20, false, 1)
+  end
+  C_纹理字显示(regular, 0, 10, "{text}", -1)
+  C_纹理字显示(bold, 0, 60, "{text}", -1)
+""")
+
+    def stroke_starts(y0):
+        """Where the vertical strokes begin, on a row a quarter down the glyphs."""
+        rows = sorted({y for _, y in frame.inked(0, y0, W, y0 + 30)})
+        y = rows[0] + (rows[-1] - rows[0]) // 4
+        xs = {x for x, _ in frame.inked(0, y, W, y + 1)}
+        return [x for x in sorted(xs) if x - 1 not in xs]
+
+    regular, bold = stroke_starts(10), stroke_starts(60)
+    # 口 has two vertical strokes, 田 three: every one is there, and in place.
+    assert len(regular) == 14 * 2 + 3, regular
+    assert len(bold) == len(regular), bold
+    assert all(abs(a - b) <= 1 for a, b in zip(regular, bold)), list(zip(regular, bold))

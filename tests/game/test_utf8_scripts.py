@@ -66,15 +66,39 @@ def test_utf8_libraries_through_vxtool_run_and_libfile(tmp_path):
     assert debug.editor.startswith("*  工具四二 8\r\n")
 
 
-def test_a_character_gbk_lacks_is_named_with_file_and_line(tmp_path):
-    game = utf8_game(tmp_path / "game", {"main.lua": '-- 第一行\nprint("笑😀")\n'})
+def test_characters_gbk_lacks_keep_their_bytes_and_are_named_once(tmp_path):
+    # A licence comment with (C), a key table with a Latin letter, an emoji in a text:
+    # what GBK holds is converted, the rest keeps its UTF-8 bytes as on Windows.
+    game = utf8_game(tmp_path / "game", {"main.lua": (
+        "-- Copyright \u00a9 2024, \u00a0许可见文件尾\n"
+        'local keys = {["\u00c7"] = 1}\n'
+        'local s = "笑😀"\n'
+        'print(#s, s:sub(1, 2), #next(keys))\n')})
     run = run_debug(game)
-    assert run.returncode == 1
-    assert (game / "error.txt").read_bytes().decode("gbk") == \
-        "main.lua:2: UTF-8 脚本中的字符 U+1F600 在 GBK 中没有, 无法转为 GBK\r\n"
-    bundle = vxtool("bundle", game, "-o", tmp_path / "dist" / "game", check=False)
-    assert bundle.returncode == 1
-    assert "main.lua:2: UTF-8 脚本中的字符 U+1F600" in bundle.stderr.decode()
+    assert run.returncode == 0 and run.editor.startswith("*  6 笑 2\r\n"), run.stderr + run.editor
+    warnings = [line for line in run.stderr.splitlines() if "GBK 中没有" in line]
+    assert warnings == ["vxengine: main.lua:1: UTF-8 脚本中的字符 U+00A9 在 GBK 中没有, 按原样 (UTF-8 字节) 保留"]
+    bundle = vxtool("bundle", game, "-o", tmp_path / "dist" / "game")
+    assert "main.lua:1: UTF-8 脚本中的字符 U+00A9" in bundle.stderr.decode()
+    assert run_packaged(tmp_path / "dist" / "game").stdout.startswith("6\t")
+
+
+def test_gbk_scripts_that_are_valid_utf8_stay_gbk(tmp_path):
+    # 猫 and 毛 in GBK are "è" and "ë" in UTF-8; 两种 in GBK is two CJK characters in UTF-8.
+    game = write_game(tmp_path / "game", {"main.lua": 'print("猫", #"猫")\nprint("毛")\nprint("两种")\n',
+                                          "模块.lua": '名字 = "中文说明"\n'})
+    run = run_debug(game)
+    assert run.returncode == 0 and run.editor.startswith("*  猫 2\r\n*  毛\r\n*  两种\r\n"), run.editor
+
+
+def test_packaged_games_read_their_script_files_as_they_are(tmp_path):
+    # A packaged game was made on Windows: a script file it loads is GBK even
+    # when its bytes are plainly UTF-8.
+    game = write_game(tmp_path / "game", {"main.lua": 'print(#dofile("模块.lua"))\n'})
+    exe = tmp_path / "dist" / "game"
+    vxtool("bundle", game, "-o", exe, "--no-assets")
+    (exe.parent / "模块.lua").write_bytes('return "中文说明"\n'.encode("utf-8"))
+    assert run_packaged(exe).stdout.startswith("12")
 
 
 def test_forced_gbk_reading_of_a_utf8_script_gets_a_hint(tmp_path):

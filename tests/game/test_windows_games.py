@@ -42,11 +42,11 @@ def bundle_tail(tmp_path, game=GAME, libraries=(LIBRARY,)) -> bytes:
     return data[engine_image_size(data):]
 
 
-def windows_game(folder: Path, tail: bytes, icon_rows=None, name="游戏.exe") -> Path:
+def windows_game(folder: Path, tail: bytes, icon_rows=None, name="游戏.exe", product_name=None) -> Path:
     """A Windows game folder: the program with the game appended, and a data file."""
     write_game(folder, {"资源/说明.txt": "说明文字"})
     exe = folder / name
-    exe.write_bytes(pe_image(icon_rows) + tail)
+    exe.write_bytes(pe_image(icon_rows, product_name) + tail)
     return exe
 
 
@@ -240,3 +240,75 @@ def test_play_and_convert_explain_themselves():
     assert "  play " in listing and "  convert " in listing
     # Options after FILE belong to the game, so --help there is the game's.
     assert b"no game is appended" in vxtool("play", VXENGINE, "--help", check=False).stderr
+
+
+WINDOWS_NAMES_GAME = {
+    "main.lua": (
+        'local ffi = require("ffi")\n'
+        'ffi.cdef[[unsigned long GetModuleFileNameA(void* module, char* buffer, unsigned long size);\n'
+        'const char* GetCommandLineA(void);]]\n'
+        'local kernel32 = ffi.load("kernel32.dll")\n'
+        'local buffer = ffi.new("char[520]")\n'
+        'local n = kernel32.GetModuleFileNameA(nil, buffer, 520)\n'
+        'print(ffi.string(buffer, n))\n'
+        'print(ffi.string(kernel32.GetCommandLineA()))\n'
+        'os.exit(0)\n'
+    ),
+}
+
+
+def test_play_tells_the_game_its_own_file_and_its_chinese_arguments(tmp_path):
+    # GetModuleFileNameA(NULL) names the played program, as 取本程序文件名
+    # does, and GetCommandLineA gives the arguments in GBK.
+    folder = tmp_path / "游戏"
+    exe = windows_game(folder, bundle_tail(tmp_path, game=WINDOWS_NAMES_GAME))
+    run = play(exe, "-window", "参数 二")
+    assert run.returncode == 0, run.stderr
+    program = f'"{exe}"' if " " in str(exe) else str(exe)
+    assert run.stdout == gbk(f'{exe}\n{program} -window "参数 二"\n'), run.stdout.decode("gbk", "replace")
+
+
+def launcher_name(desktop: Path) -> str:
+    return next(line[5:] for line in desktop.read_text().splitlines() if line.startswith("Name="))
+
+
+def test_the_launcher_is_named_after_the_games_title(tmp_path):
+    # The window caption of the main script, else the product name of the
+    # program's version resource, else the file name.
+    captioned = {"main.lua": 'C_引擎_创建("星星 冒险", 60, 64, 64, true, true, true, "", false)\nos.exit(0)\n'}
+    cases = [(captioned, "产品名", "星星 冒险"), (GAME, "产品名 Pro", "产品名 Pro"), (GAME, None, "游戏")]
+    for i, (game, product, title) in enumerate(cases):
+        exe = windows_game(tmp_path / f"win{i}", bundle_tail(tmp_path / f"b{i}", game=game), product_name=product)
+        out = tmp_path / f"linux{i}" / "game"
+        vxtool("convert", exe, "-o", out, "--no-assets")
+        assert launcher_name(Path(f"{out}.desktop")) == title, (i, title)
+
+
+def test_convert_writes_a_debian_package(tmp_path):
+    exe = windows_game(tmp_path / "win", bundle_tail(tmp_path), product_name="星星收集")
+    write_game(tmp_path / "win", {"游戏.ico": ico_file(icon_dib(ICON_ROWS), 16, 16)})
+    out = tmp_path / "linux" / "xingxing"
+    run = vxtool("convert", exe, "-o", out, "--deb")
+    deb = Path(f"{out}.deb")
+    assert f"wrote {deb} (package xingxing)\n" in run.stdout.decode()
+    fields = {name: subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True).stdout.strip()
+              for name in ("Package", "Version", "Architecture", "Depends", "Description")}
+    assert fields["Package"] == "xingxing" and fields["Version"] == "1.0"
+    assert "libsdl2-2.0-0" in fields["Depends"] and "libc6" in fields["Depends"]
+    assert fields["Description"].startswith("星星收集")
+    root = tmp_path / "root"
+    subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+    files = sorted(str(p.relative_to(root)) for p in root.rglob("*") if p.is_file())
+    assert files == ["usr/share/applications/xingxing.desktop", "usr/share/games/xingxing/libvxwin32.so",
+                     "usr/share/games/xingxing/xingxing", "usr/share/games/xingxing/xingxing.png",
+                     "usr/share/games/xingxing/游戏.ico", "usr/share/games/xingxing/资源/说明.txt",
+                     "usr/share/pixmaps/xingxing.png"]
+    assert (root / "usr/share/applications/xingxing.desktop").read_text() == (
+        "[Desktop Entry]\nType=Application\nName=星星收集\n"
+        'Exec="/usr/share/games/xingxing/xingxing"\nPath=/usr/share/games/xingxing\n'
+        "Icon=/usr/share/pixmaps/xingxing.png\nTerminal=false\nCategories=Game;\n")
+    # The installed game runs from its folder.
+    installed = root / "usr/share/games/xingxing/xingxing"
+    assert os.access(installed, os.X_OK)
+    played = subprocess.run([installed], capture_output=True, env={**os.environ, **RAW_GBK_OUTPUT, "VX_NONINTERACTIVE": "1"})
+    assert played.returncode == 7, played.stderr

@@ -1,11 +1,12 @@
 """Small stand-ins for Windows programs in the tests: a PE image (MZ header,
-PE header, one .rsrc section) with an optional icon resource, and the icon
-and PNG formats needed to build and check icons."""
+PE header, one .rsrc section) with an optional icon or version resource,
+and the icon and PNG formats needed to build and check icons."""
 import struct
 import zlib
 
 RT_ICON = 3
 RT_GROUP_ICON = 14
+RT_VERSION = 16
 SECTION_ADDRESS = 0x1000  # image address (RVA) of the resource section
 SECTION_OFFSET = 0x200    # its place in the file
 
@@ -49,19 +50,50 @@ def _resource_section(icon: bytes, width: int, height: int) -> bytes:
             + icon + group)
 
 
-def pe_image(icon_rows=None) -> bytes:
+def _version_node(key: str, value: bytes = b"", children=(), text=True) -> bytes:
+    """One node of a version resource: lengths, type, key, value, children,
+    each part aligned to 4 bytes."""
+    head = (key + "\0").encode("utf-16-le")
+    head += b"\0" * (-(6 + len(head)) % 4)
+    body = value + b"\0" * (-len(value) % 4) + b"".join(children)
+    value_length = len(value) // 2 if text else len(value)
+    return struct.pack("<HHH", 6 + len(head) + len(body), value_length, 1 if text else 0) + head + body
+
+
+def version_resource(product_name: str) -> bytes:
+    """VS_VERSION_INFO with one string table holding the product name."""
+    name = _version_node("ProductName", (product_name + "\0").encode("utf-16-le"))
+    table = _version_node("080404b0", children=[_version_node("CompanyName", "某公司\0".encode("utf-16-le")), name])
+    return _version_node("VS_VERSION_INFO", children=[_version_node("StringFileInfo", children=[table])], text=False)
+
+
+def _version_section(data: bytes) -> bytes:
+    """Type, name and language directories for one RT_VERSION (id 1)."""
+    sub = 0x80000000
+    def directory(entries):
+        return struct.pack("<IIHHHH", 0, 0, 0, 0, 0, len(entries)) + b"".join(
+            struct.pack("<II", i, t) for i, t in entries)
+    names, langs, entry = 24, 48, 72
+    return (directory([(RT_VERSION, sub | names)]) + directory([(1, sub | langs)]) + directory([(0x804, entry)])
+            + struct.pack("<IIII", SECTION_ADDRESS + entry + 16, len(data), 0, 0) + data)
+
+
+def pe_image(icon_rows=None, product_name=None) -> bytes:
     """A 32-bit PE image with one resource section holding the icon of
-    `icon_rows` (see icon_dib), or an empty one."""
+    `icon_rows` (see icon_dib) or a version resource naming the product,
+    or an empty one."""
     section = b""
     if icon_rows:
         section = _resource_section(icon_dib(icon_rows), len(icon_rows[0]), len(icon_rows))
+    elif product_name:
+        section = _version_section(version_resource(product_name))
     section += b"\0" * (-len(section) % 0x200)
     dos = b"MZ" + b"\0" * 58 + struct.pack("<I", 0x40)
     coff = b"PE\0\0" + struct.pack("<HHIIIHH", 0x14C, 1, 0, 0, 0, 224, 0x102)
     optional = bytearray(224)
     struct.pack_into("<H", optional, 0, 0x10B)
     struct.pack_into("<I", optional, 92, 16)  # number of data directories
-    if icon_rows:
+    if icon_rows or product_name:
         struct.pack_into("<II", optional, 96 + 16, SECTION_ADDRESS, len(section))
     section_header = struct.pack("<8sIIIIIIHHI", b".rsrc", len(section), SECTION_ADDRESS, len(section),
                                  SECTION_OFFSET, 0, 0, 0, 0, 0x40000040)

@@ -84,3 +84,57 @@ def press_close_button(window):
     x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
     x11.XFlush(display)
     x11.XCloseDisplay(display)
+
+
+class MappedKey:
+    """A key of the keyboard that types `character`, which the keyboard map
+    lacks: a free keycode is mapped to it for as long as the object lives
+    (a with block), so a busy game reads the key with its mapping still in
+    place (xdotool's own type maps such a key only for a moment)."""
+
+    def __init__(self, character):
+        import ctypes
+        import os
+        self.x11 = x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = x11.XFree.argtypes = x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = x11.XOpenDisplay(os.environ["DISPLAY"].encode())
+        assert self.display, "cannot open the display"
+        low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(self.display, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        table = x11.XGetKeyboardMapping(self.display, low.value, count, ctypes.byref(per))
+        free = [low.value + i for i in range(count)
+                if all(table[i * per.value + j] == 0 for j in range(per.value))]
+        x11.XFree(table)
+        assert free, "no free keycode"
+        self.keycode = free[-1]
+        self._map(0x01000000 + ord(character))
+
+    def _map(self, keysym):
+        import ctypes
+        symbols = (ctypes.c_ulong * 1)(keysym)
+        self.x11.XChangeKeyboardMapping(self.display, self.keycode, 1, symbols, 1)
+        self.x11.XSync(self.display, 0)
+
+    def tap(self):
+        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self._map(0)
+        self.x11.XCloseDisplay(self.display)

@@ -3,6 +3,8 @@
 // encoding.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/encoding.h"
 #include "script/script_source.h"
 
@@ -56,15 +58,81 @@ TEST(ScriptSource, Utf8ScriptsBecomeGbkAndOthersPassUnchanged) {
   }
 }
 
-TEST(ScriptSource, CharactersGbkLacksAndBadUtf8NameFileAndLine) {
-  vx::script::SourceText emoji =
-      vx::script::script_source_as_gbk("-- 第一行\nprint(\"笑\xF0\x9F\x98\x80\")\n", gbk("脚本/主.lua"), SourceEncoding::kAuto);
-  EXPECT_FALSE(emoji.ok());
-  EXPECT_EQ(vx::platform::gbk_to_utf8(emoji.error), "脚本/主.lua:2: UTF-8 脚本中的字符 U+1F600 在 GBK 中没有, 无法转为 GBK");
+TEST(ScriptSource, CharactersGbkLacksPassThroughWithAWarningAndBadUtf8IsAnError) {
+  vx::script::SourceText emoji = vx::script::script_source_as_gbk(
+      "-- 第一行\nprint(\"笑\xF0\x9F\x98\x80\")\n-- \xC2\xA9 2024\n", gbk("脚本/主.lua"), SourceEncoding::kAuto);
+  EXPECT_TRUE(emoji.ok());
+  EXPECT_EQ(emoji.text, gbk("-- 第一行\nprint(\"笑") + "\xF0\x9F\x98\x80\")\n-- \xC2\xA9 2024\n");
+  EXPECT_EQ(vx::platform::gbk_to_utf8(emoji.warning),
+            "脚本/主.lua:2: UTF-8 脚本中的字符 U+1F600 在 GBK 中没有, 按原样 (UTF-8 字节) 保留");
 
   vx::script::SourceText bad = vx::script::script_source_as_gbk(gbk("a = 1\nb = 2\nc = \"中\"\n"), "x.lua", SourceEncoding::kUtf8);
   EXPECT_FALSE(bad.ok());
   EXPECT_EQ(vx::platform::gbk_to_utf8(bad.error), "x.lua:3: 脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)");
+}
+
+// GBK text is often valid UTF-8 too; only plainly UTF-8 text is converted.
+TEST(ScriptSource, Utf8IsAConfidentCall) {
+  struct Case {
+    std::string bytes;
+    bool utf8;
+  } cases[] = {
+      {gbk("print(\"猫\")\n"), false},                    // C3 A8: "è" in UTF-8
+      {gbk("print(\"毛\")\n"), false},                    // C3 AB: "ë"
+      {gbk("-- 说明\nlocal 名字 = \"小明\"\n"), false},
+      {"-- \xC2\xA9 2024 Someone\nreturn 1\n", false},    // a lone ©: its bytes load unchanged either way
+      {"-- 版权 \xC2\xA9 2024\nprint(\"你好\")\n", true},
+      {"print(\"你\")\n", true},                          // not GBK in shape
+      {"x = \"café 中文说明\"\n", false},                 // as common read either way: GBK stays
+      {"x = \"café\" -- 咖啡的中文说明\n", true},
+      {"\xEF\xBB\xBFx = \"\xC3\xA9\"\n", true},           // a byte-order mark decides
+      {"plain ascii\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vx::script::looks_like_utf8_text(c.bytes), c.utf8) << c.bytes;
+}
+
+TEST(ScriptSource, NoSingleGbkCharacterAndNoPairOfCommonOnesIsTakenForUtf8) {
+  std::vector<std::string> characters, common;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      std::string c{static_cast<char>(lead), static_cast<char>(trail)};
+      if (!vx::platform::utf8_to_gbk_exact(vx::platform::gbk_to_utf8(c))) continue;  // unassigned
+      characters.push_back(c);
+      if (trail >= 0xA1 && ((lead >= 0xA1 && lead <= 0xA3) || (lead >= 0xB0 && lead <= 0xF7))) common.push_back(c);
+    }
+  }
+  ASSERT_GT(characters.size(), 21000u);
+  for (const std::string& c : characters) EXPECT_FALSE(vx::script::looks_like_utf8_text("s = \"" + c + "\"\n")) << c;
+  // Text of GB2312 hanzi and punctuation that is valid UTF-8 has fewer three-byte sequences than
+  // characters: every pair starting with a three-byte lead, and triples of
+  // the one shape that makes two three-byte sequences (sampled).
+  size_t misread = 0;
+  auto in = [](const std::string& c, int lead_low, int lead_high, int trail_low, int trail_high) {
+    int lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
+    return lead >= lead_low && lead <= lead_high && trail >= trail_low && trail <= trail_high;
+  };
+  std::vector<std::string> starts, middles, ends;
+  for (const std::string& c : common) {
+    if (in(c, 0xE0, 0xEF, 0xA1, 0xBF)) starts.push_back(c);
+    if (in(c, 0xA1, 0xBF, 0xE0, 0xEF)) middles.push_back(c);
+    if (in(c, 0xA1, 0xBF, 0xA1, 0xBF)) ends.push_back(c);
+  }
+  for (const std::string& a : starts) {
+    for (const std::string& b : common) {
+      bool m = vx::script::looks_like_utf8_text("s = \"" + a + b + "\"\n");
+      if (m && misread < 5) ADD_FAILURE() << "pair " << vx::platform::gbk_to_utf8(a + b);
+      misread += m;
+    }
+    for (size_t i = 0; i < middles.size(); i += 11) {
+      for (size_t j = 0; j < ends.size(); j += 13) {
+        bool m = vx::script::looks_like_utf8_text("s = \"" + a + middles[i] + ends[j] + "\"\n");
+        if (m && misread < 5) ADD_FAILURE() << "triple " << vx::platform::gbk_to_utf8(a + middles[i] + ends[j]);
+        misread += m;
+      }
+    }
+  }
+  EXPECT_EQ(misread, 0u);
 }
 
 TEST(ScriptSource, SettingNames) {

@@ -8,6 +8,7 @@
 #include "engine_copy.h"
 #include "game_pieces.h"
 #include "packaged_game.h"
+#include "vxlib_check.h"
 
 namespace vxtool {
 namespace {
@@ -40,6 +41,7 @@ int bundle_command(const Args& args) {
   for (const fs::path& lib : libraries) pieces.push_back(library_piece(lib, options));
   pieces.push_back(game_archive(game, options));
   const std::string engine = engine_for_packaging(args);
+  warn_if_vxlib_missing(game, libraries, find_engine(args));
 
   fs::path out_dir = fs::absolute(output).parent_path();
   fs::path game_abs = fs::canonical(game);

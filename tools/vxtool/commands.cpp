@@ -66,7 +66,7 @@ const Command kCommands[] = {
      VXTOOL_ENCODING_HELP,
      {{"-o", value}, {"-g", flag}, {"--encoding", value}}},
     {"convert", convert_command, "write a Linux build of a game packaged for Windows",
-     "usage: vxtool convert GAME.exe -o OUTPUT [--engine PATH] [--no-assets]\n"
+     "usage: vxtool convert GAME.exe -o OUTPUT [--engine PATH] [--no-assets] [--deb]\n"
      "\n"
      "Writes OUTPUT: the engine for this system with the game appended to GAME.exe (a game\n"
      "packaged for Windows, or one of ours), the same data as it is, so the game ships\n"
@@ -74,9 +74,14 @@ const Command kCommands[] = {
      "resource of GAME.exe, else an .ico file in its folder), and OUTPUT.desktop, a\n"
      "launcher for desktop menus; and it copies the files of GAME.exe's folder that the\n"
      "game reads (all but Windows programs and libraries, .exe and .dll), unless OUTPUT\n"
-     "lies in that folder or --no-assets is given. A file without a game ends with\n"
-     "status 2.\n",
-     {{"-o", value}, {"--engine", value}, {"--no-assets", flag}}},
+     "lies in that folder or --no-assets is given. The launcher is named after the game's\n"
+     "title: the window caption its main script gives C_引擎_创建, else the product name\n"
+     "of GAME.exe's version resource, else the file name. With --deb it also writes\n"
+     "OUTPUT.deb, a Debian package of OUTPUT's folder (installed under\n"
+     "/usr/share/games/NAME, where NAME is OUTPUT's file name), the launcher and the\n"
+     "icon, which the desktop's package tool installs; the game then saves under\n"
+     "~/.local/share/NAME. A file without a game ends with status 2.\n",
+     {{"-o", value}, {"--engine", value}, {"--no-assets", flag}, {"--deb", flag}}},
     {"libfile", libfile_command, "write the library file that debug mode loads",
      "usage: vxtool libfile [--lib DIR]... [--libs DIR] [--encoding gbk|utf8|auto] -o FILE\n"
      "\n"

@@ -5,8 +5,10 @@
 
 #include "appended_game.h"
 #include "cli.h"
-#include "engine_copy.h"
 #include "commands.h"
+#include "debian_package.h"
+#include "engine_copy.h"
+#include "game_title.h"
 #include "packaged_game.h"
 #include "platform/files.h"
 #include "platform/icon_file.h"
@@ -112,7 +114,8 @@ int convert_command(const Args& args) {
   }
 
   const fs::path desktop = output.string() + ".desktop";
-  write_bytes(desktop, desktop_entry(file.stem().string(), output, icon_path));
+  const std::string title = game_title(program, *game, file);
+  write_bytes(desktop, desktop_entry(title, output, icon_path));
   chmod(desktop.c_str(), 0755);
   std::printf("wrote %s\n", desktop.c_str());
   if (std::optional<fs::path> library = copy_compat_library(find_engine(args), output.parent_path()))
@@ -124,6 +127,16 @@ int convert_command(const Args& args) {
       return relative != own_name && !is_windows_binary(relative);
     });
     if (copied > 0) std::printf("copied %zu files of %s beside it\n", copied, file.parent_path().c_str());
+  }
+
+  if (args.has("--deb")) {
+    const std::string program_name = output.filename().string();
+    const std::optional<fs::path> installed_icon =
+        icon_path ? std::optional<fs::path>("/usr/share/pixmaps/" + package_name(program_name) + ".png") : std::nullopt;
+    const fs::path deb = output.string() + ".deb";
+    write_debian_package({output.parent_path(), program_name, title, icon_path, deb},
+                         desktop_entry(title, installed_folder(program_name) / program_name, installed_icon));
+    std::printf("wrote %s (package %s)\n", deb.c_str(), package_name(program_name).c_str());
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "game_pieces.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "format/archive.h"
 #include "boot/bundle.h"
@@ -91,6 +92,7 @@ std::string script_chunk(const fs::path& file, const ScriptOptions& options, con
   vx::script::SourceText source =
       vx::script::script_source_as_gbk(read_bytes(file), vx::platform::utf8_to_gbk(file.string()), options.encoding);
   if (!source.ok()) throw ToolError(vx::platform::gbk_to_utf8(source.error));
+  if (!source.warning.empty()) std::fprintf(stderr, "vxtool: %s\n", vx::platform::gbk_to_utf8(source.warning).c_str());
   if (!options.compile) return source.text;
   vx::script::CompiledChunk compiled = vx::script::compile_chunk(source.text, chunk_name, !options.keep_lines);
   if (!compiled.ok()) throw ToolError(file.string() + ": " + vx::platform::gbk_to_utf8(compiled.error));

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "game_pieces.h"
 #include "platform/encoding.h"
+#include "vxlib_check.h"
 
 namespace vxtool {
 namespace {
@@ -62,6 +63,7 @@ int run_command(const Args& args) {
 
   std::string library_path;
   std::vector<fs::path> folders = library_folders(args);
+  warn_if_vxlib_missing(game, folders, engine);
   if (!folders.empty()) {
     char name[] = "/tmp/vxtool-libXXXXXX";
     int fd = mkstemp(name);

@@ -181,7 +181,7 @@ VXWIN_API void vxwin32_attach(const vx::compat::win32::Host* table) { vx::compat
 
 namespace vx::compat::win32 {
 std::optional<std::string> native_library_name(std::string_view windows_name) {
-  const WindowsLibrary* library = find_windows_library(windows_name);
+  std::optional<WindowsLibrary> library = find_windows_library(windows_name);
   if (!library) return std::nullopt;
   if (!library->system.empty()) return std::string(library->system);
   return g_host ? g_host->compat_library_path() : std::string();

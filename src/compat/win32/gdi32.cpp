@@ -70,3 +70,14 @@ VXWIN_API int32_t GetDeviceCaps(void* dc, int32_t index) {
     default: return 0;
   }
 }
+
+// GDI draws nothing here, so there is never a batch to flush.
+VXWIN_API BOOL GdiFlush() { return kTrue; }
+
+// The stock objects (WHITE_BRUSH 0 .. DC_PEN 19; 9 is not one) as handles
+// that stay the same for the whole run.
+VXWIN_API void* GetStockObject(int32_t index) {
+  static char objects[20];
+  if (index < 0 || index >= 20 || index == 9) return nullptr;
+  return &objects[index];
+}

@@ -31,7 +31,7 @@ struct Host {
   // created on first use; native, without a trailing "/".
   std::string (*user_folder)(std::string_view kind);
   bool (*replace_file)(const std::string& native, std::string_view bytes);  // atomic
-  std::string (*executable_path)();  // native
+  std::string (*executable_path)();  // native; the played file under `vxtool play`
   std::string (*command_line)();     // GBK, as Windows gives it to the program
   std::string (*compat_library_path)();  // this library, native
 

@@ -14,6 +14,13 @@ struct CompositionForm {
   int32_t left, top, right, bottom;
 };
 
+// The candidate list goes where the composition is, at the form's point.
+struct CandidateForm {
+  DWORD index, style;
+  int32_t x, y;
+  int32_t left, top, right, bottom;
+};
+
 char g_context;  // the one input context; its address is the HIMC
 void* const kContext = &g_context;
 void* g_associated = kContext;
@@ -47,6 +54,21 @@ VXWIN_API BOOL ImmSetCompositionWindow(void* context, const CompositionForm* for
   if (!f) return kFalse;
   host()->set_text_input_caret(f->x, f->y, 1, 16);
   return kTrue;
+}
+
+
+VXWIN_API BOOL ImmSetCandidateWindow(void* context, const CandidateForm* form) {
+  if (context != kContext) return kFalse;
+  std::optional<CandidateForm> f = read_value(form);
+  if (!f || f->index >= 4) return kFalse;
+  host()->set_text_input_caret(f->x, f->y, 1, 16);
+  return kTrue;
+}
+
+// The input method's own window: the game window stands for it, so the
+// WM_IME_CONTROL messages scripts send it reach the game window.
+VXWIN_API HWND ImmGetDefaultIMEWnd(HWND hwnd) {
+  return hwnd == nullptr || is_game_window(hwnd) ? game_window() : nullptr;
 }
 
 VXWIN_API BOOL ImmGetOpenStatus(void* context) { return context == kContext && g_associated ? kTrue : kFalse; }

@@ -16,7 +16,13 @@ std::optional<UINT> known_code_page(UINT cp) {
   return std::nullopt;
 }
 
-// Input of `count` units (-1: up to and including the NUL).
+constexpr DWORD kMbErrInvalidChars = 0x8;
+constexpr DWORD kMbFlags = 0x1 | 0x2 | 0x4 | kMbErrInvalidChars;  // PRECOMPOSED, COMPOSITE, USEGLYPHCHARS
+constexpr DWORD kWcErrInvalidChars = 0x80;
+constexpr DWORD kWcFlags = 0x10 | 0x20 | 0x40 | 0x200 | 0x400;  // DISCARDNS .. NO_BEST_FIT_CHARS
+
+// Input of `count` units; any negative count means up to and including the
+// NUL, as Windows reads it.
 template <class Char>
 std::optional<std::basic_string<Char>> read_input(const Char* src, int32_t count) {
   if constexpr (sizeof(Char) == 1) {
@@ -33,15 +39,48 @@ std::optional<std::basic_string<Char>> read_input(const Char* src, int32_t count
   }
 }
 
-// Writes the converted units when they fit (or only counts them for a
-// capacity of 0), as both conversion functions answer.
+// Both conversion functions answer alike: a capacity of 0 only counts; a
+// buffer too small gets the whole characters that fit (the first `fitting`
+// units) and the call fails with ERROR_INSUFFICIENT_BUFFER.
 template <class Char>
-int32_t deliver(const std::basic_string<Char>& out, Char* dst, int32_t capacity) {
+int32_t deliver(const std::basic_string<Char>& out, size_t fitting, Char* dst, int32_t capacity) {
   if (capacity == 0) return static_cast<int32_t>(out.size());
-  if (out.size() > static_cast<size_t>(capacity)) return fail(error::kInsufficientBuffer, 0);
-  if (!write_bytes(dst, out.data(), out.size() * sizeof(Char))) return fail(error::kInvalidParameter, 0);
-  return static_cast<int32_t>(out.size());
+  bool fits = out.size() <= static_cast<size_t>(capacity);
+  size_t count = fits ? out.size() : fitting;
+  if (count > 0 && !write_bytes(dst, out.data(), count * sizeof(Char))) return fail(error::kInvalidParameter, 0);
+  return fits ? static_cast<int32_t>(out.size()) : fail(error::kInsufficientBuffer, 0);
 }
+
+// Whether GBK bytes are all characters of code page 936.
+bool is_valid_gbk(std::string_view gbk) {
+  for (size_t i = 0; i < gbk.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(gbk[i]);
+    if (c <= 0x80) continue;  // ASCII, and 0x80 (the euro sign)
+    if (c == 0xFF || i + 1 >= gbk.size()) return false;
+    if (host()->gbk_to_utf8(gbk.substr(i, 2)) == "?") return false;
+    ++i;
+  }
+  return true;
+}
+
+// The next code point of UTF-16 text; a lone surrogate is returned as is.
+char32_t next_code_point(std::u16string_view text, size_t& at) {
+  char32_t unit = text[at++];
+  if (unit >= 0xD800 && unit < 0xDC00 && at < text.size() && text[at] >= 0xDC00 && text[at] < 0xE000)
+    return 0x10000 + ((unit - 0xD800) << 10) + (text[at++] - 0xDC00);
+  return unit;
+}
+
+bool is_surrogate(char32_t cp) { return cp >= 0xD800 && cp < 0xE000; }
+
+std::string utf8_of(char32_t cp) {
+  if (cp < 0x10000) return utf16_to_utf8(std::u16string(1, static_cast<char16_t>(cp)));
+  cp -= 0x10000;
+  return utf16_to_utf8(std::u16string{static_cast<char16_t>(0xD800 + (cp >> 10)), static_cast<char16_t>(0xDC00 + (cp & 0x3FF))});
+}
+
+// Well-formed UTF-8: it comes back unchanged from UTF-16.
+bool is_valid_utf8(std::string_view utf8) { return utf16_to_utf8(utf8_to_utf16(utf8)) == utf8; }
 
 }  // namespace
 }  // namespace vx::compat::win32
@@ -52,31 +91,59 @@ VXWIN_API int32_t MultiByteToWideChar(UINT code_page, DWORD flags, const char* s
                                       int32_t dst_size) {
   std::optional<UINT> cp = known_code_page(code_page);
   if (!cp) return fail(error::kInvalidParameter, 0);
-  if (!src || src_size == 0 || src_size < -1 || dst_size < 0 || (dst_size > 0 && !dst))
-    return fail(error::kInvalidParameter, 0);
+  if ((flags & ~kMbFlags) || (*cp == kUtf8 && (flags & ~kMbErrInvalidChars))) return fail(error::kInvalidFlags, 0);
+  if (!src || src_size == 0 || dst_size < 0 || (dst_size > 0 && !dst)) return fail(error::kInvalidParameter, 0);
   std::optional<std::string> in = read_input(src, src_size);
   if (!in) return fail(error::kInvalidParameter, 0);
+  if (flags & kMbErrInvalidChars) {
+    bool valid = *cp == kUtf8 ? is_valid_utf8(*in) : is_valid_gbk(*in);
+    if (!valid) return fail(error::kNoUnicodeTranslation, 0);
+  }
   std::string utf8 = *cp == kUtf8 ? *in : host()->gbk_to_utf8(*in);
   std::u16string out = utf8_to_utf16(utf8);
-  return deliver(out, reinterpret_cast<char16_t*>(dst), dst_size);
+  return deliver(out, static_cast<size_t>(dst_size), reinterpret_cast<char16_t*>(dst), dst_size);
 }
 
+// Character by character, so that a character the code page lacks becomes
+// the caller's default character (else "?") and is reported, and a buffer
+// too small is filled with whole characters.
 VXWIN_API int32_t WideCharToMultiByte(UINT code_page, DWORD flags, const WCHAR* src, int32_t src_size, char* dst,
                                       int32_t dst_size, const char* default_char, BOOL* used_default) {
   std::optional<UINT> cp = known_code_page(code_page);
   if (!cp) return fail(error::kInvalidParameter, 0);
-  if (!src || src_size == 0 || src_size < -1 || dst_size < 0 || (dst_size > 0 && !dst))
-    return fail(error::kInvalidParameter, 0);
+  if (*cp == kUtf8 ? (flags & ~kWcErrInvalidChars) != 0 : (flags & ~kWcFlags) != 0) return fail(error::kInvalidFlags, 0);
+  if (!src || src_size == 0 || dst_size < 0 || (dst_size > 0 && !dst)) return fail(error::kInvalidParameter, 0);
+  if (*cp == kUtf8 && (default_char || used_default)) return fail(error::kInvalidParameter, 0);
   std::optional<std::u16string> in = read_input(reinterpret_cast<const char16_t*>(src), src_size);
   if (!in) return fail(error::kInvalidParameter, 0);
-  std::string utf8 = utf16_to_utf8(*in);
-  std::string out = *cp == kUtf8 ? utf8 : host()->utf8_to_gbk(utf8);
-  if (used_default && *cp != kUtf8) {
-    // A character GBK cannot hold came back as '?' where the input had none.
-    BOOL used = std::count(out.begin(), out.end(), '?') != std::count(utf8.begin(), utf8.end(), '?');
-    if (!write_value(used_default, used)) return fail(error::kInvalidParameter, 0);
+  std::string fallback = "?";
+  if (default_char) {
+    std::optional<std::string> given = read_text(default_char, 2);
+    if (!given) given = read_bytes(default_char, 2);
+    if (!given) return fail(error::kInvalidParameter, 0);
+    fallback = given->substr(0, is_valid_gbk(given->substr(0, 2)) && given->size() == 2 ? 2 : 1);
   }
-  return deliver(out, dst, dst_size);
+  std::string out;
+  size_t fitting = 0;
+  bool used = false;
+  for (size_t at = 0; at < in->size();) {
+    char32_t c = next_code_point(*in, at);
+    std::string piece;
+    if (*cp == kUtf8) {
+      if (is_surrogate(c) && (flags & kWcErrInvalidChars)) return fail(error::kNoUnicodeTranslation, 0);
+      piece = utf8_of(is_surrogate(c) ? 0xFFFD : c);
+    } else {
+      piece = is_surrogate(c) ? "?" : host()->utf8_to_gbk(utf8_of(c));
+      if (is_surrogate(c) || (piece == "?" && c != U'?')) {
+        piece = fallback;
+        used = true;
+      }
+    }
+    out += piece;
+    if (dst_size > 0 && out.size() <= static_cast<size_t>(dst_size)) fitting = out.size();
+  }
+  if (used_default && !write_value(used_default, BOOL{used})) return fail(error::kInvalidParameter, 0);
+  return deliver(out, fitting, dst, dst_size);
 }
 
 VXWIN_API int32_t lstrlenA(const char* s) {

@@ -230,6 +230,17 @@ VXWIN_API DWORD timeGetTime() { return host()->tick_ms(); }
 VXWIN_API UINT timeBeginPeriod(UINT period) { return period >= 1 && period <= 1000000 ? 0 : 97; }  // TIMERR_NOCANDO
 VXWIN_API UINT timeEndPeriod(UINT period) { return period >= 1 && period <= 1000000 ? 0 : 97; }
 
+// The timer's range of periods, 1 ms to 1,000 s; TIMERR_NOCANDO for a
+// missing or short TIMECAPS.
+VXWIN_API UINT timeGetDevCaps(UINT* caps, UINT size) {
+  const UINT range[2] = {1, 1000000};
+  if (size < sizeof range || !write_bytes(caps, range, sizeof range)) return 97;
+  return 0;
+}
+
+// The sound module plays through one output device.
+VXWIN_API UINT waveOutGetNumDevs() { return 1; }
+
 VXWIN_API BOOL PlaySoundA(const char* name, void* module, DWORD flags) { return play_sound(name, flags); }
 VXWIN_API BOOL sndPlaySoundA(const char* name, UINT flags) { return play_sound(name, flags & 0xFF); }
 

@@ -1,0 +1,67 @@
+// A host for unit tests of the Windows compatibility library: no engine and
+// no window, only checked memory copies, a window handle the test chooses
+// and a record of what the library asked of the text input. Tests set the
+// last error to 0xdeadbeef before each call, to see which calls change it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compat/win32/host.h"
+#include "platform/encoding.h"
+#include "platform/process_memory.h"
+
+extern "C" {
+void vxwin32_attach(const vx::compat::win32::Host* host);
+uint32_t GetLastError();
+void SetLastError(uint32_t code);
+}
+
+namespace win32_test {
+
+inline constexpr uint32_t kUnset = 0xdeadbeef;
+
+struct FakeHost {
+  static inline uint64_t window = 0x4242;
+  static inline std::vector<std::string> calls;
+  static inline std::string title;  // GBK
+  static inline std::string executable = "/games/游戏/game.exe";
+
+  static vx::compat::win32::Host make() {
+    vx::compat::win32::Host h{};
+    h.read_memory = [](const void* p, size_t n) {
+      return vx::platform::read_process_memory(reinterpret_cast<uint64_t>(p), static_cast<int64_t>(n));
+    };
+    h.write_memory = [](void* p, std::string_view bytes) {
+      return vx::platform::write_process_memory(reinterpret_cast<uint64_t>(p), bytes);
+    };
+    h.window_handle = [] { return window; };
+    h.set_text_input = [](bool on) { calls.push_back(on ? "text input on" : "text input off"); };
+    h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) {
+      calls.push_back("caret " + std::to_string(x) + "," + std::to_string(y));
+    };
+    h.screen_size = [](int32_t& w, int32_t& hh) { w = 1024, hh = 768; };
+    h.gbk_to_utf8 = [](std::string_view gbk) { return vx::platform::gbk_to_utf8(gbk); };
+    h.utf8_to_gbk = [](std::string_view utf8) { return vx::platform::utf8_to_gbk(utf8); };
+    h.window_title = [] { return title; };
+    h.set_window_title = [](std::string_view gbk) { title = std::string(gbk); };
+    h.executable_path = [] { return executable; };
+    return h;
+  }
+};
+
+// Attaches a fresh fake host before each test.
+class Win32Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const vx::compat::win32::Host host = FakeHost::make();
+    FakeHost::window = 0x4242;
+    FakeHost::calls.clear();
+    FakeHost::title.clear();
+    vxwin32_attach(&host);
+  }
+  static void* hwnd() { return reinterpret_cast<void*>(static_cast<uintptr_t>(FakeHost::window)); }
+};
+
+}  // namespace win32_test

@@ -1,0 +1,71 @@
+// user32 against a fake host: system settings and the one window's parent
+// and menu.
+#include "win32_fake_host.h"
+
+extern "C" {
+uint32_t GetCaretBlinkTime();
+void* GetParent(void* hwnd);
+void* GetMenu(void* hwnd);
+}
+
+namespace {
+
+using win32_test::kUnset;
+
+class User32 : public win32_test::Win32Test {};
+
+TEST_F(User32, CaretParentAndMenu) {
+  EXPECT_EQ(GetCaretBlinkTime(), 530u);
+  SetLastError(kUnset);
+  EXPECT_EQ(GetParent(hwnd()), nullptr);
+  EXPECT_EQ(GetLastError(), 0u);  // a window without a parent
+  SetLastError(kUnset);
+  EXPECT_EQ(GetParent(reinterpret_cast<void*>(0x99)), nullptr);
+  EXPECT_EQ(GetLastError(), 1400u);  // ERROR_INVALID_WINDOW_HANDLE
+  SetLastError(kUnset);
+  EXPECT_EQ(GetMenu(hwnd()), nullptr);
+  EXPECT_EQ(GetLastError(), kUnset);
+  EXPECT_EQ(GetMenu(nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), 1400u);
+}
+
+}  // namespace
+
+extern "C" {
+int32_t SetWindowTextW(void* hwnd, const char16_t* text);
+int32_t GetWindowTextW(void* hwnd, char16_t* buffer, int32_t size);
+int32_t GetWindowTextLengthW(void* hwnd);
+intptr_t SendMessageW(void* hwnd, uint32_t message, uintptr_t wparam, intptr_t lparam);
+void* LoadCursorW(void* instance, const char16_t* name);
+uint32_t MapVirtualKeyW(uint32_t code, uint32_t type);
+}
+
+namespace {
+
+TEST_F(User32, WideFormsOfTheWindowText) {
+  using win32_test::FakeHost;
+  EXPECT_TRUE(SetWindowTextW(hwnd(), u"新标题 A"));
+  EXPECT_EQ(FakeHost::title, vx::platform::gbk("新标题 A"));
+  EXPECT_EQ(GetWindowTextLengthW(hwnd()), 5);
+  char16_t buffer[8] = {};
+  EXPECT_EQ(GetWindowTextW(hwnd(), buffer, 8), 5);
+  EXPECT_EQ(std::u16string(buffer), u"新标题 A");
+  char16_t small[3] = {u'x', u'x', u'x'};
+  EXPECT_EQ(GetWindowTextW(hwnd(), small, 3), 2);  // cut to fit, with its NUL
+  EXPECT_EQ(std::u16string(small), u"新标");
+  EXPECT_EQ(SendMessageW(hwnd(), 0x000C, 0, reinterpret_cast<intptr_t>(u"旧")), 1);  // WM_SETTEXT
+  EXPECT_EQ(SendMessageW(hwnd(), 0x000E, 0, 0), 1);                                  // WM_GETTEXTLENGTH
+  EXPECT_EQ(SendMessageW(hwnd(), 0x000D, 8, reinterpret_cast<intptr_t>(buffer)), 1);  // WM_GETTEXT
+  EXPECT_EQ(std::u16string(buffer), u"旧");
+
+  SetLastError(win32_test::kUnset);
+  EXPECT_FALSE(SetWindowTextW(reinterpret_cast<void*>(0x99), u"x"));
+  EXPECT_EQ(GetLastError(), 1400u);
+  EXPECT_EQ(GetWindowTextW(hwnd(), reinterpret_cast<char16_t*>(16), 8), 0);  // unwritable buffer
+  EXPECT_EQ(GetLastError(), 998u);  // ERROR_NOACCESS
+  EXPECT_EQ(LoadCursorW(nullptr, reinterpret_cast<const char16_t*>(uintptr_t{32512})),
+            reinterpret_cast<void*>(uintptr_t{32512}));  // IDC_ARROW
+  EXPECT_EQ(MapVirtualKeyW(0x41, 0), 0x1Eu);  // 'A' to its scan code
+}
+
+}  // namespace
