@@ -2,7 +2,7 @@
 //   image_bench make DIR    writes DIR/big.png (RGBA), big.jpg, big.bmp (24 bits) and
 //                           big.tga (32 bits), 2048 x 2048
 //   image_bench floor DIR   bare libspng / TurboJPEG decodes of those files, and our decode
-//                           into the texture layout (ms, best of 15)
+//                           into the texture layout (ms, median of 15)
 //   image_bench edit DIR    bitmap operations on the PNG (ms, median)
 //   image_bench headers     BMP and TGA files through the texture loader and the
 //                           codecs' header reader, each kind on the path it takes
@@ -60,31 +60,44 @@ std::vector<uint32_t> test_image() {
 
 
 // Bare decodes (the floor) and our decode into the texture layout, taken
-// in turns so that both see the same load; best of 15 each.
+// in turns so that both see the same load; median of 15 each.
 int codec_floor(const std::string& dir) {
   const std::string png = vx::platform::read_native_file(dir + "/big.png").value_or("");
   const std::string jpg = vx::platform::read_native_file(dir + "/big.jpg").value_or("");
   std::vector<uint8_t> out(static_cast<size_t>(kSide) * kSide * 4);
+  bool decoded = true;
   auto bare_png = [&] {
     spng_ctx* ctx = spng_ctx_new(0);
     spng_set_png_buffer(ctx, png.data(), png.size());
-    spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    decoded &= spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
     spng_ctx_free(ctx);
   };
   auto bare_jpg = [&] {
     tjhandle h = tjInitDecompress();
-    tjDecompress2(h, reinterpret_cast<const unsigned char*>(jpg.data()), jpg.size(), out.data(), kSide, 0, kSide,
-                  TJPF_RGB, 0);
+    decoded &= tjDecompress2(h, reinterpret_cast<const unsigned char*>(jpg.data()), jpg.size(), out.data(), kSide, 0,
+                             kSide, TJPF_RGB, 0) == 0;
     tjDestroy(h);
   };
-  double best[4] = {1e9, 1e9, 1e9, 1e9};
+  auto ours = [&](const std::string& file) {
+    return [&decoded, &bytes = file] { decoded &= vx::engine::texture_image(bytes, 0).has_value(); };
+  };
+  std::vector<double> times[4];
   for (int i = 0; i < 15; ++i) {
-    best[0] = std::min(best[0], median_ms(1, bare_png));
-    best[1] = std::min(best[1], median_ms(1, [&] { vx::engine::texture_image(png, 0); }));
-    best[2] = std::min(best[2], median_ms(1, bare_jpg));
-    best[3] = std::min(best[3], median_ms(1, [&] { vx::engine::texture_image(jpg, 0); }));
+    times[0].push_back(median_ms(1, bare_png));
+    times[1].push_back(median_ms(1, ours(png)));
+    times[2].push_back(median_ms(1, bare_jpg));
+    times[3].push_back(median_ms(1, ours(jpg)));
   }
-  std::printf("png %.2f %.2f\njpg %.2f %.2f\n", best[0], best[1], best[2], best[3]);
+  if (!decoded) {
+    std::fprintf(stderr, "image_bench floor: a decode failed\n");
+    return 1;
+  }
+  double median[4];
+  for (int k = 0; k < 4; ++k) {
+    std::sort(times[k].begin(), times[k].end());
+    median[k] = times[k][times[k].size() / 2];
+  }
+  std::printf("png %.2f %.2f\njpg %.2f %.2f\n", median[0], median[1], median[2], median[3]);
   return 0;
 }
 

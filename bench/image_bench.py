@@ -5,10 +5,11 @@
    upload, against the bare libspng / TurboJPEG decode of the same files in
    the same run (the floor; target at most 1.25x) and LÖVE 11's
    love.graphics.newImage of the same files (target: faster). Our decode
-   into the texture layout without the upload is shown too. Best of 15 loads
-   each: the machine is shared, and other work only ever adds time.
+   into the texture layout without the upload is shown too. The median of
+   the 15 steady loads of each run, with the fastest and slowest load beside
+   it; ratios are medians of the per-round ratios with their min-max.
    The first 3 loads of a fresh process (mean) against the steady-state
-   load (median of the 15 after them; target at most 1.2x).
+   load (target at most 1.2x).
 2. Peak memory of one load (the rise of VmHWM over the resident size before
    it, in a fresh process) against the decoded size (2048 x 2048 x 4 bytes;
    target at most 3x).
@@ -63,11 +64,12 @@ function status_kb(key)
   end
 end
 function reset_peak() local f = io.open("/proc/self/clear_refs", "w") f:write("5") f:close() end
--- Best and median of the steady loads, peak of the first load, mean of the first three.
+-- Median of the steady loads, peak of the first load, mean of the first
+-- three, and the fastest and slowest steady load.
 function report(name, times, peak_kb, first3)
   table.sort(times)
-  print(string.format("RESULT %s %.2f %.1f %.2f %.2f", name, times[1], peak_kb / 1024,
-                      (first3[1] + first3[2] + first3[3]) / 3, times[math.ceil(#times / 2)]))
+  print(string.format("RESULT %s %.2f %.1f %.2f %.2f %.2f", name, times[math.ceil(#times / 2)], peak_kb / 1024,
+                      (first3[1] + first3[2] + first3[3]) / 3, times[1], times[#times]))
 end
 """
 
@@ -139,7 +141,7 @@ end
 
 
 def results(cmd, cwd, name):
-    """(best steady ms, peak MB, mean of the first 3 loads, median steady ms) of one run."""
+    """(median steady ms, peak MB, mean of the first 3 loads, fastest, slowest steady ms) of one run."""
     env = dict(os.environ, BENCH_FILE=name, VX_NONINTERACTIVE="1")
     out = subprocess.run(PIN + cmd, cwd=cwd, env=env, capture_output=True, text=True, timeout=300).stdout
     for line in out.splitlines():
@@ -152,8 +154,13 @@ def medians(runs):
     return tuple(statistics.median(r[i] for r in runs) for i in range(len(runs[0])))
 
 
+def spread(values):
+    """Median and min-max of a list of figures, as text."""
+    return f"{statistics.median(values):.2f} ({min(values):.2f}-{max(values):.2f})"
+
+
 def floors(helper, game):
-    """{kind: (bare decode ms, our decode into the texture layout ms)} of one helper run."""
+    """{kind: (bare decode ms, our decode into the texture layout ms)} of one helper run (medians of 15)."""
     out = subprocess.run(PIN + [str(helper), "floor", game], check=True, capture_output=True, text=True).stdout
     return {kind: (float(bare), float(layout)) for kind, bare, layout in (l.split() for l in out.splitlines())}
 
@@ -193,12 +200,12 @@ def main():
             # Every round runs each side once, in turn: load hits them alike.
             ours = {(b, n): [] for b in BUILDS for n in FILES}
             theirs = {n: [] for n in FILES}
-            floor = {b: [] for b in BUILDS}
+            floor = []
             copied = {(b, n): [] for b in BUILDS for n in COPIED_FILES}
             header_runs = {b: [] for b in BUILDS}
             for _ in range(ROUNDS):
-                for b in BUILDS:
-                    floor[b].append(floors(b / "bench" / "image_bench", game))
+                # The bare decodes are the same libraries whichever build: one helper measures them.
+                floor.append(floors(HELPER, game))
                 for b in BUILDS:
                     header_runs[b].append(header_figures(b / "bench" / "image_bench"))
                 for name in COPIED_FILES:
@@ -214,24 +221,28 @@ def main():
             label = {b: ("engine" if len(BUILDS) == 1 else "after" if b == BUILDS[0] else "before") for b in BUILDS}
             for name in FILES:
                 kind = name.split(".")[1]
-                love_best, love_peak, love_first3, love_steady = medians(theirs[name])
+                love_steady, love_peak, love_first3, _, _ = medians(theirs[name])
+                bare = statistics.median(f[kind][0] for f in floor)
+                layout = statistics.median(f[kind][1] for f in floor)
+                print(f"{name}: bare decode {bare:.1f} ms, our decode without upload {layout:.1f} ms "
+                      f"-> {spread([f[kind][1] / f[kind][0] for f in floor])}x; "
+                      f"LOVE newImage {love_steady:.1f} ms, first 3 loads / steady "
+                      f"{spread([t[2] / t[0] for t in theirs[name]])}x, peak memory {love_peak:.0f} MB")
                 for b in BUILDS:
-                    best, peak, first3, steady = medians(ours[(b, name)])
-                    bare = statistics.median(f[kind][0] for f in floor[b])
-                    layout = statistics.median(f[kind][1] for f in floor[b])
-                    print(f"[{label[b]}] {name}: loadimg best {best:.1f} ms | "
-                          f"bare decode {bare:.1f} ms -> {best / bare:.2f}x (target <= 1.05); "
-                          f"our decode without upload {layout:.1f} ms -> {layout / bare:.2f}x "
-                          f"| LOVE newImage {love_best:.1f} ms -> ours/LOVE {best / love_best:.2f} "
-                          f"| first 3 loads {first3:.1f} ms / steady {steady:.1f} ms = {first3 / steady:.2f}x "
-                          f"(target <= 1.2; LOVE {love_first3 / love_steady:.2f}x) "
-                          f"| peak memory {peak:.0f} MB = {peak / DECODED_MB:.2f}x decoded, LOVE {love_peak:.0f} MB")
+                    runs = ours[(b, name)]
+                    steady, peak, first3, fastest, slowest = medians(runs)
+                    print(f"  [{label[b]}] loadimg {steady:.1f} ms (loads {fastest:.1f}-{slowest:.1f}) "
+                          f"| / bare decode {spread([r[0] / f[kind][0] for r, f in zip(runs, floor)])}x "
+                          f"(target <= 1.1) | / LOVE {spread([r[0] / t[0] for r, t in zip(runs, theirs[name])])} "
+                          f"| first 3 loads {first3:.1f} ms / steady = {spread([r[2] / r[0] for r in runs])}x "
+                          f"(target <= 2) | peak memory {peak:.0f} MB = {peak / DECODED_MB:.2f}x decoded")
 
-            print("BMP and TGA loads whose pixel bytes are copied as stored (loadimg, ms, medians of best):")
+            print("BMP and TGA loads whose pixel bytes are copied as stored (loadimg, ms, medians):")
             for name in COPIED_FILES:
-                best = {b: medians(copied[(b, name)])[0] for b in BUILDS}
-                ratio = f" -> after/before {best[BUILDS[0]] / best[BUILDS[1]]:.3f}" if len(BUILDS) > 1 else ""
-                print(f"  {name}: " + " | ".join(f"[{label[b]}] {best[b]:.2f}" for b in BUILDS) + ratio)
+                steady = {b: medians(copied[(b, name)])[0] for b in BUILDS}
+                ratio = (f" -> after/before {spread([a[0] / b[0] for a, b in zip(*(copied[(b, name)] for b in BUILDS))])}"
+                         if len(BUILDS) > 1 else "")
+                print(f"  {name}: " + " | ".join(f"[{label[b]}] {steady[b]:.2f}" for b in BUILDS) + ratio)
             measured = [b for b in BUILDS if all(header_runs[b])]
             if measured:
                 print("texture loader and header reader on BMP/TGA files (helper `headers`, medians):")

@@ -4,7 +4,11 @@ no window), ns per call:
 
 - C_取按键事件(65): argument read, key-state lookup, one boolean result;
 - C_图取宽(h) on a loaded image: the handle lookup of an object family;
-- 字符(65): a one-character text result (text-or-nil).
+- 字符(65): a one-character text result (text-or-nil);
+
+and the floors they are measured against, in turn with them: a one-line Lua
+C function (reads the number, returns a boolean) in a plain Lua host on the
+engine's own LuaJIT (build/bench/lua_call_floor), and ffi.C.abs(65) there.
 
 With a second build both are measured side by side: each run is its own
 process pinned to core 0, the builds take turns run by run, the figures are
@@ -20,10 +24,11 @@ import tempfile
 from pathlib import Path
 
 FIXTURE = Path(__file__).resolve().parent.parent / "tests" / "fixtures" / "png_rgba.png"
+NAMES = ["C_取按键事件(65)", "C_图取宽(h)", "字符(65)", "bare lua_CFunction(65)", "ffi.C.abs(65)"]
 
 SCRIPT = """
 local ffi = require("ffi")
-ffi.cdef[[ typedef struct { int64_t s, ns; } bench_ts; int clock_gettime(int, bench_ts*); ]]
+ffi.cdef[[ typedef struct { int64_t s, ns; } bench_ts; int clock_gettime(int, bench_ts*); int abs(int); ]]
 local ts = ffi.new("bench_ts")
 local function now() ffi.C.clock_gettime(1, ts) return tonumber(ts.s) * 1e9 + tonumber(ts.ns) end
 local function per_call(f, n)
@@ -33,6 +38,9 @@ local function per_call(f, n)
   return (now() - t) / n
 end
 local N = 5000000
+"""
+
+ENGINE_CALLS = """
 local key, width, char = C_取按键事件, C_图取宽, 字符
 local h = C_图创建L("%s", false)
 local k = per_call(function(n) local s = 0 for i = 1, n do if key(65) then s = s + 1 end end return s end, N)
@@ -41,11 +49,19 @@ local c = per_call(function(n) local s = 0 for i = 1, n do s = s + #char(65) end
 print("result", k, w, c)
 """ % FIXTURE
 
+FLOOR_CALLS = """
+local abs = ffi.C.abs
+local b = per_call(function(n) local s = 0 for i = 1, n do if bare(65) then s = s + 1 end end return s end, N)
+local a = per_call(function(n) local s = 0 for i = 1, n do s = s + abs(65) end return s end, N)
+print("result", b, a)
+"""
 
-def run(engine, folder):
-    (folder / "main.lua").write_bytes(SCRIPT.encode("gbk"))
+
+def run(engine, folder, floor=None):
+    (folder / "main.lua").write_bytes((SCRIPT + (FLOOR_CALLS if floor else ENGINE_CALLS)).encode("gbk"))
     items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
-    out = subprocess.run(["taskset", "-c", "0", engine, *items], cwd=folder,
+    cmd = [floor, str(folder / "main.lua")] if floor else [engine, *items]
+    out = subprocess.run(["taskset", "-c", "0", *cmd], cwd=folder,
                          env={**os.environ, "VX_NONINTERACTIVE": "1"},
                          capture_output=True, text=True, errors="replace", timeout=600)
     for line in out.stdout.splitlines():
@@ -58,19 +74,20 @@ def main():
     args = sys.argv[1:]
     runs = int(args.pop()) if len(args) > 1 and args[-1].isdigit() else 5
     engines = [str((Path(b) / "src" / "vxengine").resolve()) for b in args]
+    floor = str((Path(args[0]) / "bench" / "lua_call_floor").resolve())
     results = {e: [] for e in engines}
     with tempfile.TemporaryDirectory() as tmp:
         for _ in range(runs):
             for e in engines:
-                results[e].append(run(e, Path(tmp)))
-    names = ["C_取按键事件(65)", "C_图取宽(h)", "字符(65)"]
+                results[e].append(run(e, Path(tmp)) + run(None, Path(tmp), floor))
     print(f"ns per call, medians of {runs} runs, each pinned to core 0" +
           (", the builds taking turns" if len(engines) > 1 else ""))
-    med = {e: [statistics.median(r[i] for r in results[e]) for i in range(3)] for e in engines}
-    for i, name in enumerate(names):
+    med = {e: [statistics.median(r[i] for r in results[e]) for i in range(len(NAMES))] for e in engines}
+    for i, name in enumerate(NAMES):
         row = "  ".join(f"{med[e][i]:7.2f}" for e in engines)
         ratio = f"  ratio {med[engines[0]][i] / med[engines[1]][i]:.3f}" if len(engines) > 1 else ""
-        print(f"{name:18} {row}{ratio}")
+        floor = med[engines[0]][3]
+        print(f"{name:24} {row}{ratio}   / bare lua_CFunction {med[engines[0]][i] / floor:.2f}")
     if len(engines) > 1:
         print("columns: " + "  ".join(engines))
 

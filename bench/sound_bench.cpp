@@ -8,7 +8,12 @@
 //    interleaved chunk by chunk as the mixer decodes them. Done for MP3, OGG Vorbis,
 //    FLAC and WAV (stereo, 44100 Hz), and once more with an echo on every
 //    stream.
-// 2. Output latency: the device buffer.
+// 2. Output latency, measured on the engine's own device output (SDL; its
+//    disk driver writing to /dev/null in real time unless SDL_AUDIODRIVER
+//    names another): the time from play() to the end of the callback that
+//    first renders the stream's sound, over many plays at random moments;
+//    and whether callbacks fit their period: render times of every callback
+//    while 32 MP3 streams start and play, against the buffer's period.
 // 3. Heap held by one stream of a 5-minute MP3, after it has played a while.
 //
 // Usage: sound_bench [TEMP_DIR]   (use a Release or RelWithDebInfo build)
@@ -18,12 +23,20 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/audio_output.h"
 #include "sound/mixer.h"
 #include "sound/sound_system.h"
 #include "sound/sound_values.h"
@@ -104,6 +117,117 @@ double mix(const std::string& path, int count, bool echo) {
 
 size_t heap_in_use() { return mallinfo2().uordblks; }
 
+double now_ms() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + t.tv_nsec * 1e-6;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// The engine's device output pulling from a mixer, with every callback's
+// render time recorded and the end of the first callback that produced
+// sound after arm() was called.
+class TimedOutput {
+ public:
+  TimedOutput() : mixer_(kRate) {
+    output_ = vx::platform::open_device_output(kRate, kFrames, [this](float* stereo, int frames) {
+      double start = now_ms();
+      mixer_.render(stereo, frames);
+      double end = now_ms();
+      std::lock_guard<std::mutex> lock(lock_);
+      renders_.push_back(end - start);
+      if (armed_ && std::any_of(stereo, stereo + 2 * frames, [](float v) { return v != 0.0f; })) {
+        armed_ = false;
+        heard_at_ = end;
+      }
+    });
+  }
+  bool open() const { return output_ != nullptr; }
+  vx::sound::Mixer& mixer() { return mixer_; }
+
+  void arm() {
+    std::lock_guard<std::mutex> lock(lock_);
+    armed_ = true;
+    heard_at_ = 0;
+  }
+  // When the armed sound was first rendered (0 while it was not).
+  double heard_at() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return heard_at_;
+  }
+  std::vector<double> take_renders() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return std::exchange(renders_, {});
+  }
+
+  static constexpr int kFrames = vx::sound::SoundSystem::kBufferFrames;
+
+ private:
+  vx::sound::Mixer mixer_;
+  std::mutex lock_;
+  std::vector<double> renders_;
+  bool armed_ = false;
+  double heard_at_ = 0;
+  std::unique_ptr<vx::platform::AudioOutput> output_;  // last: stops before the rest goes
+};
+
+void measure_latency(const std::string& dir) {
+  setenv("SDL_AUDIODRIVER", "disk", 0);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+  std::string beep = dir + "/beep.wav";
+  write_file(beep, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5);
+  std::string music = dir + "/music.mp3";
+  write_file(music, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 10);
+
+  TimedOutput out;
+  if (!out.open()) {
+    std::printf("\nOutput latency: no audio device could be opened\n");
+    return;
+  }
+  const double period = 1000.0 * TimedOutput::kFrames / kRate;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> pause(0.0, period);
+  std::vector<double> latency;
+  for (int trial = 0; trial < 60; ++trial) {
+    uint32_t h = out.mixer().create_stream_file(beep);
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause(rng)));
+    out.arm();
+    double played = now_ms();
+    out.mixer().play(h, false);
+    while (out.heard_at() == 0 && now_ms() - played < 1000) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (out.heard_at() == 0) {
+      std::printf("\nOutput latency: a played stream was never rendered\n");
+      std::exit(1);
+    }
+    latency.push_back(out.heard_at() - played);
+    out.mixer().free_stream(h);
+  }
+  std::printf("\nOutput latency: %d-frame buffer (%.1f ms period); play() to the end of the callback that first "
+              "renders the sound, %zu plays at random moments: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+              TimedOutput::kFrames, period, latency.size(), percentile(latency, 0.5), percentile(latency, 0.99),
+              percentile(latency, 1.0));
+
+  // 32 MP3 streams started at once, then 5 s of playing: every callback's render time.
+  out.take_renders();
+  std::vector<uint32_t> handles;
+  for (int i = 0; i < 32; ++i) handles.push_back(out.mixer().create_stream_file(music));
+  for (uint32_t h : handles) out.mixer().play(h, false);
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  std::vector<double> renders = out.take_renders();
+  for (uint32_t h : handles) out.mixer().free_stream(h);
+  const size_t late = static_cast<size_t>(std::count_if(renders.begin(), renders.end(), [&](double r) { return r > period; }));
+  std::printf("Callbacks with 32 MP3 streams (started at once, 5 s): %zu callbacks, render median %.2f ms, p99 %.2f ms, "
+              "max %.2f ms of a %.1f ms period; %zu longer than the period%s\n",
+              renders.size(), percentile(renders, 0.5), percentile(renders, 0.99), percentile(renders, 1.0), period, late,
+              late ? "  <-- DOES NOT FIT" : "");
+  unlink(beep.c_str());
+  unlink(music.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,8 +263,7 @@ int main(int argc, char** argv) {
     unlink(path.c_str());
   }
 
-  std::printf("\nOutput latency (device buffer): %d frames = %.1f ms at %d Hz\n", vx::sound::SoundSystem::kBufferFrames,
-              1000.0 * vx::sound::SoundSystem::kBufferFrames / kRate, kRate);
+  measure_latency(dir);
 
   std::string song = dir + "/song.mp3";
   write_file(song, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 300);

@@ -1,29 +1,61 @@
-// The floor of packaged start-up: read a file whole and inflate the zlib
-// stream of the compressed block that follows the first `marker` bytes.
-// Usage: startup_floor FILE MARKER_HEX
+// The floor of packaged start-up: get a packaged file's bytes (read whole, or
+// mapped as the engine maps its own file), find the compressed block behind
+// the start marker as the engine does, and inflate it with zlib into a buffer
+// of the stored size. Prints "first" when the block inflated to exactly its
+// stored size; otherwise says what failed and exits 1, so a floor that did
+// not do the work is never timed as one that did.
+// Usage: startup_floor read|mmap FILE
 #include <zlib.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "boot/bundle.h"
+#include "platform/executable_image.h"
 #include "platform/files.h"
+#include "platform/little_endian.h"
+
+namespace {
+
+int fail(const char* what) {
+  std::fprintf(stderr, "startup_floor: %s\n", what);
+  return 1;
+}
+
+int inflate_block(std::string_view file) {
+  std::optional<std::string_view> block =
+      vx::boot::find_bundle_block(file.substr(vx::platform::executable_image_size(file)));
+  if (!block || block->size() < 8) return fail("no start marker and compressed block in the file");
+  const uLongf size = vx::platform::read_le32(*block, 4);
+  if (size < 1 || size > (1u << 30)) return fail("stored size out of range");
+  std::unique_ptr<char[]> out(new char[size]);  // not zero-filled: inflate writes every byte
+  uLongf got = size;
+  int rc = uncompress(reinterpret_cast<Bytef*>(out.get()), &got, reinterpret_cast<const Bytef*>(block->data() + 8),
+                      static_cast<uLong>(block->size() - 8));
+  if (rc != Z_OK) return fail(zError(rc));
+  if (got != size) return fail("the block inflated to another size than stored");
+  std::printf("first\n");
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
-  std::string file = vx::platform::read_native_file(argv[1]).value_or("");
-  std::string marker;
-  for (size_t i = 0; i + 1 < std::strlen(argv[2]); i += 2)
-    marker += static_cast<char>(std::strtol(std::string(argv[2] + i, 2).c_str(), nullptr, 16));
-  const char* at = static_cast<const char*>(memmem(file.data(), file.size(), marker.data(), marker.size()));
-  if (!at) return 1;
-  const unsigned char* block = reinterpret_cast<const unsigned char*>(at + marker.size());
-  uLongf size = block[4] | block[5] << 8 | block[6] << 16 | static_cast<uLongf>(block[7]) << 24;
-  std::string out(size, '\0');
-  uLongf got = size;
-  int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &got, block + 8,
-                      static_cast<uLong>(file.data() + file.size() - at - marker.size() - 8));
-  std::printf("first\n");
-  return rc == Z_OK || rc == Z_DATA_ERROR ? 0 : 1;  // trailing end marker makes the input longer than the stream
+  if (argc != 3) return fail("usage: startup_floor read|mmap FILE");
+  if (std::strcmp(argv[1], "read") == 0) {
+    std::optional<std::string> file = vx::platform::read_native_file(argv[2]);
+    if (!file) return fail("cannot read the file");
+    return inflate_block(*file);
+  }
+  if (std::strcmp(argv[1], "mmap") == 0) {
+    std::optional<vx::platform::MappedFile> file = vx::platform::MappedFile::open(argv[2]);
+    if (!file) return fail("cannot map the file");
+    return inflate_block(file->bytes());
+  }
+  return fail("usage: startup_floor read|mmap FILE");
 }

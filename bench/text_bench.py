@@ -128,6 +128,13 @@ end
 
 LOVE_MAIN = """
 local font, f, t0
+local function peak_kb()
+  for line in io.lines("/proc/self/status") do
+    local v = line:match("^VmHWM:%s+(%d+)")
+    if v then return tonumber(v) end
+  end
+  return 0
+end
 function love.load() font = love.graphics.newFont("cjk.ttc", 16) love.graphics.setFont(font) f = 0 end
 function love.draw()
   for i = 1, {texts} do
@@ -137,7 +144,7 @@ function love.draw()
   f = f + 1
   if f == {warmup} then t0 = love.timer.getTime() end
   if f == {warmup} + {frames} then
-    print(string.format("RESULT %.3f", (love.timer.getTime() - t0) * 1000 / {frames}))
+    print(string.format("RESULT %.3f PEAK %d", (love.timer.getTime() - t0) * 1000 / {frames}, peak_kb()))
     io.stdout:flush()
     love.event.quit()
   end
@@ -177,7 +184,8 @@ def run_love(folder: Path):
         shutil.copy(FONT, game / "cjk.ttc")
     out = subprocess.run([*PIN, "love", str(game)], capture_output=True, timeout=120,
                          env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
-    return field(out.stdout.decode(errors="replace"), "RESULT"), float("nan"), float("nan")
+    text = out.stdout.decode(errors="replace")
+    return field(text, "RESULT"), float("nan"), field(text, "PEAK") / 1024
 
 
 def with_display(fn):
@@ -212,6 +220,7 @@ def main():
         print(f"medians of {ROUNDS} runs, each process pinned to one core; ms per frame (wall, swap and the "
               f"frame loop's 1 ms sleep included), [ms inside the render function], peak RSS")
         love = med("love", "changing", 0)
+        love_peak = med("love", "changing", 2)
         for side, b in enumerate(BUILDS):
             print(f"--- {b}")
             row = {m: (med(side, m, 0), med(side, m, 1), med(side, m, 2)) for m in MODES}
@@ -223,8 +232,11 @@ def main():
             for m in MODES:
                 wall, inner, peak = row[m]
                 print(f"  {labels[m]:48s} {wall:7.3f}  [{inner:6.3f}]  {peak:6.1f} MB")
-            print(f"  changing texts / LÖVE 11 printing them ({love:.3f} ms): {row['changing'][0] / love:.2f}x")
-            print(f"  unchanged texts / plain quads: {row['unchanged'][0] / row['quads'][0]:.2f}x, "
+            print(f"  changing texts / LÖVE 11 printing them ({love:.3f} ms): {row['changing'][0] / love:.2f}x; "
+                  f"peak RSS {row['changing'][2]:.1f} MB / LÖVE's {love_peak:.1f} MB = {row['changing'][2] / love_peak:.2f}x")
+            per_round = [u[0] / q[0] for u, q in zip(samples[(side, "unchanged")], samples[(side, "quads")])]
+            print(f"  unchanged texts / plain quads: {statistics.median(per_round):.2f}x "
+                  f"(rounds {min(per_round):.2f}-{max(per_round):.2f}), "
                   f"inside {row['unchanged'][1] / row['quads'][1]:.2f}x")
     with_display(measure)
 

@@ -6,8 +6,12 @@ engine (debug mode, no window):
    function through ffi: kernel32's GetTickCount (resolved through the
    library table, into our library, through the engine's clock) against
    libc's clock_gettime, and user32's GetAsyncKeyState (into the engine's
-   key state) against libc's abs. ns per call; the difference is what the
-   layer adds.
+   key state) against libc's abs, ns per call. A key query does work of its
+   own, so GetAsyncKeyState is also set against the engine's own key query
+   (C_取按键事件) and that against a one-line Lua C function in a plain Lua
+   host on the engine's LuaJIT (bench/lua_call_floor.c): the layer's share is GetAsyncKeyState minus
+   C_取按键事件 (less the ffi-versus-Lua call difference, abs minus the
+   bare function), the key state's share C_取按键事件 minus the bare function.
 2. Declaring 500 Windows-style functions (__stdcall, DWORD, LONG, ...) in
    one ffi.cdef with the type-text rewrite on against the same text with
    the layer off (VX_WINDOWS_FFI=0). ms per 500 declarations.
@@ -59,7 +63,7 @@ else
   local key = per_call(function(n) local s = 0 for i = 1, n do s = s + C.abs(65) end return s end, FAST)
   local query = C_取按键事件
   local engine_key = per_call(function(n) local s = 0 for i = 1, n do if query(65) then s = s + 1 end end return s end, SLOW)
-  print("result", tick, key, engine_key, 0)
+  print("result", tick, key, engine_key)
 end
 """
 
@@ -80,6 +84,17 @@ ffi.cdef[[ typedef unsigned long DWORD; typedef long LONG; typedef int BOOL; typ
 ffi.cdef(text)
 print("result", (now() - t) / 1e6)
 """ % ('"' + declarations("") + '"')
+
+
+FLOOR_CALLS = CLOCK + """
+local function per_call(f, n)
+  f(1000)
+  local t = now()
+  f(n)
+  return (now() - t) / n
+end
+print("result", per_call(function(n) local s = 0 for i = 1, n do if bare(65) then s = s + 1 end end return s end, 20000000))
+"""
 
 
 def exported(library):
@@ -112,12 +127,13 @@ print("result", (now() - t) / 1e6)
 """ % ("\n".join(decls), binds)
 
 
-def run(engine, folder, source, side, env_extra, wall=None):
+def run(engine, folder, source, side, env_extra, wall=None, floor=None):
     (folder / "main.lua").write_bytes((f'SIDE = "{side}"\n' + source).encode("gbk"))
     items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
     env = {**os.environ, "VX_NONINTERACTIVE": "1", **env_extra}
+    cmd = [floor, str(folder / "main.lua")] if floor else [engine, *items]
     start = time.perf_counter()
-    out = subprocess.run(["taskset", "-c", "0", engine, *items], cwd=folder, env=env,
+    out = subprocess.run(["taskset", "-c", "0", *cmd], cwd=folder, env=env,
                          capture_output=True, text=True, errors="replace", timeout=600)
     if wall is not None:
         wall.append((time.perf_counter() - start) * 1000)
@@ -129,6 +145,7 @@ def run(engine, folder, source, side, env_extra, wall=None):
 
 def main():
     build = Path(sys.argv[1])
+    floor = str((build / "bench" / "lua_call_floor").resolve())
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     engine = str((build / "src" / "vxengine").resolve())
     with tempfile.TemporaryDirectory() as tmp:
@@ -143,7 +160,8 @@ def main():
             lib_on.append(run(engine, folder, layer_lib, "layer", {}, lib_on_wall)[0])
             lib_off.append(run(engine, folder, plain_lib, "plain", {"VX_WINDOWS_FFI": "0"}, lib_off_wall)[0])
             layer.append(run(engine, folder, CALLS, "layer", {}))
-            plain.append(run(engine, folder, CALLS, "plain", {"VX_WINDOWS_FFI": "0"}))
+            plain.append(run(engine, folder, CALLS, "plain", {"VX_WINDOWS_FFI": "0"}) +
+                         run(engine, folder, FLOOR_CALLS, "floor", {}, floor=floor))
             for _ in range(3):
                 on.append(run(engine, folder, CDEF, "on", {}, on_wall)[0])
                 off.append(run(engine, folder, CDEF, "off", {"VX_WINDOWS_FFI": "0"}, off_wall)[0])
@@ -152,9 +170,13 @@ def main():
     print(f"GetTickCount through the layer      {med(layer, 0):7.2f} ns/call")
     print(f"clock_gettime through plain ffi     {med(plain, 0):7.2f} ns/call  (layer adds {med(layer, 0) - med(plain, 0):+.2f} ns)")
     print(f"GetAsyncKeyState through the layer  {med(layer, 1):7.2f} ns/call")
-    print(f"abs through plain ffi               {med(plain, 1):7.2f} ns/call  (layer adds {med(layer, 1) - med(plain, 1):+.2f} ns)")
-    print(f"the engine's own key query          {med(plain, 2):7.2f} ns/call  (C_取按键事件, the same key-state work;"
-          f" layer adds {med(layer, 1) - med(plain, 2):+.2f} ns)")
+    print(f"abs through plain ffi               {med(plain, 1):7.2f} ns/call  (GetAsyncKeyState - abs "
+          f"{med(layer, 1) - med(plain, 1):+.2f} ns: the layer and the key state's work)")
+    print(f"the engine's own key query          {med(plain, 2):7.2f} ns/call  (C_取按键事件, the same key-state work)")
+    print(f"a one-line Lua C function           {med(plain, 3):7.2f} ns/call  (the floor of a script function)")
+    layer_share = (med(layer, 1) - med(plain, 2)) - (med(plain, 1) - med(plain, 3))
+    print(f"  the layer adds {layer_share:+.2f} ns over the engine's key query (GetAsyncKeyState - C_取按键事件, "
+          f"less abs - bare); the key state's work {med(plain, 2) - med(plain, 3):+.2f} ns over the bare function")
     m_on, m_off = statistics.median(on), statistics.median(off)
     w_on, w_off = statistics.median(on_wall), statistics.median(off_wall)
     print(f"ffi.cdef of 500 Windows declarations, layer on   {m_on:7.3f} ms")

@@ -3,7 +3,6 @@
 #include "engine/engine_state.h"
 #include "platform/close_signals.h"
 #include "platform/message_queue.h"
-#include "platform/virtual_keys.h"
 
 namespace vx::engine {
 namespace {
@@ -123,7 +122,7 @@ void take_cursor_for_frame() {
 bool key_held(int code) {
   // Both halves of the query run, so the went-down mark is always consumed.
   const bool went_down = engine::state().messages.key_went_down_since_query(code);
-  const bool held = platform::virtual_key_held(code);
+  const bool held = engine::state().messages.key_held(code);
   return (held || went_down) && engine::state().window.has_keyboard_focus();
 }
 

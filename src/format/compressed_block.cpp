@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "platform/little_endian.h"
 
@@ -26,15 +27,21 @@ std::string decompress(std::string_view block) {
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data() + 8));
   zs.avail_in = static_cast<uInt>(block.size() - 8);
 
-  // The output grows in steps as data arrives, starting from what the input
-  // is likely to give, so a damaged header that claims a huge size costs
-  // nothing and a small block costs little.
+  // The result is reserved once at the stored size (no larger than this
+  // input can inflate to: deflate expands at most 1032:1, so a damaged header
+  // that claims a huge size costs nothing) and filled from a small buffer
+  // that stays in the cache: no page is touched twice and none beyond the
+  // result. A stream longer than its stored size grows the result on to
+  // the limit.
+  constexpr size_t kMaxDeflateRatio = 1032;
   std::string out;
-  size_t step = std::clamp<size_t>((block.size() - 8) * 4, size_t{4096}, size_t{1} << 20);
+  out.reserve(std::min(static_cast<size_t>(stored), (block.size() - 8) * kMaxDeflateRatio + 64));
+  constexpr size_t kChunk = 128u << 10;
+  std::unique_ptr<char[]> chunk(new char[kChunk]);
   int rc = Z_OK;
   while (rc == Z_OK) {
-    size_t have = out.size();
-    if (have == limit) {
+    const size_t room = std::min(kChunk, limit - out.size());
+    if (room == 0) {
       // Output is full: anything more in the stream exceeds the limit.
       char probe;
       zs.next_out = reinterpret_cast<Bytef*>(&probe);
@@ -43,14 +50,11 @@ std::string decompress(std::string_view block) {
       if (rc != Z_STREAM_END || zs.avail_out != 1) rc = Z_DATA_ERROR;
       break;
     }
-    size_t grow = step < limit - have ? step : limit - have;
-    out.resize(have + grow);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
-    zs.avail_out = static_cast<uInt>(grow);
+    zs.next_out = reinterpret_cast<Bytef*>(chunk.get());
+    zs.avail_out = static_cast<uInt>(room);
     rc = inflate(&zs, Z_NO_FLUSH);
-    out.resize(out.size() - zs.avail_out);
+    out.append(chunk.get(), room - zs.avail_out);
     if (rc == Z_BUF_ERROR) rc = zs.avail_out > 0 ? Z_DATA_ERROR : Z_OK;  // input ended mid-stream, or output full
-    if (step < (64u << 20)) step *= 2;
   }
   inflateEnd(&zs);
   if (rc != Z_STREAM_END) return {};

@@ -68,6 +68,12 @@ Context open_decoder(std::string_view b, spng_ihdr& ihdr) {
   return ctx;
 }
 
+// Whether the image data's checksums hold. The decoder checks each chunk's
+// CRC as it finishes the chunk, but it finishes the last IDAT chunk only
+// when it reads on past the image; a file cut short after its image data
+// (no IEND) still decodes, as before.
+bool image_data_intact(spng_ctx* ctx) { return spng_decode_chunks(ctx) != SPNG_ECHUNK_CRC; }
+
 // RGBA bytes to ARGB words (B, G, R, A in memory), in place: red and blue
 // trade places.
 void rgba_to_argb(uint8_t* row, int width) {
@@ -117,12 +123,14 @@ bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
       std::memcpy(bottom, spare.data(), row_bytes);
     }
     for (int y = 0; !to.rgba && y < h; ++y) rgba_to_argb(to.data + to.stride * y, w);
-    return true;
+    return image_data_intact(ctx.get());
   }
   if (ihdr.interlace_method != SPNG_INTERLACE_NONE) {
     // Other layouts: decode the whole image first.
     std::vector<uint8_t> image(row_bytes * h);
-    if (spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return false;
+    if (spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) ||
+        !image_data_intact(ctx.get()))
+      return false;
     for (int y = 0; y < h; ++y) {
       uint8_t* row = image.data() + row_bytes * y;
       if (to.rgba) {
@@ -152,7 +160,7 @@ bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
     if (!to.rgba) rgba_to_argb(row, w);
     if (!scratch.empty()) store_row(to, y, h, scratch.data(), w);
   } while (!error);
-  return error == SPNG_EOI;
+  return error == SPNG_EOI && image_data_intact(ctx.get());
 }
 
 }  // namespace vx::platform::codec

@@ -35,6 +35,19 @@ std::string next_character(const std::string& s, size_t& i) {
   return c;
 }
 
+// The left or right code of a Shift, Ctrl or Alt key, 0 for other keys.
+int sided_code(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_LSHIFT: return vk::kLShift;
+    case SDL_SCANCODE_RSHIFT: return vk::kRShift;
+    case SDL_SCANCODE_LCTRL: return vk::kLControl;
+    case SDL_SCANCODE_RCTRL: return vk::kRControl;
+    case SDL_SCANCODE_LALT: return vk::kLMenu;
+    case SDL_SCANCODE_RALT: return vk::kRMenu;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void EventTranslator::translate(const SDL_Event& event, std::vector<WindowMessage>& out) {
@@ -75,6 +88,17 @@ bool EventTranslator::take_went_down(int code) {
   return went_down;
 }
 
+bool EventTranslator::held(int code) const {
+  switch (code) {
+    case vk::kLButton: return buttons_ & SDL_BUTTON_LMASK;
+    case vk::kRButton: return buttons_ & SDL_BUTTON_RMASK;
+    case vk::kMButton: return buttons_ & SDL_BUTTON_MMASK;
+    case vk::kXButton1: return buttons_ & SDL_BUTTON_X1MASK;
+    case vk::kXButton2: return buttons_ & SDL_BUTTON_X2MASK;
+    default: return code > 0 && code <= 0xFF && held_[code] != 0;
+  }
+}
+
 bool EventTranslator::alt_only() const { return (mods_ & KMOD_ALT) && !(mods_ & KMOD_CTRL); }
 
 void EventTranslator::key(const SDL_KeyboardEvent& e, std::vector<WindowMessage>& out) {
@@ -82,6 +106,19 @@ void EventTranslator::key(const SDL_KeyboardEvent& e, std::vector<WindowMessage>
   const int code = virtual_key(e.keysym.scancode, e.keysym.sym, (mods_ & KMOD_NUM) != 0);
   if (code == 0) return;
   const bool down = e.state == SDL_PRESSED;
+  // The held table: a key counts under the code it went down as (and its
+  // left/right code), until it comes up, whatever Num Lock did meanwhile.
+  uint8_t& down_as = down_as_[e.keysym.scancode];
+  const int sided = sided_code(e.keysym.scancode);
+  if (down && down_as == 0) {
+    down_as = static_cast<uint8_t>(code);
+    ++held_[code];
+    if (sided) ++held_[sided];
+  } else if (!down && down_as != 0) {
+    --held_[down_as];
+    if (sided) --held_[sided];
+    down_as = 0;
+  }
   // Alt combinations (not AltGr, which is Ctrl+Alt), Alt itself and F10 are
   // system keys.
   const bool alt_key = code == vk::kMenu && !(mods_ & KMOD_CTRL);

@@ -9,6 +9,7 @@
 #include <SDL_events.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/window_messages.h"
@@ -31,6 +32,12 @@ class EventTranslator {
   // GetAsyncKeyState); the query clears the mark.
   bool take_went_down(int code);
 
+  // Whether a key or mouse button is held, by its virtual-key code, as the
+  // events translated so far leave it: the generic and the left/right codes
+  // of Shift, Ctrl and Alt and the mouse-button codes 1, 2, 4, 5 and 6 too.
+  // A table kept up by the events, so a query is a lookup.
+  bool held(int code) const;
+
  private:
   void key(const SDL_KeyboardEvent& e, std::vector<WindowMessage>& out);
   void text(const char* utf8, std::vector<WindowMessage>& out);
@@ -47,6 +54,8 @@ class EventTranslator {
   int origin_x_ = 0, origin_y_ = 0;
   int width_ = 0, height_ = 0;
   std::array<bool, 256> went_down_{};
+  std::array<uint8_t, 256> held_{};                 // keys down per virtual-key code
+  std::array<uint8_t, SDL_NUM_SCANCODES> down_as_{};  // the code each key went down as, 0 while up
 };
 
 }  // namespace vx::platform

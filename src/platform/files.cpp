@@ -6,11 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <strings.h>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/bundled_file_table.h"
@@ -26,29 +30,76 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `dir` whose name equals `name` ignoring ASCII case, or empty.
-std::string find_entry_ignoring_case(const std::string& dir, const std::string& name) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string found;
-  while (dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      found = e->d_name;
-      break;
+// The entry names of the folders the case walk searched, so a walk through
+// a folder it searched before does not read the folder again. A listing
+// stands while the folder's modification time and inode are as they were
+// when it was read, and only if that modification lay at least two seconds
+// before the reading: a change within the same tick of the file system's
+// clock would leave the time as it was. Past kMostListings folders the
+// cache starts over.
+class ListingCache {
+ public:
+  // The entry of `dir` named `name`, or else the first whose name equals it
+  // ignoring ASCII case; empty when there is none or the folder cannot be listed.
+  std::string find(const std::string& dir, const std::string& name) {
+    const std::string folder = dir.empty() ? "." : dir;
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0) return {};
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = listings_.find(folder);
+    if (it == listings_.end() || !it->second.stands(st)) {
+      Listing fresh{st.st_mtim, st.st_ino, now(), {}};
+      DIR* d = opendir(folder.c_str());
+      if (!d) return {};
+      while (dirent* e = readdir(d)) fresh.names.emplace_back(e->d_name);
+      closedir(d);
+      if (listings_.size() >= kMostListings) listings_.clear();
+      it = listings_.insert_or_assign(folder, std::move(fresh)).first;
     }
+    const std::vector<std::string>& names = it->second.names;
+    if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+    for (const std::string& entry : names)
+      if (strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+    return {};
   }
-  closedir(d);
-  return found;
+
+ private:
+  static constexpr size_t kMostListings = 256;
+
+  struct Listing {
+    timespec modified;
+    ino_t inode;
+    time_t read_at;
+    std::vector<std::string> names;
+
+    bool stands(const struct stat& st) const {
+      return st.st_ino == inode && st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec &&
+             modified.tv_sec + 2 <= read_at;
+    }
+  };
+
+  static time_t now() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t.tv_sec;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, Listing> listings_;
+};
+
+std::string entry_named(const std::string& dir, const std::string& name) {
+  static ListingCache cache;
+  return cache.find(dir, name);
 }
 
 // The path as the game names it, case matched.
 std::string game_path(std::string_view gbk_path) {
-  std::string path = gbk_to_native_name(gbk_path);
-  for (char& c : path)
-    if (c == '\\') c = '/';
+  std::string path = plain_native_path(gbk_path);
   if (path.empty() || exists(path)) return path;
 
-  // Walk the components, replacing each missing one by its case-insensitive twin.
+  // Walk the components, replacing each missing one by its case-insensitive
+  // twin. A folder that cannot be listed keeps the names given in it.
   std::string result = path[0] == '/' ? "/" : "";
   size_t pos = path[0] == '/' ? 1 : 0;
   while (pos <= path.size()) {
@@ -56,12 +107,8 @@ std::string game_path(std::string_view gbk_path) {
     if (end == std::string::npos) end = path.size();
     std::string part = path.substr(pos, end - pos);
     if (!part.empty()) {
-      std::string candidate = result + part;
-      if (!exists(candidate) && part != "." && part != "..") {
-        std::string twin = find_entry_ignoring_case(result, part);
-        if (!twin.empty()) candidate = result + twin;
-      }
-      result = candidate;
+      std::string entry = part == "." || part == ".." ? std::string() : entry_named(result, part);
+      result += entry.empty() ? part : entry;
     }
     if (end < path.size()) result += '/';
     pos = end + 1;
@@ -70,6 +117,13 @@ std::string game_path(std::string_view gbk_path) {
 }
 
 }  // namespace
+
+std::string plain_native_path(std::string_view gbk_path) {
+  std::string path = gbk_to_native_name(gbk_path);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
 
 std::string native_path(std::string_view gbk_path) {
   std::string path = game_path(gbk_path);

@@ -17,6 +17,11 @@ namespace vx::platform {
 // save folder (save_folder.h) first.
 std::string native_path(std::string_view gbk_path);
 
+// The same conversion without the case walk and the save folder: the native
+// path as named. Without a save folder in use, a reader opens it first and
+// needs native_path only when that file is missing.
+std::string plain_native_path(std::string_view gbk_path);
+
 // The native path a write of the file goes to: native_path, or its twin in
 // the save folder when the game folder is read-only (its folders created;
 // with `keep_content` an existing file is copied there first, for updates

@@ -20,6 +20,8 @@ class MessageQueue {
   // Whether the key went down since the last query of that key (the low bit
   // of GetAsyncKeyState); the query clears the mark.
   bool key_went_down_since_query(int code) { return translator_.take_went_down(code); }
+  // Whether a key or mouse button is held, by its virtual-key code (a table lookup).
+  bool key_held(int code) const { return translator_.held(code); }
 
   // Forgets queued messages and translation state (a new window starts clean).
   void reset();

@@ -1,8 +1,5 @@
 #include "platform/virtual_keys.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include <SDL.h>
 
 #include <array>
@@ -105,8 +102,6 @@ int keypad_navigation(SDL_Scancode scancode) {
   }
 }
 
-bool scancode_down(const Uint8* keys, SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b]; }
-
 }  // namespace
 
 int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode, bool num_lock) {
@@ -130,44 +125,6 @@ bool is_extended_key(SDL_Scancode scancode) {
     default:
       return false;
   }
-}
-
-bool virtual_key_held(int code) {
-  const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  switch (code) {
-    case vk::kLButton: return buttons & SDL_BUTTON_LMASK;
-    case vk::kRButton: return buttons & SDL_BUTTON_RMASK;
-    case vk::kMButton: return buttons & SDL_BUTTON_MMASK;
-    case vk::kXButton1: return buttons & SDL_BUTTON_X1MASK;
-    case vk::kXButton2: return buttons & SDL_BUTTON_X2MASK;
-    case vk::kLShift: return keys[SDL_SCANCODE_LSHIFT];
-    case vk::kRShift: return keys[SDL_SCANCODE_RSHIFT];
-    case vk::kLControl: return keys[SDL_SCANCODE_LCTRL];
-    case vk::kRControl: return keys[SDL_SCANCODE_RCTRL];
-    case vk::kLMenu: return keys[SDL_SCANCODE_LALT];
-    case vk::kRMenu: return keys[SDL_SCANCODE_RALT];
-    case vk::kShift: return scancode_down(keys, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
-    case vk::kControl: return scancode_down(keys, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-    case vk::kMenu: return scancode_down(keys, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
-    default: break;
-  }
-  if (code <= 0 || code > 0xFF) return false;
-  const bool num_lock = (SDL_GetModState() & KMOD_NUM) != 0;
-  // Almost every key is up: skip the state array eight bytes at a time and
-  // translate only the keys that are down.
-  static_assert(SDL_NUM_SCANCODES % 8 == 0);
-  for (int base = 0; base < SDL_NUM_SCANCODES; base += 8) {
-    uint64_t eight_keys = 0;
-    std::memcpy(&eight_keys, keys + base, sizeof eight_keys);
-    if (eight_keys == 0) continue;
-    for (int sc = base; sc < base + 8; ++sc) {
-      if (!keys[sc]) continue;
-      auto scancode = static_cast<SDL_Scancode>(sc);
-      if (virtual_key(scancode, SDL_GetKeyFromScancode(scancode), num_lock) == code) return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace vx::platform

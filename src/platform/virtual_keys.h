@@ -15,9 +15,4 @@ int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode, bool num_lock);
 // (the navigation block, arrows, right Ctrl and Alt, keypad Enter and /).
 bool is_extended_key(SDL_Scancode scancode);
 
-// Whether a key with the given virtual-key code is held now, read from SDL's
-// keyboard and mouse state. Accepts the generic and the left/right codes of
-// Shift, Ctrl and Alt and the mouse-button codes 1, 2, 4, 5 and 6.
-bool virtual_key_held(int code);
-
 }  // namespace vx::platform

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/save_folder.h"
 #include "script/lua_state.h"
 
 namespace vx::script {
@@ -40,20 +41,48 @@ int call_replaced(lua_State* L, const std::string& native) {
 }
 
 // io.open(name [, mode]): a failure's message ("NAME: reason") names the
-// file as the script did.
+// file as the script did. A reading open tries the name as given first and
+// walks the folders for a case twin only when that fails, so opening a file
+// that is there costs no more than the plain io.open; writing modes (and
+// updates) take the twin first, so they replace it rather than create a
+// second file, and go to the save folder when the game folder is read-only.
 int open_file(lua_State* L) {
   const std::string name = text_argument(L, 1);
+  lua_settop(L, 2);
   const char* mode = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "r";
   const bool writes = std::strpbrk(mode, "wa+") != nullptr;
   const bool keeps = std::strpbrk(mode, "a+") != nullptr;
-  const std::string native = writes ? platform::native_write_path(name, keeps) : platform::native_path(name);
-  const int results = call_replaced(L, native);
-  if (results >= 2 && lua_isnil(L, 1) && lua_type(L, 2) == LUA_TSTRING) {
-    std::string message = lua_tostring(L, 2);
+  // A read may open the name as given first while no save folder can hold a
+  // newer twin of the file.
+  const bool plain_first = !writes && platform::save_folder().empty();
+  lua_pushvalue(L, 2);  // the mode, kept for a second try
+  lua_insert(L, 1);
+  lua_remove(L, 3);     // stack: mode, name
+  std::string native = writes        ? platform::native_write_path(name, keeps)
+                       : plain_first ? platform::plain_native_path(name)
+                                     : platform::native_path(name);
+  auto open = [&] {
+    lua_settop(L, 1);
+    lua_pushvalue(L, kReplaced);
+    lua_pushlstring(L, native.data(), native.size());
+    lua_pushvalue(L, 1);
+    lua_call(L, 2, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+  };
+  int results = open();
+  if (plain_first && lua_isnil(L, 2)) {
+    std::string twin = platform::native_path(name);
+    if (twin != native) {
+      native = std::move(twin);
+      results = open();
+    }
+  }
+  if (results >= 2 && lua_isnil(L, 2) && lua_type(L, 3) == LUA_TSTRING) {
+    std::string message = lua_tostring(L, 3);
     if (message.compare(0, native.size(), native) == 0) {
       message.replace(0, native.size(), name);
       lua_pushlstring(L, message.data(), message.size());
-      lua_replace(L, 2);
+      lua_replace(L, 3);
     }
   }
   return results;

@@ -9,12 +9,17 @@ constexpr std::string_view kGlobals[] = {
     "键", "KEY", "图片尺寸", "画图", "画图区域", "画线", "画矩形", "画圆", "帧计时器", "退出",
 };
 
-// The name in "global 'NAME'", or empty.
+// The name in "global 'NAME'" (or its translation "全局 'NAME'"), or empty.
 std::string_view global_named(std::string_view message) {
-  constexpr std::string_view kGlobal = "global '";
-  size_t start = message.find(kGlobal);
-  if (start == std::string_view::npos) return {};
-  start += kGlobal.size();
+  static const std::string kTranslated = platform::utf8_to_gbk("全局 '");
+  size_t start = message.find("global '");
+  if (start != std::string_view::npos) {
+    start += std::string_view("global '").size();
+  } else if ((start = message.find(kTranslated)) != std::string_view::npos) {
+    start += kTranslated.size();
+  } else {
+    return {};
+  }
   const size_t end = message.find('\'', start);
   return end == std::string_view::npos ? std::string_view{} : message.substr(start, end - start);
 }

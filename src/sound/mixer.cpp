@@ -28,6 +28,7 @@ uint32_t Mixer::create_stream(std::unique_ptr<platform::SoundDecoder> decoder) {
       decoder->rate() > kMaxRate || decoder->frames() <= 0)
     return 0;
   auto stream = std::make_unique<Stream>(std::move(decoder), rate_);
+  stream->prime();  // outside the lock: the output's callback never decodes a new stream's first chunk
   std::lock_guard<std::mutex> lock(mutex_);
   uint32_t handle = next_handle();
   streams_.emplace(handle, std::move(stream));

@@ -13,7 +13,7 @@ namespace vx::sound {
 
 class SoundSystem {
  public:
-  static constexpr int kBufferFrames = 1024;  // 23 ms at 44100 Hz
+  static constexpr int kBufferFrames = 512;  // 11.6 ms at 44100 Hz
   static constexpr int kMaxRate = 384000;
 
   SoundSystem();

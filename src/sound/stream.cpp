@@ -27,8 +27,13 @@ Stream::~Stream() = default;
 
 bool Stream::play(bool restart) {
   if ((restart || ended_) && !seek(0)) return false;
+  prime();
   state_ = ChannelState::playing;
   return true;
+}
+
+void Stream::prime() {
+  if (chunk_frames_ == 0 && !at_end_) refill();
 }
 
 bool Stream::pause() {
@@ -77,7 +82,8 @@ void Stream::render(float* mix, float* scratch, int frames) {
       finish();
       break;
     } else {
-      done += resample(scratch + 2 * done, frames - done);
+      done += rate_ == output_rate_ ? copy_same_rate(scratch + 2 * done, frames - done)
+                                    : resample(scratch + 2 * done, frames - done);
     }
   }
   if (state_ == ChannelState::playing) {
@@ -126,6 +132,25 @@ int Stream::resample(float* out, int frames) {
   }
   cursor_ = i;
   cursor_part_ = part;
+  return n;
+}
+
+// resample at the output's own rate: every frame as it is, in stereo.
+int Stream::copy_same_rate(float* out, int frames) {
+  const int channels = channels_;
+  // resample stops before the chunk's last frame unless the data ends there.
+  const int end = at_end_ ? chunk_frames_ : chunk_frames_ - 1;
+  const int n = std::max(0, std::min(frames, end - cursor_));
+  const float* a = chunk_.data() + static_cast<size_t>(cursor_) * channels;
+  if (channels == 2) {
+    std::copy(a, a + 2 * n, out);
+  } else {
+    for (int k = 0; k < n; ++k, a += channels) {
+      out[2 * k] = a[0];
+      out[2 * k + 1] = channels == 1 ? a[0] : a[1];
+    }
+  }
+  cursor_ += n;
   return n;
 }
 

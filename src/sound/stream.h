@@ -34,6 +34,10 @@ class Stream {
   // Plays from the current position; from the start when asked to restart or
   // when the stream has played to its end.
   bool play(bool restart);
+  // Decodes the first chunk ahead of the first render, when there is none
+  // yet (a new stream, or one moved to another place): the work of starting
+  // to play is then done where play is called, not in the output's callback.
+  void prime();
   bool pause();  // false unless playing
   void stop();   // keeps the position
   // Moves to a frame in 0..length; false beyond it or when the decoder fails.
@@ -72,6 +76,7 @@ class Stream {
   };
 
   int resample(float* out, int frames);
+  int copy_same_rate(float* out, int frames);
   void refill();
   int64_t decode(float* out);
   int64_t index_of(int chunk_frame) const;

@@ -119,7 +119,9 @@ def test_gc64_bytecode_behind_require_names_the_fix(tmp_path):
 def test_vxtool_compile_writes_what_the_32bit_luajit_writes(tmp_path, variant, flags):
     out = tmp_path / "out"
     for part in ("game", "lib"):
-        result = vxtool("compile", FIXTURES / "source" / part, "-o", out / part, *flags)
+        # The sources are kept as UTF-8 here; a line as short as Libdofile("形状")
+        # reads as GBK too, so the reading is named.
+        result = vxtool("compile", FIXTURES / "source" / part, "-o", out / part, "--encoding", "utf8", *flags)
         assert b"compiled" in result.stdout
     for expected in sorted((FIXTURES / variant).rglob("*.lua")):
         rel = expected.relative_to(FIXTURES / variant)
@@ -150,9 +152,9 @@ def test_vxtool_compile_single_file_errors_and_refused_outputs(tmp_path):
 
 def test_bundle_bytecode_compiles_game_and_libraries(tmp_path):
     exe = tmp_path / "dist" / "game"
-    failing = write_game(tmp_path / "开关", FAILING)
+    failing = write_game(tmp_path / "开关", {"Lib_Main_.lua": FAILING["Lib_Main_.lua"].encode("utf-8")})
     vxtool("bundle", FIXTURES / "source" / "game", "-o", exe, "--lib", FIXTURES / "source" / "lib",
-           "--lib", failing, "--bytecode", "-g")
+           "--lib", failing, "--bytecode", "-g", "--encoding", "utf8")
     vxtool("extract", exe, "-o", tmp_path / "x")
     for chunk in (tmp_path / "x").rglob("*.lua"):
         assert chunk.read_bytes()[:3] == b"\x1bLJ", chunk

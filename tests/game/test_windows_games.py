@@ -2,6 +2,7 @@
 Windows program (here a small PE image with a game appended, as the maker's
 editor writes it) from that program's folder, and `vxtool convert` turns it
 into a Linux build with a launcher and the program's icon."""
+import ctypes
 import os
 import struct
 import subprocess
@@ -167,6 +168,12 @@ def test_convert_writes_a_linux_build_with_launcher_and_icon(tmp_path):
     assert os.access(out, os.X_OK)
     assert sorted(str(p.relative_to(out.parent)) for p in out.parent.rglob("*") if p.is_file()) == [
         "libvxwin32.so", "存档/进度.sav", "游戏", "游戏.desktop", "游戏.png", "资源/说明.txt"]
+    # The compatibility library is stripped like the engine and still loads
+    # with its Windows names.
+    built = Path(VXENGINE).parent / "libvxwin32.so"
+    copied = out.parent / "libvxwin32.so"
+    assert copied.stat().st_size < built.stat().st_size
+    assert hasattr(ctypes.CDLL(str(copied)), "GetTickCount")
     # Started directly, it gets the command line the system gives it.
     played = subprocess.run([out, "x"], capture_output=True, env={**os.environ, **RAW_GBK_OUTPUT, "VX_NONINTERACTIVE": "1"})
     assert played.returncode == 7

@@ -90,6 +90,15 @@ TEST(CompressedBlock, RoundTripAndEveryRejection) {
   std::string damaged = block;
   damaged[20] ^= 0x55;
   EXPECT_EQ(vx::format::decompress(damaged), "");
+
+  // A result of several of the inflate's steps, and the same limits on it.
+  std::string big(400000, 'y');
+  for (size_t i = 0; i < big.size(); i += 5) big[i] = static_cast<char>(i * 31);
+  block = vx::format::compress(big);
+  EXPECT_EQ(vx::format::decompress(block), big);
+  EXPECT_EQ(vx::format::decompress(with_size(200000)), big);  // exactly twice
+  EXPECT_EQ(vx::format::decompress(with_size(199999)), "");
+  EXPECT_EQ(vx::format::decompress(with_size(1000000)), big);  // a stored size larger than the data
 }
 
 TEST(Bundle, MarkersPiecesAndChunks) {

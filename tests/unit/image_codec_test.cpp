@@ -414,3 +414,63 @@ TEST(ImageCodec, JpegAndPngDecodesWriteEveryByte) {
   }
   EXPECT_GT(checked, 100);
 }
+
+namespace {
+
+std::string from_hex(std::string_view hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  return bytes;
+}
+
+}  // namespace
+
+// The smallest files of two conformance cases the decoders once got wrong,
+// each next to its sound twin.
+TEST(ImageCodec, ConformanceCases) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> pixels;  // empty: the file must be refused
+  };
+  const std::string png_head = "89504e470d0a1a0a0000000d49484452000000010000000108000000003a7e9b55"
+                               "0000000a49444154789c63680000008200817";
+  const std::string png_tail = "0000000049454e44ae426082";
+  const std::string gif_head = "47494638396104000100800000ff00000000ff2c000000000400010000";
+  const Case cases[] = {
+      // 1 x 1 grey 128; the IDAT chunk's CRC is 77cd72b6, or that with its last bit flipped.
+      {"PNG, IDAT CRC right", {0xFF808080u}},
+      {"PNG, IDAT CRC wrong", {}},
+      // 4 x 1, two colours, LZW minimum code size 11: every code has 12 bits
+      // (clear 2048, 0, 1, the table's first entry 2050 = "0 1", end 2049).
+      {"GIF, minimum code size 11", {0xFFFF0000u, 0xFF0000FFu, 0xFFFF0000u, 0xFF0000FFu}},
+      // An end code in place of entry 2050: too few pixels.
+      {"GIF, minimum code size 11, ends early", {}},
+      // Code 2052 while the table ends at 2050 (2051 would be the next entry).
+      {"GIF, minimum code size 11, undefined code", {}},
+      // Minimum code size 12 leaves no room for the table: refused.
+      {"GIF, minimum code size 12", {}},
+  };
+  const std::string files[] = {
+      png_head + "7cd72b6" + png_tail,
+      png_head + "7cd72b7" + png_tail,
+      gif_head + "0b080008000120800108003b",
+      gif_head + "0b06000800011080003b",
+      gif_head + "0b080008000140800108003b",
+      gif_head + "0c080008000120800108003b",
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string bytes = from_hex(files[i]);
+    auto image = platform::decode_argb(bytes);
+    if (cases[i].pixels.empty()) {
+      EXPECT_FALSE(image) << cases[i].what;
+      continue;
+    }
+    ASSERT_TRUE(image) << cases[i].what;
+    expect_pixels(cases[i].pixels, image->pixels, 0, cases[i].what);
+    // The texture loader's path: RGBA bytes, bottom-up rows.
+    const size_t size = cases[i].pixels.size() * 4;
+    std::vector<uint8_t> rgba(size);
+    EXPECT_TRUE(platform::decode_image(bytes, image->info, {rgba.data(), size / image->info.height, 4, true, true}))
+        << cases[i].what;
+  }
+}

@@ -300,5 +300,50 @@ TEST(EventTranslation, KeyWentDownIsClearedByItsQuery) {
   EXPECT_FALSE(t.take_went_down(256));
 }
 
+// The held-key table follows the events: each step is an event, then the
+// codes that must be held and those that must not.
+TEST(EventTranslation, HeldKeysFollowTheEvents) {
+  struct Step {
+    SDL_Event event;
+    std::vector<int> held, up;
+  };
+  using namespace platform::vk;
+  const Step steps[] = {
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, kNum), {'A'}, {'B', kShift}},
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, kNum, true), {'A'}, {}},  // auto-repeat
+      {key_event(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, kNum), {}, {'A'}},
+      // Both Shift keys: the generic code stays held until the second comes up.
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, kNum), {kShift, kLShift}, {kRShift}},
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, kNum), {kShift, kLShift, kRShift}, {}},
+      {key_event(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, kNum), {kShift, kRShift}, {kLShift}},
+      {key_event(SDL_KEYUP, SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, kNum), {}, {kShift, kRShift}},
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_RCTRL, SDLK_RCTRL, kNum), {kControl, kRControl}, {kLControl}},
+      {key_event(SDL_KEYUP, SDL_SCANCODE_RCTRL, SDLK_RCTRL, kNum), {}, {kControl, kRControl}},
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, kNum), {kMenu, kLMenu}, {kRMenu}},
+      {key_event(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT, kNum), {}, {kMenu, kLMenu}},
+      // Return and keypad Enter share a code.
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, kNum), {kReturn}, {}},
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNum), {kReturn}, {}},
+      {key_event(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN, kNum), {kReturn}, {}},
+      {key_event(SDL_KEYUP, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNum), {}, {kReturn}},
+      // Keypad 8 goes down as Up with Num Lock off and comes up as Up after Num Lock came on.
+      {key_event(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8, 0), {kUp}, {0x68}},
+      {key_event(SDL_KEYUP, SDL_SCANCODE_KP_8, SDLK_KP_8, kNum), {}, {kUp, 0x68}},
+      // A key-up never seen going down changes nothing.
+      {key_event(SDL_KEYUP, SDL_SCANCODE_C, SDLK_c, kNum), {}, {'C'}},
+      {button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 5, 5), {kLButton}, {kRButton, kMButton}},
+      {button_event(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X2, 1, 5, 5), {kLButton, kXButton2}, {kXButton1}},
+      {button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 5, 5), {kXButton2}, {kLButton}},
+      {button_event(SDL_MOUSEBUTTONUP, SDL_BUTTON_X2, 1, 5, 5), {}, {kXButton2}},
+  };
+  platform::EventTranslator t;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    translate(t, steps[i].event);
+    for (int code : steps[i].held) EXPECT_TRUE(t.held(code)) << "step " << i << " code " << code;
+    for (int code : steps[i].up) EXPECT_FALSE(t.held(code)) << "step " << i << " code " << code;
+  }
+  for (int code : {-1, 0, 256, 1000}) EXPECT_FALSE(t.held(code)) << code;
+}
+
 }  // namespace
 }  // namespace vx

@@ -54,4 +54,26 @@ TEST_F(ScriptLuaFilePathsTest, RequireSearchesEveryTemplateOfPackagePath) {
   EXPECT_EQ(eval("select(2, pcall(require, 'anything'))"), "'package.path' must be a string");
 }
 
+// io.open reads the name as given first and looks for a case twin only when
+// that fails; writing modes take the twin first, so they replace it.
+TEST_F(ScriptLuaFilePathsTest, OpenFindsCaseTwinsForReadingAndWriting) {
+  folder.write("Data/Save.txt", "saved");
+  folder.write("exact.txt", "exact");
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"io.open('exact.txt'):read('*a')", "exact"},
+      {"io.open('exact.txt', 'rb'):read('*a')", "exact"},
+      {"io.open('EXACT.TXT'):read('*a')", "exact"},
+      {"io.open('data\\\\save.txt', nil):read('*a')", "saved"},
+      {"io.open('DATA/SAVE.TXT', 'r+'):read('*a')", "saved"},
+      {"select(2, io.open('data\\\\none.txt'))", "data\\none.txt: No such file or directory"},
+      {"select(3, io.open('data\\\\none.txt'))", "2"},
+  };
+  for (const auto& [expression, expected] : cases) EXPECT_EQ(eval(expression), expected) << expression;
+  run("local f = io.open('data/SAVE.TXT', 'w') f:write('new') f:close()");
+  EXPECT_EQ(eval("io.open('Data/Save.txt'):read('*a')"), "new");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "data"));
+  run("local f = io.open('Data/fresh.txt', 'w') f:write('made') f:close()");
+  EXPECT_EQ(eval("io.open('data/FRESH.txt'):read('*a')"), "made");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/encoding.h"
+#include "platform/sound_decoder.h"
 #include "sound/mixer.h"
 #include "sound_fixture.h"
 
@@ -82,6 +83,37 @@ TEST(SoundStream, ResamplesToTheOutputRateAndMapsChannels) {
   out = render(mixer, 1000);
   EXPECT_NEAR(out[1000], 0.25f, 1e-3);
   EXPECT_NEAR(out[1001], -0.5f, 1e-3);
+}
+
+// At the output's own rate every frame plays as decoded, across chunk
+// boundaries and uneven render sizes, up to the last frame, then silence.
+TEST(SoundStream, SameRateStreamsPlayTheirFramesUnchanged) {
+  for (int channels : {1, 2, 3}) {
+    SCOPED_TRACE(channels);
+    const int frames = 5000;
+    const std::string path = write_sound("same" + std::to_string(channels) + ".wav", kWav16, kRate, channels, frames,
+                                         [](int i, int c) { return static_cast<float>((i * 7 + c * 1000) % 3000) / 4000.0f - 0.3f; });
+    auto decoder = vx::platform::SoundDecoder::from_file(path);
+    ASSERT_TRUE(decoder);
+    std::vector<float> decoded(static_cast<size_t>(frames) * channels);
+    ASSERT_EQ(decoder->read(decoded.data(), frames), frames);
+
+    Mixer mixer(kRate);
+    uint32_t h = mixer.create_stream_file(path);
+    ASSERT_TRUE(mixer.play(h, false));
+    std::vector<float> out;
+    for (int size : {700, 1, 1023, 1024, 2000, 1000}) {
+      std::vector<float> part = render(mixer, size);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    for (int i = 0; i < frames; ++i) {
+      const float* frame = &decoded[static_cast<size_t>(i) * channels];
+      ASSERT_EQ(out[2 * i], frame[0]) << "frame " << i;
+      ASSERT_EQ(out[2 * i + 1], channels == 1 ? frame[0] : frame[1]) << "frame " << i;
+    }
+    for (size_t i = 2 * frames; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "after the end, value " << i;
+    EXPECT_EQ(mixer.state(h), ChannelState::stopped);
+  }
 }
 
 TEST(SoundStream, LoopsUntilTheLoopFlagIsCleared) {

@@ -2,6 +2,7 @@
 // library, on real files in a fresh folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -224,6 +225,37 @@ TEST(UtilPlatformFiles, FileNamesRoundTripThroughTheSystem) {
   EXPECT_EQ(vx::platform::native_name_to_gbk("中文.lua"), gbk("中文.lua"));
   EXPECT_EQ(vx::platform::native_name_to_gbk("caf\xE9"), "caf\xF9\xCA");
   EXPECT_NE(vx::platform::gbk_to_native_name("\x81.lua"), vx::platform::gbk_to_native_name("\xFF.lua"));
+}
+
+// The case walk keeps each folder's listing while the folder is unchanged;
+// a file added, removed or renamed since must be seen at once. The folders
+// are dated back so that their listings are kept.
+TEST(UtilPlatformFiles, CaseWalkSeesEveryChangeOfAFolder) {
+  TempFolder folder;
+  folder.write("Saves/Slot1.sav", "one");
+  auto date_back = [&](const char* dir) {
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir, old, 0), 0);
+  };
+  date_back(".");
+  date_back("Saves");
+  using vx::platform::native_path;
+  EXPECT_EQ(native_path("saves\\SLOT1.SAV"), "Saves/Slot1.sav");
+  EXPECT_EQ(native_path("saves\\slot2.sav"), "Saves/slot2.sav");  // kept as given: no twin yet
+  folder.write("Saves/SLOT2.sav", "two");
+  EXPECT_EQ(native_path("saves\\slot2.sav"), "Saves/SLOT2.sav");
+  date_back("Saves");
+  EXPECT_EQ(native_path("saves\\slot2.sav"), "Saves/SLOT2.sav");
+  std::filesystem::rename("Saves/SLOT2.sav", "Saves/Slot2.SAV");
+  EXPECT_EQ(native_path("saves\\slot2.sav"), "Saves/Slot2.SAV");
+  std::filesystem::remove("Saves/Slot2.SAV");
+  date_back("Saves");
+  EXPECT_EQ(native_path("saves\\slot2.sav"), "Saves/slot2.sav");
+  // A folder replaced by another of the same name and date is another inode.
+  std::filesystem::rename("Saves", "Old");
+  folder.write("Saves/SLOT1.SAV", "new");
+  date_back("Saves");
+  EXPECT_EQ(native_path("saves\\slot1.sav"), "Saves/SLOT1.SAV");
 }
 
 }  // namespace

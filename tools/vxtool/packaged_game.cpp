@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/directory.h"
+#include "platform/executable_image.h"
 
 namespace vxtool {
 
@@ -19,7 +20,9 @@ std::optional<fs::path> copy_compat_library(const fs::path& engine, const fs::pa
   const fs::path copy = out_dir / library.filename();
   if (fs::exists(copy) && fs::equivalent(library, copy)) return copy;
   fs::create_directories(out_dir);
-  if (!vx::platform::copy_native_file(library.string(), copy.string())) throw ToolError("cannot write " + copy.string());
+  // Stripped like the engine: a player's copy needs only the loadable code.
+  write_bytes(copy, vx::platform::strip_executable(read_bytes(library)));
+  chmod(copy.c_str(), 0755);
   return copy;
 }
 

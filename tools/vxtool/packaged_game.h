@@ -15,8 +15,8 @@ void write_packaged_game(std::string_view engine, const fs::path& output, std::s
 
 // Copies the engine's Windows compatibility library (what scripts' ffi.load
 // of kernel32, user32 and the other Windows libraries reach) from beside
-// the engine binary into `out_dir`, where the packaged game looks for it.
-// Returns the copy's path, or nothing when the engine has none beside it.
+// the engine binary into `out_dir`, where the packaged game looks for it,
+// stripped as the engine is (strip_executable). Returns the copy's path, or nothing when the engine has none beside it.
 std::optional<fs::path> copy_compat_library(const fs::path& engine, const fs::path& out_dir);
 
 // Copies the files under `folder` that `wanted` accepts (given their path
