@@ -7,7 +7,7 @@
 #include "format/archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  vx::Archive archive;
+  vx::format::Archive archive;
   if (!archive.load(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
   for (int64_t i = 1; i <= archive.count(); ++i) {
     std::string name = archive.name_at(i);

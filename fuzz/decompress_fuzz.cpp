@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
-  vx::decompress(input);
-  if (size > 0 && (data[0] & 1)) vx::decompress(std::string("\x0D\x0F\x3E\x03", 4) + input.substr(1));
-  vx::find_bundle_block(input);
+  vx::format::decompress(input);
+  if (size > 0 && (data[0] & 1)) vx::format::decompress(std::string("\x0D\x0F\x3E\x03", 4) + input.substr(1));
+  vx::boot::find_bundle_block(input);
   return 0;
 }

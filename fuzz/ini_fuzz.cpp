@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string value = in.ConsumeRandomLengthString(16);
   const std::string text = in.ConsumeRemainingBytesAsString();
 
-  vx::ini::find_value(text, section, key);
-  const std::string written = vx::ini::set_value(text, section, key, value);
+  vx::util::ini::find_value(text, section, key);
+  const std::string written = vx::util::ini::set_value(text, section, key, value);
   if (key.empty() && written != text) __builtin_trap();  // an empty key changes nothing
-  vx::ini::find_value(written, section, key);
-  vx::ini::set_value(written, key, section, text.substr(0, 64));
+  vx::util::ini::find_value(written, section, key);
+  vx::util::ini::set_value(written, key, section, text.substr(0, 64));
   return 0;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-void check_positions(const vx::InputBox& box) {
+void check_positions(const vx::text::InputBox& box) {
   const int64_t length = static_cast<int64_t>(box.text.size());
   for (int64_t p : {box.caret, box.anchor, box.first})
     if (p < 0 || p > length) __builtin_trap();
@@ -29,8 +29,8 @@ int64_t position(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  vx::InputBox box;
-  vx::InputBoxSettings settings;
+  vx::text::InputBox box;
+  vx::text::InputBoxSettings settings;
   settings.width = 200;
   settings.height = 20;
   settings.font_size = 16;

@@ -12,16 +12,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const std::string inflated = vx::decompress(bytes);
-  vx::ScriptStore store;
+  const std::string inflated = vx::format::decompress(bytes);
+  vx::format::ScriptStore store;
   for (const std::string* block : {&bytes, &inflated}) {
-    for (std::string_view piece_bytes : vx::split_pieces(*block)) {
-      vx::Archive piece;
+    for (std::string_view piece_bytes : vx::boot::split_pieces(*block)) {
+      vx::format::Archive piece;
       if (!piece.load(piece_bytes)) continue;
       const std::string library = piece.get_text("Libname_");
       for (int64_t pos = 1; pos <= piece.count(); ++pos) {
         const std::string name = piece.name_at(pos);
-        store.add(name, vx::decode_chunk(piece.get_bytes_at(pos), vx::keys::kLibrary));
+        store.add(name, vx::boot::decode_chunk(piece.get_bytes_at(pos), vx::format::keys::kLibrary));
         store.set_note(name, library);
       }
     }

@@ -15,14 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t start = in.ConsumeIntegral<int32_t>();
   const int32_t end = in.ConsumeIntegral<int32_t>();
   const uint32_t key = in.ConsumeIntegral<uint32_t>();
-  vx::MemoryStore pack(in.ConsumeRemainingBytesAsString());
+  vx::pack::MemoryStore pack(in.ConsumeRemainingBytesAsString());
 
-  const std::string frame = vx::read_animation_frame(pack, start, end);
+  const std::string frame = vx::pack::read_animation_frame(pack, start, end);
   if (static_cast<int64_t>(frame.size()) > pack.size()) __builtin_trap();
-  vx::texture_image(frame, key);
+  vx::engine::texture_image(frame, key);
 
-  const vx::OpenedAnimationPack opened = vx::check_animation_pack(pack, "");
+  const vx::pack::OpenedAnimationPack opened = vx::pack::check_animation_pack(pack, "");
   for (int i = 0; i < opened.index.count() && i < 8; ++i)
-    vx::texture_image(vx::read_animation_frame(pack, opened.index.starts[i], opened.index.ends[i]), key);
+    vx::engine::texture_image(vx::pack::read_animation_frame(pack, opened.index.starts[i], opened.index.ends[i]), key);
   return 0;
 }

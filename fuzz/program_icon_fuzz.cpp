@@ -9,6 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (auto ico = vx::icon_of_windows_program(bytes)) vx::decode_icon(*ico);
+  if (auto ico = vx::platform::icon_of_windows_program(bytes)) vx::platform::decode_icon(*ico);
   return 0;
 }

@@ -5,6 +5,7 @@
 // sound files work as seeds as they are.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kRate = 44100;
+// Small renders: enough to run every stage of the mixer and the effect on
+// each input, without spending the run on sample arithmetic.
+constexpr int kFrames = 512;
 
 void play_through_mixer(FuzzedDataProvider& in, std::string file) {
   const int effect = in.ConsumeIntegralInRange(-1, 9);
@@ -30,14 +34,14 @@ void play_through_mixer(FuzzedDataProvider& in, std::string file) {
   mixer.set_fx(h, effect, 0);
   mixer.flags(h, vx::sound::kSampleLoop, vx::sound::kSampleLoop);
   mixer.play(h, false);
-  std::vector<float> out(2 * 4096);
-  mixer.render(out.data(), 4096);
-  std::vector<float> data(8192);
+  static std::vector<float> out(2 * kFrames);
+  mixer.render(out.data(), kFrames);
+  static std::vector<float> data(8192);
   mixer.get_data(h, request, data);
   mixer.get_data(h, vx::sound::kDataFft512, data);
   mixer.set_position(h, seek);
   mixer.set_position(h, mixer.length(h) / 2);
-  mixer.render(out.data(), 4096);
+  mixer.render(out.data(), kFrames);
   mixer.position(h);
   mixer.free_stream(h);
 }
@@ -49,7 +53,7 @@ void process_raw_samples(FuzzedDataProvider& in, const std::vector<float>& sampl
   if (auto effect = vx::sound::make_effect(in.ConsumeIntegralInRange(0, 8), kRate))
     effect->process(stereo.data(), static_cast<int>(stereo.size() / 2));
   if (auto fft = vx::sound::fft_request(in.ConsumeIntegral<uint32_t>())) {
-    std::vector<float> out(1 << 16);
+    static std::vector<float> out(1 << 16);
     vx::sound::compute_spectrum(*fft, samples, in.ConsumeIntegralInRange(1, 8), out);
   }
 }
@@ -60,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   FuzzedDataProvider raw(data, size);
   const std::string file(reinterpret_cast<const char*>(data), size);
-  std::vector<float> samples(size / sizeof(float));
+  std::vector<float> samples(std::min<size_t>(size, 4 * 8192) / sizeof(float));
   if (!samples.empty()) std::memcpy(samples.data(), data, samples.size() * sizeof(float));
   play_through_mixer(in, file);
   process_raw_samples(raw, samples);

@@ -15,7 +15,7 @@
 // fontconfig is released at exit as the engine releases it; what it kept
 // would otherwise be reported as a leak.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::atexit(vx::release_shared_libraries);
+  std::atexit(vx::platform::release_shared_libraries);
   return 0;
 }
 

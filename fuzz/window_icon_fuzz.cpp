@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const int best = vx::best_icon_entry(bytes);
-  const std::optional<vx::IconImage> icon = vx::decode_icon(bytes);
+  const int best = vx::platform::best_icon_entry(bytes);
+  const std::optional<vx::platform::IconImage> icon = vx::platform::decode_icon(bytes);
   if (icon && (best < 0 || icon->argb.size() != static_cast<size_t>(icon->width) * icon->height)) __builtin_trap();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "script/args.h"
+#include "script/debug_output.h"
 #include "script/script_host.h"
 #include "script/script_position.h"
 
@@ -60,7 +61,9 @@ int set_texture_quality(lua_State* L) {
 }
 
 int screenshot(lua_State* L) {
-  platform::write_file(arg_text(L, 1), capture_screen(arg_int(L, 2), arg_int(L, 3), arg_int(L, 4), arg_int(L, 5)));
+  const std::string path = arg_text(L, 1);
+  if (!platform::write_file(path, capture_screen(arg_int(L, 2), arg_int(L, 3), arg_int(L, 4), arg_int(L, 5))))
+    script::report_failed_write(path);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "image/image_state.h"
 #include "platform/files.h"
 #include "script/args.h"
+#include "script/debug_output.h"
 
 namespace vx::image {
 namespace {
@@ -37,7 +38,8 @@ int create_from_screen(lua_State* L) {
 }
 
 int save_to_file(lua_State* L) {
-  if (Bitmap* b = image_at(L, 1)) platform::write_file(arg_text(L, 2), b->encode_own());
+  Bitmap* b = image_at(L, 1);
+  if (b && !platform::write_file(arg_text(L, 2), b->encode_own())) script::report_failed_write(arg_text(L, 2));
   return 0;
 }
 

@@ -113,20 +113,22 @@ std::string PackFile::entry_name(int64_t position) const {
   return e ? e->name : std::string();
 }
 
-void PackFile::save() {
-  if (!store_) return;
+bool PackFile::save() {
+  if (!store_) return true;
   std::string tail = pending_ + format::container_index_and_trailer(entries_, size());
 
   if (path_.empty()) {  // a pack in memory
-    if (store_->append(tail)) pending_.clear();
-    return;
+    if (!store_->append(tail)) return false;
+    pending_.clear();
+    return true;
   }
   std::string pack = store_->read(0, store_->size()) + tail;
-  if (!platform::replace_native_file(platform::native_path(path_), pack)) return;
+  if (!platform::replace_native_file(platform::native_path(path_), pack)) return false;
   platform::FileHandle saved;
   if (saved.open(path_, platform::FileHandle::Access::read)) store_ = std::make_unique<FileStore>(std::move(saved));
   else store_ = std::make_unique<MemoryStore>(std::move(pack));
   pending_.clear();
+  return true;
 }
 
 void PackFile::close() {

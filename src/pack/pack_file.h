@@ -85,7 +85,8 @@ class PackFile {
   // Appends the index of the entry list and a trailer that locates it. A
   // file is replaced as a whole; when that fails it keeps its last saved
   // pack and the entries added since stay waiting for the next save.
-  void save();
+  bool save();  // false when the file could not be written
+  const std::string& path() const { return path_; }
   // Closes the file and empties the entry list; entries added since the last
   // save are dropped.
   void close();

@@ -6,6 +6,7 @@
 #include "pack/families.h"
 #include "pack/pack_state.h"
 #include "script/args.h"
+#include "script/debug_output.h"
 
 namespace vx::pack {
 namespace {
@@ -60,7 +61,8 @@ int there_exist_pack(lua_State* L) {
 }
 
 int save_pack(lua_State* L) {
-  if (PackFile* pack = pack_arg(L)) pack->save();
+  PackFile* pack = pack_arg(L);
+  if (pack && !pack->save()) script::report_failed_write(pack->path());
   return 0;
 }
 

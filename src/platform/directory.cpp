@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace vx::platform {
@@ -23,30 +26,85 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates a new, empty file beside `path` with a name nobody uses; -1 on failure.
-int create_temporary_beside(const std::string& path, std::string& temp_path) {
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// "<path>.tmp<pid>_<n>", a new n each time.
+std::string temporary_name(const std::string& path) {
   static unsigned counter = 0;
+  return path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+}
+
+// Removes what writers of `path` that died (kill -9, a crash) left beside
+// it: "<name>.tmp<pid>_<n>" of a process that no longer runs.
+void remove_stale_temporaries(const std::string& path) {
+  const std::string folder = folder_of(path);
+  const size_t slash = path.rfind('/');
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (!name.starts_with(prefix)) continue;
+    std::string_view rest = name.substr(prefix.size());
+    size_t cut = rest.find('_');
+    if (cut == 0 || cut == std::string_view::npos || rest.find_first_not_of("0123456789_") != std::string_view::npos) continue;
+    const long pid = std::strtol(std::string(rest.substr(0, cut)).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
+}
+
+// An unnamed file in the folder of `path` (it vanishes with the process if
+// it is never linked in), or a new file beside `path` with a name nobody
+// uses where the file system has no unnamed files. -1 on failure.
+int create_temporary_beside(const std::string& path, std::string& temp_path, bool& unnamed) {
+  int fd = open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  unnamed = fd >= 0;
+  if (unnamed) {
+    temp_path.clear();
+    return fd;
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_path = path + ".tmp" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-    int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temp_path = temporary_name(path);
+    fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
+// Gives the unnamed file `fd` a name beside `path` that nobody uses.
+bool link_beside(int fd, const std::string& path, std::string& temp_path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_path = temporary_name(path);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 // Fills a temporary file through `fill` and renames it over `path`. `mode`,
-// when given, becomes the new file's permissions.
+// when given, becomes the new file's permissions. The temporary has no name
+// until it is complete, so a writer killed while filling it leaves nothing
+// behind; what older or other writers left is removed first.
 bool replace_through(const std::string& path, std::optional<mode_t> mode,
                      const std::function<bool(int)>& fill) {
+  remove_stale_temporaries(path);
   std::string temp;
-  int fd = create_temporary_beside(path, temp);
+  bool unnamed = false;
+  int fd = create_temporary_beside(path, temp, unnamed);
   if (fd < 0) return false;
   // The data reaches the disk before the rename makes it the file, so even a
   // crash of the system leaves the old or the new content.
   bool ok = (!mode || fchmod(fd, *mode) == 0) && fill(fd) && fdatasync(fd) == 0;
+  if (ok && unnamed) ok = link_beside(fd, path, temp);
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
+  if (!ok && !temp.empty()) unlink(temp.c_str());
   return ok;
 }
 

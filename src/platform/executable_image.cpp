@@ -18,14 +18,19 @@ std::optional<Elf64_Ehdr> elf_header(std::string_view file) {
 }
 
 // The end of the program header table and of every segment's file
-// contents; 0 when any lies outside the file.
-unsigned long long segments_end(std::string_view file, const Elf64_Ehdr& header) {
+// contents; 0 when any lies outside the file or the table overlaps the
+// file header. `loadable`, when given, tells whether a segment is loaded.
+unsigned long long segments_end(std::string_view file, const Elf64_Ehdr& header, bool* loadable = nullptr) {
+  if (header.e_phnum > 0 && (header.e_phentsize < sizeof(Elf64_Phdr) || header.e_phoff < sizeof(Elf64_Ehdr))) return 0;
   unsigned long long end = header.e_phoff + static_cast<unsigned long long>(header.e_phnum) * header.e_phentsize;
-  if (end > file.size() || (header.e_phnum > 0 && header.e_phentsize < sizeof(Elf64_Phdr))) return 0;
+  if (end > file.size()) return 0;
+  end = std::max<unsigned long long>(end, sizeof(Elf64_Ehdr));
   for (unsigned i = 0; i < header.e_phnum; ++i) {
     Elf64_Phdr segment;
     std::memcpy(&segment, file.data() + header.e_phoff + static_cast<size_t>(i) * header.e_phentsize, sizeof segment);
+    if (segment.p_offset > file.size() || segment.p_filesz > file.size()) return 0;
     end = std::max<unsigned long long>(end, segment.p_offset + segment.p_filesz);
+    if (loadable && segment.p_type == PT_LOAD) *loadable = true;
   }
   return end <= file.size() ? end : 0;
 }
@@ -42,10 +47,17 @@ size_t executable_image_size(std::string_view file) {
   return static_cast<size_t>(std::max(sections, segments));
 }
 
+bool is_executable(std::string_view file) {
+  std::optional<Elf64_Ehdr> header = elf_header(file);
+  if (!header || (header->e_type != ET_EXEC && header->e_type != ET_DYN)) return false;
+  bool loadable = false;
+  return segments_end(file, *header, &loadable) != 0 && loadable;
+}
+
 std::string strip_executable(std::string_view file) {
   std::optional<Elf64_Ehdr> header = elf_header(file);
   const unsigned long long end = header ? segments_end(file, *header) : 0;
-  if (end == 0) return std::string(file);
+  if (end < sizeof(Elf64_Ehdr)) return std::string(file);
   std::string stripped(file.substr(0, static_cast<size_t>(end)));
   Elf64_Ehdr cleared = *header;
   cleared.e_shoff = 0;

@@ -12,6 +12,10 @@ namespace vx::platform {
 // or the headers point outside it.
 size_t executable_image_size(std::string_view file);
 
+// True for a 64-bit ELF program or shared object whose program headers and
+// segments lie inside the file and that loads at least one segment.
+bool is_executable(std::string_view file);
+
 // The executable without what only debuggers and linkers read (debug
 // information, symbol tables, section headers): the file up to the end of
 // its last segment, with the section header fields cleared. It runs as the

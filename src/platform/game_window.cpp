@@ -12,6 +12,7 @@
 #include "platform/display_loss.h"
 #include "platform/encoding.h"
 #include "platform/icon_file.h"
+#include "platform/x_errors.h"
 
 namespace vx::platform {
 namespace {
@@ -55,6 +56,14 @@ void set_context_attributes() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+// The largest client side a window can be made: SDL refuses to create
+// larger ones, and X cannot hold sizes from 65,536 on.
+constexpr int kMaxClientSide = 16384;
+
+int client_side(int outer, int border_total) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{outer} - border_total, 1, kMaxClientSide));
+}
+
 struct Borders {
   int top = 0, left = 0, bottom = 0, right = 0;
 };
@@ -81,6 +90,7 @@ WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, i
   set_window_hints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return WindowFailure::window;
   end_process_when_display_lost();
+  keep_running_on_x_errors();  // after SDL's video start, which installs its own
   if (SDL_GL_LoadLibrary(nullptr) != 0) return WindowFailure::device_context;
   set_context_attributes();
 
@@ -165,7 +175,7 @@ ScreenRect GameWindow::outer_rect() const {
 void GameWindow::move_outer(int x, int y, int width, int height) {
   if (!window_) return;
   const Borders b = borders_of(window_);
-  SDL_SetWindowSize(window_, std::max(width - b.left - b.right, 1), std::max(height - b.top - b.bottom, 1));
+  SDL_SetWindowSize(window_, client_side(width, b.left + b.right), client_side(height, b.top + b.bottom));
   SDL_SetWindowPosition(window_, x + b.left, y + b.top);
 }
 

@@ -8,6 +8,17 @@
 #include "platform/message_box_window.h"
 
 namespace vx::platform {
+namespace {
+
+MessageBoxAnswer cautious_answer(const std::vector<MessageBoxAnswer>& answers) {
+  for (MessageBoxAnswer wanted : {MessageBoxAnswer::cancel, MessageBoxAnswer::no}) {
+    for (MessageBoxAnswer a : answers)
+      if (a == wanted) return a;
+  }
+  return answers.front();
+}
+
+}  // namespace
 
 bool message_boxes_are_silent() {
   const char* setting = std::getenv("VX_NONINTERACTIVE");
@@ -23,7 +34,9 @@ MessageBoxAnswer message_box(std::string_view gbk_text, std::string_view gbk_tit
   std::fflush(stderr);
   const std::vector<MessageBoxAnswer> answers = button_answers(buttons);
   if (message_boxes_are_silent()) return answers.front();
-  return run_message_box_window(gbk_text, gbk_title, answers, icon).value_or(answers.front());
+  // A box that could not be shown answers its cautious choice: Cancel or
+  // No where it has one, never a Yes nobody gave.
+  return run_message_box_window(gbk_text, gbk_title, answers, icon).value_or(cautious_answer(answers));
 }
 
 void error_box(std::string_view gbk_text, std::string_view gbk_title) {

@@ -4,9 +4,11 @@
 // manager. Enter and Space press the focused button (the first one at the
 // start), Esc and the close button answer Cancel (or the last button when
 // there is no Cancel); Left, Right and Tab move the focus. The text is
-// always written to standard error too. With VX_NONINTERACTIVE set (to
-// anything but "0"), or without a display, nothing is shown and the call
-// returns at once with the answer Enter would give.
+// always written to standard error too; a long text is cut to what the box
+// can show. With VX_NONINTERACTIVE set (to anything but "0"), or without a
+// display, nothing is shown and the call returns at once with the answer
+// Enter would give; a box that cannot be shown answers Cancel or No where
+// it has one.
 #pragma once
 #include <string_view>
 

@@ -21,6 +21,10 @@ constexpr int kTextEm = 16;
 constexpr int kIconSize = 32;
 constexpr int kMaxTextWidth = 520;
 constexpr int kMinWidth = 220;
+// A box shows at most this many lines of text; a longer text is cut, its
+// last shown line saying so. Only the start of a long text is laid out.
+constexpr size_t kMaxLines = 40;
+constexpr size_t kMaxLaidOutBytes = 16384;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 10;
@@ -128,11 +132,16 @@ Layout lay_out(Font& font, std::string_view gbk_text, size_t button_count, bool 
     return c.empty() ? 0 : font.glyph(c[0]).advance;
   };
   int widest = 0;
-  for (const std::string& line : wrap_gbk_lines(gbk_text, kMaxTextWidth, char_width)) {
+  const std::string_view shown = gbk_text.substr(0, whole_gbk_characters(gbk_text.substr(0, kMaxLaidOutBytes)));
+  for (const std::string& line : wrap_gbk_lines(shown, kMaxTextWidth, char_width)) {
     l.lines.push_back(gbk_to_utf32(line));
     widest = std::max(widest, text_width(font, l.lines.back()));
   }
   while (l.lines.size() > 1 && l.lines.back().empty()) l.lines.pop_back();
+  if (l.lines.size() > kMaxLines || shown.size() < gbk_text.size()) {
+    l.lines.resize(std::min(l.lines.size(), kMaxLines - 1));
+    l.lines.push_back(U"\u2026");  // the rest is on standard error
+  }
   l.line_height = std::max(1, static_cast<int>(std::ceil(font.metrics().line_spacing)));
   l.text_x = kPadding + (has_icon ? kIconSize + 12 : 0);
   const int buttons_width = static_cast<int>(button_count) * (kButtonWidth + kButtonGap) - kButtonGap;

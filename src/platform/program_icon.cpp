@@ -1,6 +1,8 @@
 #include "platform/program_icon.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "platform/little_endian.h"
@@ -97,7 +99,31 @@ class Resources {
     if (!names) return std::nullopt;
     auto languages = subdirectory(*names, id);
     if (!languages) return std::nullopt;
-    auto entry = entry_target(*languages, std::nullopt);
+    return data_of(*languages);
+  }
+
+  // Every resource of `type` with a numeric name, by name, read in one pass
+  // over its directory.
+  std::map<uint32_t, std::string_view> all_numbered(uint32_t type) const {
+    std::map<uint32_t, std::string_view> found;
+    auto names = subdirectory(0, type);
+    if (!names) return found;
+    auto named = file().u16(root_ + *names + 12), numbered = file().u16(root_ + *names + 14);
+    if (!named || !numbered) return found;
+    for (uint32_t i = 0; i < *named + *numbered; ++i) {
+      uint64_t at = root_ + *names + 16 + 8 * uint64_t{i};
+      auto name = file().u32(at), target = file().u32(at + 4);
+      if (!name || !target) break;
+      if ((*name & kSubdirectory) || !(*target & kSubdirectory) || found.count(*name)) continue;
+      if (auto data = data_of(*target & ~kSubdirectory)) found.emplace(*name, *data);
+    }
+    return found;
+  }
+
+ private:
+  // The data of the first entry of a language directory.
+  std::optional<std::string_view> data_of(uint64_t languages) const {
+    auto entry = entry_target(languages, std::nullopt);
     if (!entry || (*entry & kSubdirectory)) return std::nullopt;
     auto address = file().u32(root_ + *entry), size = file().u32(root_ + *entry + 4);
     if (!address || !size) return std::nullopt;
@@ -106,7 +132,6 @@ class Resources {
     return file().bytes.substr(*offset, *size);
   }
 
- private:
   static constexpr uint32_t kSubdirectory = 0x80000000u;  // in an entry's target; in its name: a text name
 
   Resources(Image image, uint64_t root) : image_(std::move(image)), root_(root) {}
@@ -154,20 +179,25 @@ std::optional<std::string> icon_of_windows_program(std::string_view pe_file) {
   if (!resources) return std::nullopt;
   auto group = resources->find(kIconGroupType, std::nullopt);
   if (!group) return std::nullopt;
+  const std::map<uint32_t, std::string_view> icons = resources->all_numbered(kIconType);
 
   // The group is an .ico directory whose records end in the icon's
   // resource id instead of a file offset: 6 bytes of header, 14 a record.
   Reader records{*group};
   auto count = records.u16(4);
   if (!count) return std::nullopt;
+  // Each icon is taken once, so the result never outgrows the file
+  // however many records name the same icon.
   std::string directory, images;
+  std::set<uint32_t> taken;
   uint32_t found = 0;
   for (uint32_t i = 0; i < *count; ++i) {
     const uint64_t at = 6 + 14 * uint64_t{i};
     auto id = records.u16(at + 12);
     if (!id) break;
-    auto image = resources->find(kIconType, *id);
-    if (!image) continue;
+    auto icon = icons.find(*id);
+    if (icon == icons.end() || !taken.insert(*id).second) continue;
+    const std::string_view* image = &icon->second;
     directory.append(group->substr(at, 8));  // width, height, colours, reserved, planes, bits
     append_u32(directory, static_cast<uint32_t>(image->size()));
     directory.append(4, '\0');  // the image's offset, filled in below

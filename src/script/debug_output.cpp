@@ -1,8 +1,10 @@
 #include "script/debug_output.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "script/args.h"
+#include "platform/encoding.h"
 #include "script/script_host.h"
 
 namespace vx::script {
@@ -24,6 +26,16 @@ int debug_output(lua_State* L) {
   line += "\r\n";
   host().editor.append(line);
   return 0;
+}
+
+void report_failed_write(std::string_view gbk_path) {
+  const std::string line = platform::gbk(">>>[错误] 文件写入失败:") + std::string(gbk_path) + "<<<\r\n";
+  if (host().debug) {
+    host().editor.append(line);
+  } else {
+    std::string text = platform::gbk_to_utf8(line);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
 }
 
 }  // namespace vx::script

@@ -11,6 +11,7 @@
 #include "platform/bundled_file_table.h"
 #include "platform/files.h"
 #include "script/args.h"
+#include "script/debug_output.h"
 #include "script/lua_state.h"
 #include "script/script_host.h"
 #include "util/address_pool.h"
@@ -66,7 +67,8 @@ int run_script_text(lua_State* L) {
 // Returns its last argument, as games written for the original engine saw
 // it (with the usual four arguments: the value written); nil without any.
 int write_config_item(lua_State* L) {
-  ini::write_string(arg_text(L, 1), arg_text(L, 2), arg_text(L, 3), arg_text(L, 4));
+  if (!ini::write_string(arg_text(L, 1), arg_text(L, 2), arg_text(L, 3), arg_text(L, 4)))
+    script::report_failed_write(arg_text(L, 1));
   if (lua_gettop(L) == 0)
     lua_pushnil(L);
   else
@@ -108,7 +110,7 @@ int is_debug_build(lua_State* L) {
 
 int write_out_text(lua_State* L) {
   std::string path = arg_text(L, 1);
-  if (!path.empty()) platform::write_file(path, arg_text(L, 2));
+  if (!path.empty() && !platform::write_file(path, arg_text(L, 2))) script::report_failed_write(path);
   return 0;
 }
 

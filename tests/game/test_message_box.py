@@ -62,3 +62,31 @@ def test_message_box_draws_chinese_text_and_answers_enter(tmp_path, display):
         result = run.finish(timeout=20)
     assert "[错误] 发现错误:" in result.stderr and "中文错误：存档损坏" in result.stderr
     assert result.editor.endswith("被调试VX程序运行完毕")
+
+
+LONG_TEXT = r"""
+local win = require("winlib")
+local lines = {}
+for i = 1, 3000 do lines[i] = "第" .. i .. "行" end
+print("answer", win.user32.MessageBoxA(nil, table.concat(lines, "\n"), "长文本", 4))  -- MB_YESNO
+"""
+
+
+def test_a_box_with_a_very_long_text_is_shown_cut_and_answered_by_the_player(tmp_path, display):
+    from test_windows_ffi import WINLIB
+    game = write_game(tmp_path / "game", {"main.lua": LONG_TEXT, "winlib.lua": WINLIB})
+    with start_debug(game, env={"VX_NONINTERACTIVE": "0"}) as run:
+        deadline = time.monotonic() + 20
+        while not (windows := find_windows(run.proc.pid)):
+            assert time.monotonic() < deadline, "no message box: " + run.editor
+            assert run.proc.poll() is None, run.finish()
+            time.sleep(0.1)
+        box = windows[0]
+        width, height = geometry(box)
+        assert height < 1200  # what fits, not 3,000 lines
+        focus(box)
+        key_tap("Right")  # from Yes to No
+        key_tap("Return")
+        result = run.finish(timeout=20)
+    assert "*  answer 7" in result.editor  # IDNO, the player's answer
+    assert "第3000行" in result.stderr  # the whole text still goes to standard error

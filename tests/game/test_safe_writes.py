@@ -87,6 +87,8 @@ def test_writers_under_a_file_size_limit_keep_the_old_files(tmp_path, display):
     assert run.stdout.endswith(gbk("*  done\r\n")), run.stdout
     for name, content in old.items():
         assert (tmp_path / name).read_bytes() == content, name
+        # each failed save says so, with the reason
+        assert gbk(f">>>[错误] 文件写入失败:{name}<<<") in run.stdout, name
     assert pack_files(tmp_path) == sorted(["main.lua", *old])
 
     # Without the limit the same writes replace every file.
@@ -96,3 +98,43 @@ def test_writers_under_a_file_size_limit_keep_the_old_files(tmp_path, display):
         assert (tmp_path / name).read_bytes() != content, name
     assert (tmp_path / "text.txt").read_bytes() == b"x" * 10000
     assert pack_files(tmp_path) == sorted(["main.lua", *old])
+
+
+KILLED_WRITERS = r"""
+local big = string.rep("x", 4000000)
+local p = Init_pack()
+Open_pack(p, "save.pack")
+for i = 1, 1000000 do
+  写出文本("text.txt", big)
+  写配置项("cfg.ini", "s", "k", big)
+  WriteText_pack(p, "c", big)
+  Save_pack(p)
+  if i == 2 then print("writing") end
+end
+"""
+
+
+def test_writers_killed_mid_write_leave_no_temporaries(tmp_path):
+    write_game(tmp_path, {"main.lua": KILLED_WRITERS})
+    (tmp_path / "save.pack").write_bytes(SAVED_PACK)
+    for _ in range(3):
+        with start_debug(tmp_path) as game:
+            game.wait_for("writing")
+            game.signal(signal.SIGKILL)
+            game.finish()
+        assert pack_files(tmp_path) == ["cfg.ini", "main.lua", "save.pack", "text.txt"]
+        assert (tmp_path / "text.txt").read_bytes() == b"x" * 4000000
+
+
+def test_temporaries_of_dead_writers_go_at_the_next_write(tmp_path):
+    dead = subprocess.Popen(["true"])
+    dead.wait()
+    write_game(tmp_path, {"main.lua": '写出文本("text.txt", "new")'})
+    stale = tmp_path / f"text.txt.tmp{dead.pid}_1"
+    alive = tmp_path / f"text.txt.tmp{os.getpid()}_1"  # a writer still running keeps its own
+    stale.write_bytes(b"x" * 1000)
+    alive.write_bytes(b"y")
+    with start_debug(tmp_path) as game:
+        game.finish()
+    assert (tmp_path / "text.txt").read_bytes() == b"new"
+    assert not stale.exists() and alive.exists()

@@ -139,7 +139,9 @@ print("done")
             f.truncate(1 << 30)
     run = run_debug(game, timeout=30)
     assert run.returncode == 0, run.stderr
-    assert run.editor == "*  d1 d2 d3\r\n*  0 0 0\r\n*  nil  nil  false  false \r\n*  done\r\n" + END
+    # the two INI writes fail and say so
+    failed = "".join(f">>>[错误] 文件写入失败:{name}<<<\r\n" for name in ("huge.ini", "pipe"))
+    assert run.editor == "*  d1 d2 d3\r\n" + failed + "*  0 0 0\r\n*  nil  nil  false  false \r\n*  done\r\n" + END
     assert (game / "huge.ini").stat().st_size == 1 << 30
     assert sorted(os.listdir(game)) == ["huge.ini", "huge.png", "main.lua", "pipe"]
 

@@ -16,6 +16,18 @@ def test_every_command_explains_itself(command):
     assert f"\n  {command} " in listed
 
 
+def test_bundle_refuses_an_engine_that_is_not_a_program(tmp_path):
+    (tmp_path / "game").mkdir()
+    (tmp_path / "game" / "main.lua").write_text("print(1)")
+    tiny = tmp_path / "tiny"
+    tiny.write_bytes(b"\x7fELF\x02\x01\x01" + b"\0" * 9 + b"\x02\0" + b"\0" * 14 + b"\x01" + b"\0" * 31)
+    for engine in (tiny, tmp_path / "game" / "main.lua"):
+        run = vxtool("bundle", tmp_path / "game", "-o", tmp_path / "out", "--engine", engine, check=False)
+        assert run.returncode == 1
+        assert run.stderr.decode() == f"vxtool bundle: {engine} is not an engine: not a 64-bit ELF program; give vxengine with --engine\n"
+        assert not (tmp_path / "out").exists()
+
+
 @pytest.mark.parametrize("arguments, status, message", [
     # Missing arguments and option values.
     (["list"], 1, "vxtool list: missing FILE (see --help)\n"),

@@ -212,6 +212,33 @@ def test_convert_takes_the_folders_icon_and_quotes_the_launcher(tmp_path):
     assert exe.read_bytes().startswith(b"MZ")
 
 
+def test_convert_never_writes_onto_its_input_or_through_links(tmp_path):
+    folder = tmp_path / "win"
+    exe = windows_game(folder, bundle_tail(tmp_path), icon_rows=ICON_ROWS)
+    program = exe.read_bytes()
+    # The game file named like one of the outputs: OUT.desktop, OUT.png.
+    for ending in (".desktop", ".png"):
+        named = folder / f"x{ending}"
+        named.write_bytes(program)
+        refused = vxtool("convert", named, "-o", folder / "x", check=False)
+        assert refused.returncode == 1
+        assert refused.stderr.decode() == f"vxtool convert: {named} would replace {named}\n"
+        assert named.read_bytes() == program and not (folder / "x").exists()
+        named.unlink()
+    # Links at the outputs are replaced by the new files; what they named stays.
+    out = tmp_path / "linux" / "game"
+    out.parent.mkdir()
+    kept = tmp_path / "kept.txt"
+    kept.write_bytes(b"keep")
+    for name in ("game", "game.png", "game.desktop"):
+        (out.parent / name).symlink_to(kept)
+    vxtool("convert", exe, "-o", out, "--no-assets")
+    assert kept.read_bytes() == b"keep"
+    for name in ("game", "game.png", "game.desktop"):
+        assert not (out.parent / name).is_symlink(), name
+    assert Path(f"{out}.png").read_bytes().startswith(b"\x89PNG")
+
+
 def test_play_and_convert_explain_themselves():
     for command in ("play", "convert"):
         run = vxtool(command, "--help")

@@ -1,10 +1,13 @@
 // A packaged game's own files carried behind its bundle, and the engine copy
 // without debug information that bundles are appended to.
 #include <fcntl.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -80,6 +83,35 @@ TEST(BundledFiles, FoundBeforeTheFolderWithThePathRules) {
   EXPECT_FALSE(handle.append("x"));  // a bundled file cannot grow
 }
 
+// A 64-bit ELF header with the given program header fields, padded to `size`.
+std::string tiny_elf(uint64_t phoff, uint16_t phnum, uint16_t phentsize, size_t size) {
+  Elf64_Ehdr header{};
+  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+  header.e_ident[EI_CLASS] = ELFCLASS64;
+  header.e_type = ET_EXEC;
+  header.e_phoff = phoff;
+  header.e_phnum = phnum;
+  header.e_phentsize = phentsize;
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.resize(std::max(size, bytes.size()));
+  return bytes.substr(0, size);
+}
+
+TEST(ExecutableImage, TinyAndDamagedHeadersAreNotExecutablesAndStayAsTheyAre) {
+  const std::string cases[] = {
+      tiny_elf(0, 0, 0, 64),                      // no segments at all
+      tiny_elf(1, 0, 0, 64),                      // headers inside the file header
+      tiny_elf(1, 1, sizeof(Elf64_Phdr), 64),     // a table past the end
+      tiny_elf(64, 1, 8, 200),                    // entries too small
+      tiny_elf(64, 1, sizeof(Elf64_Phdr), 120),   // a zeroed entry: nothing loaded
+      tiny_elf(0, 0, 0, 52),                      // shorter than a header
+  };
+  for (const std::string& file : cases) {
+    EXPECT_FALSE(vx::platform::is_executable(file)) << file.size();
+    EXPECT_EQ(vx::platform::strip_executable(file), file) << file.size();
+  }
+}
+
 std::string read_whole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -95,6 +127,9 @@ TEST(ExecutableImage, StrippedCopyEndsWithItsSegmentsAndRuns) {
 
   // Data appended to the stripped copy starts where its image ends.
   EXPECT_EQ(vx::platform::executable_image_size(stripped + "appended game"), stripped.size());
+
+  EXPECT_TRUE(vx::platform::is_executable(engine));
+  EXPECT_TRUE(vx::platform::is_executable(stripped));
 
   TempFolder folder;
   folder.write("stripped", stripped);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/icon_file.h"
 #include "platform/program_icon.h"
@@ -43,7 +44,7 @@ std::string icon_image() {
 
 // A PE32 image whose resource section holds icon group 101 naming the icon
 // ids in `group_ids`; only icon 1 exists.
-std::string program(std::initializer_list<uint32_t> group_ids = {1}) {
+std::string program(const std::vector<uint32_t>& group_ids = {1}) {
   const std::string icon = icon_image();
   std::string group;
   le16(group, 0), le16(group, 1), le16(group, static_cast<uint32_t>(group_ids.size()));
@@ -100,6 +101,17 @@ TEST(PlatformProgramIcon, GroupRecordsWithoutTheirImageAreLeftOut) {
   EXPECT_EQ(static_cast<uint8_t>((*ico)[4]), 1);  // one image in the .ico directory
   EXPECT_TRUE(vx::platform::decode_icon(*ico));
   EXPECT_FALSE(vx::platform::icon_of_windows_program(program({7, 9})));
+}
+
+TEST(PlatformProgramIcon, RecordsNamingOneIconTakeItOnce) {
+  // A group of 65,535 records all naming icon 1: the .ico holds it once,
+  // so the result never outgrows the program.
+  const std::string file = program(std::vector<uint32_t>(65535, 1));
+  auto ico = vx::platform::icon_of_windows_program(file);
+  ASSERT_TRUE(ico);
+  EXPECT_EQ(static_cast<uint8_t>((*ico)[4]), 1);
+  EXPECT_LT(ico->size(), file.size());
+  EXPECT_TRUE(vx::platform::decode_icon(*ico));
 }
 
 TEST(PlatformProgramIcon, OtherFilesHaveNoIcon) {

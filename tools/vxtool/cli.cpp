@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/directory.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 
@@ -130,7 +131,9 @@ std::string ascii_lower(std::string text) {
 
 void write_bytes(const fs::path& path, const std::string& bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  if (!vx::platform::write_native_file(path.string(), bytes)) throw ToolError("cannot write " + path.string());
+  // Replaced, never written through: a link at the path is replaced by the
+  // new file, and a failed write leaves the old one.
+  if (!vx::platform::replace_native_file(path.string(), bytes)) throw ToolError("cannot write " + path.string());
 }
 
 std::string size_text(uintmax_t bytes) {

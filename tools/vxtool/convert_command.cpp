@@ -10,6 +10,7 @@
 #include "engine_copy.h"
 #include "game_title.h"
 #include "packaged_game.h"
+#include "platform/files.h"
 #include "platform/icon_file.h"
 #include "platform/image_codec.h"
 #include "platform/program_icon.h"
@@ -26,7 +27,7 @@ bool is_windows_binary(const fs::path& file) {
 // The game's icon as .ico bytes and where it came from: the program's icon
 // resource, else an .ico file in its folder (the one named like the program
 // first, then the first by name).
-std::optional<std::pair<std::string, std::string>> find_icon(const std::string& program, const fs::path& file) {
+std::optional<std::pair<std::string, std::string>> find_icon(std::string_view program, const fs::path& file) {
   if (auto ico = vx::platform::icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
   std::vector<fs::path> icons;
   for (const auto& entry : fs::directory_iterator(file.parent_path()))
@@ -79,8 +80,15 @@ std::string desktop_entry(const std::string& name, const fs::path& program, cons
 int convert_command(const Args& args) {
   const fs::path file = fs::absolute(args.need_positional(0, "GAME.exe")).lexically_normal();
   const fs::path output = fs::absolute(args.need_option("-o", "OUTPUT")).lexically_normal();
-  if (fs::exists(output) && fs::equivalent(file, output)) throw ToolError("OUTPUT would replace " + file.string());
-  const std::string program = read_bytes(file);
+  // None of what convert writes may be the game's own file.
+  for (const fs::path& written : {output, fs::path(output.string() + ".png"), fs::path(output.string() + ".desktop")}) {
+    std::error_code ec;
+    if (fs::equivalent(file, written, ec)) throw ToolError(written.string() + " would replace " + file.string());
+  }
+  // Mapped, not read: a game file of gigabytes costs no copy.
+  const std::optional<vx::platform::MappedFile> mapped = vx::platform::MappedFile::open(file.string());
+  if (!mapped) throw ToolError("cannot read " + file.string());
+  const std::string_view program = mapped->bytes();
   std::optional<std::string_view> game = appended_game(program, file.string());
   if (!game) {
     std::fprintf(stderr, "vxtool convert: %s: no game is appended to this file\n", file.c_str());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/directory.h"
 #include "platform/executable_image.h"
 
 namespace vxtool {
@@ -35,7 +36,9 @@ size_t copy_game_files(const fs::path& folder, const fs::path& out_dir,
   for (const fs::path& relative : files_under(from)) {
     if (!wanted(relative)) continue;
     fs::create_directories((to / relative).parent_path());
-    fs::copy_file(from / relative, to / relative, fs::copy_options::overwrite_existing);
+    // Replaced, never written through a link, and never onto the file read.
+    if (!vx::platform::copy_native_file((from / relative).string(), (to / relative).string()))
+      throw ToolError("cannot write " + (to / relative).string());
     ++copied;
   }
   return copied;

@@ -9,6 +9,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "platform/encoding.h"
+#include "platform/files.h"
 
 namespace vxtool {
 
@@ -16,7 +17,9 @@ namespace vxtool {
 // options before FILE as vxtool's).
 int play_command(const Args& args) {
   const fs::path file = fs::absolute(args.need_positional(0, "FILE")).lexically_normal();
-  if (!appended_game(read_bytes(file), file.string())) {
+  const std::optional<vx::platform::MappedFile> mapped = vx::platform::MappedFile::open(file.string());
+  if (!mapped) throw ToolError("cannot read " + file.string());
+  if (!appended_game(mapped->bytes(), file.string())) {
     std::fprintf(stderr, "vxtool play: %s: no game is appended to this file\n", file.c_str());
     return 2;
   }

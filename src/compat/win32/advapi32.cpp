@@ -1,90 +1,38 @@
 // advapi32: the registry functions games keep settings with (REG_SZ and
 // REG_DWORD values, any key path under the predefined roots), backed by a
-// per-user store of ours. Every change rewrites the store file atomically,
-// so it survives restarts and a crash never leaves half of it.
-#include <cstdio>
-#include <map>
-#include <sstream>
+// per-user store of ours shared by every engine (see registry_store.h):
+// a change is appended to it under a lock, and every call sees what other
+// engines wrote.
+#include <algorithm>
+#include <vector>
 
 #include "compat/win32/common.h"
+#include "compat/win32/registry_store.h"
 
 using namespace vx::compat::win32;
+using vx::compat::win32::registry::Key;
+using vx::compat::win32::registry::Value;
 
 namespace {
 
 constexpr DWORD kCreatedNewKey = 1, kOpenedExistingKey = 2;
+// Windows' limits: a key name part of 255 characters, 512 levels of keys,
+// value names of 16,383 characters.
+constexpr size_t kMaxKeyName = 255;
+constexpr size_t kMaxDepth = 512;
+constexpr size_t kMaxValueName = 16383;
 
-struct Value {
-  std::string name;  // as first written
-  DWORD type = 0;
-  std::string data;
-};
-struct Key {
-  std::map<std::string, Value> values;  // by lower-case name
-};
-
-// Keys by their full path in lower case ("hkey_current_user\software\x").
-std::map<std::string, Key>& store() {
-  static std::map<std::string, Key> keys;
-  return keys;
-}
-bool g_loaded = false;
-
-std::string store_file() { return host()->user_folder("registry") + "/registry.txt"; }
-
-std::string hex(std::string_view bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) out += kDigits[c >> 4], out += kDigits[c & 15];
-  return out.empty() ? "-" : out;
+registry::Store& store() {
+  static registry::Store* shared = new registry::Store(
+      host()->user_folder("registry") + "/registry.txt", host()->replace_file,
+      [](std::string_view message) { host()->debug_output(host()->utf8_to_gbk(message)); });
+  shared->refresh();
+  return *shared;
 }
 
-std::string unhex(const std::string& text) {
-  std::string out;
-  if (text == "-") return out;
-  for (size_t i = 0; i + 1 < text.size(); i += 2) out += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
-  return out;
-}
-
-// One line per key ("K path") and per value ("V name type data"), every
-// text in hexadecimal.
-void load_store() {
-  if (g_loaded) return;
-  g_loaded = true;
-  std::FILE* file = std::fopen(store_file().c_str(), "rb");
-  if (!file) return;
-  std::string text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  std::istringstream lines(text);
-  std::string line;
-  Key* key = nullptr;
-  try {
-    while (std::getline(lines, line)) {
-      std::istringstream words(line);
-      std::string kind, a, type, data;
-      words >> kind >> a;
-      if (kind == "K") {
-        key = &store()[unhex(a)];
-      } else if (kind == "V" && key && (words >> type >> data)) {
-        std::string name = unhex(a);
-        key->values[lower_ascii(name)] = Value{name, static_cast<DWORD>(std::stoul(type)), unhex(data)};
-      }
-    }
-  } catch (const std::exception&) {
-    // A damaged line ends the reading; what was read before it stays.
-  }
-}
-
-bool save_store() {
-  std::string text;
-  for (const auto& [path, key] : store()) {
-    text += "K " + hex(path) + "\n";
-    for (const auto& [lower, value] : key.values)
-      text += "V " + hex(value.name) + " " + std::to_string(value.type) + " " + hex(value.data) + "\n";
-  }
-  return host()->replace_file(store_file(), text);
+const Key* find_key(const std::string& path) {
+  auto it = store().keys().find(path);
+  return it == store().keys().end() ? nullptr : &it->second;
 }
 
 // Open keys: the handle is an entry of this table.
@@ -108,18 +56,31 @@ std::optional<std::string> key_path(void* hkey) {
   return it->second;
 }
 
-std::optional<std::string> sub_path(void* hkey, const char* subkey) {
+size_t depth_of(std::string_view path) { return static_cast<size_t>(std::count(path.begin(), path.end(), '\\')); }
+
+// The full path of `subkey` under `hkey`; the error is ERROR_INVALID_HANDLE
+// for an unknown key and ERROR_INVALID_PARAMETER for a name beyond
+// Windows' limits.
+std::optional<std::string> sub_path(void* hkey, const char* subkey, LONG& why) {
   std::optional<std::string> base = key_path(hkey);
-  if (!base) return std::nullopt;
-  std::string sub = subkey ? read_text(subkey).value_or("") : "";
+  if (!base) return why = error::kInvalidHandle, std::nullopt;
+  std::optional<std::string> text = subkey ? read_text(subkey) : std::string();
+  if (!text) return why = error::kInvalidParameter, std::nullopt;
   std::string path = *base;
-  for (std::string part; !sub.empty();) {
-    size_t cut = sub.find('\\');
-    part = sub.substr(0, cut);
-    sub = cut == std::string::npos ? "" : sub.substr(cut + 1);
-    if (!part.empty()) path += "\\" + lower_ascii(part);
+  for (size_t at = 0; at < text->size();) {
+    size_t cut = std::min(text->find('\\', at), text->size());
+    if (cut - at > kMaxKeyName) return why = error::kInvalidParameter, std::nullopt;
+    if (cut > at) path += "\\" + lower_ascii(std::string_view(*text).substr(at, cut - at));
+    if (depth_of(path) > kMaxDepth) return why = error::kInvalidParameter, std::nullopt;
+    at = cut + 1;
   }
   return path;
+}
+
+std::optional<std::string> value_name_of(const char* name) {
+  std::optional<std::string> text = name ? read_text(name, kMaxValueName + 1) : std::string();
+  if (text && text->size() > kMaxValueName) return std::nullopt;
+  return text;
 }
 
 LONG hand_out(const std::string& path, void** result) {
@@ -134,10 +95,10 @@ bool is_root(const std::string& path) { return path.find('\\') == std::string::n
 }  // namespace
 
 VXWIN_API LONG RegOpenKeyExA(void* hkey, const char* subkey, DWORD options, DWORD access, void** result) {
-  load_store();
-  std::optional<std::string> path = sub_path(hkey, subkey);
-  if (!path) return error::kInvalidHandle;
-  if (!is_root(*path) && !store().count(*path)) return error::kFileNotFound;
+  LONG why = error::kSuccess;
+  std::optional<std::string> path = sub_path(hkey, subkey, why);
+  if (!path) return why;
+  if (!is_root(*path) && !find_key(*path)) return error::kFileNotFound;
   return hand_out(*path, result);
 }
 
@@ -147,19 +108,20 @@ VXWIN_API LONG RegOpenKeyA(void* hkey, const char* subkey, void** result) {
 
 VXWIN_API LONG RegCreateKeyExA(void* hkey, const char* subkey, DWORD reserved, char* class_name, DWORD options,
                                DWORD access, void* security, void** result, DWORD* disposition) {
-  load_store();
-  std::optional<std::string> path = sub_path(hkey, subkey);
-  if (!path) return error::kInvalidHandle;
+  LONG why = error::kSuccess;
+  std::optional<std::string> path = sub_path(hkey, subkey, why);
+  if (!path) return why;
   if (!result) return error::kInvalidParameter;
-  bool created = false;
   // Every key on the way exists afterwards, as on Windows.
+  std::vector<std::string> created;
   for (size_t cut = path->find('\\'); cut != std::string::npos; cut = path->find('\\', cut + 1)) {
     std::string prefix = path->substr(0, cut);
-    if (!is_root(prefix) && !store().count(prefix)) store()[prefix], created = true;
+    if (!is_root(prefix) && !find_key(prefix)) created.push_back(prefix);
   }
-  if (!is_root(*path) && !store().count(*path)) store()[*path], created = true;
-  if (created && !save_store()) return error::kAccessDenied;
-  if (disposition && !write_value(disposition, created ? kCreatedNewKey : kOpenedExistingKey)) return error::kInvalidParameter;
+  if (!is_root(*path) && !find_key(*path)) created.push_back(*path);
+  if (!store().create_keys(created)) return error::kAccessDenied;
+  if (disposition && !write_value(disposition, created.empty() ? kOpenedExistingKey : kCreatedNewKey))
+    return error::kInvalidParameter;
   return hand_out(*path, result);
 }
 
@@ -173,13 +135,15 @@ VXWIN_API LONG RegCloseKey(void* hkey) {
 
 VXWIN_API LONG RegQueryValueExA(void* hkey, const char* name, DWORD* reserved, DWORD* type, uint8_t* data,
                                 DWORD* size) {
-  load_store();
   std::optional<std::string> path = key_path(hkey);
   if (!path) return error::kInvalidHandle;
-  auto key = store().find(*path);
-  std::string value_name = lower_ascii(name ? read_text(name).value_or("") : "");
-  if (key == store().end() || !key->second.values.count(value_name)) return error::kFileNotFound;
-  const Value& value = key->second.values.at(value_name);
+  std::optional<std::string> value_name = value_name_of(name);
+  if (!value_name) return error::kFileNotFound;
+  const Key* key = find_key(*path);
+  if (!key) return error::kFileNotFound;
+  auto found = key->values.find(lower_ascii(*value_name));
+  if (found == key->values.end()) return error::kFileNotFound;
+  const Value& value = found->second;
   if (type && !write_value(type, value.type)) return error::kInvalidParameter;
   if (!size) return data ? error::kInvalidParameter : error::kSuccess;
   std::optional<DWORD> capacity = read_value(size);
@@ -192,27 +156,25 @@ VXWIN_API LONG RegQueryValueExA(void* hkey, const char* name, DWORD* reserved, D
 
 // REG_SZ (1), REG_EXPAND_SZ (2), REG_BINARY (3), REG_DWORD (4) and the other
 // types are kept as the bytes given; a REG_SZ gets its NUL if it had none.
+// The predefined roots hold values too, as on Windows.
 VXWIN_API LONG RegSetValueExA(void* hkey, const char* name, DWORD reserved, DWORD type, const uint8_t* data,
                               DWORD size) {
-  load_store();
   std::optional<std::string> path = key_path(hkey);
   if (!path) return error::kInvalidHandle;
-  if (is_root(*path)) return error::kAccessDenied;
   if (type == 4 && size != 4) return error::kInvalidParameter;
   std::optional<std::string> bytes = size ? read_bytes(data, size) : std::string();
-  if (!bytes) return error::kInvalidParameter;
+  if (!bytes) return error::kNoAccess;
   if ((type == 1 || type == 2) && (bytes->empty() || bytes->back() != '\0')) *bytes += '\0';
-  std::string value_name = name ? read_text(name).value_or("") : "";
-  store()[*path].values[lower_ascii(value_name)] = Value{value_name, type, *bytes};
-  return save_store() ? error::kSuccess : error::kAccessDenied;
+  std::optional<std::string> value_name = value_name_of(name);
+  if (!value_name) return error::kInvalidParameter;
+  return store().set_value(*path, Value{*value_name, type, *bytes}) ? error::kSuccess : error::kAccessDenied;
 }
 
 VXWIN_API LONG RegDeleteValueA(void* hkey, const char* name) {
-  load_store();
   std::optional<std::string> path = key_path(hkey);
   if (!path) return error::kInvalidHandle;
-  auto key = store().find(*path);
-  std::string value_name = lower_ascii(name ? read_text(name).value_or("") : "");
-  if (key == store().end() || key->second.values.erase(value_name) == 0) return error::kFileNotFound;
-  return save_store() ? error::kSuccess : error::kAccessDenied;
+  std::optional<std::string> value_name = value_name_of(name);
+  const Key* key = find_key(*path);
+  if (!value_name || !key || !key->values.count(lower_ascii(*value_name))) return error::kFileNotFound;
+  return store().delete_value(*path, lower_ascii(*value_name)) ? error::kSuccess : error::kAccessDenied;
 }

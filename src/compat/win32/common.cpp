@@ -29,14 +29,25 @@ std::optional<std::string> read_bytes(const void* p, size_t size) {
   return g_host->read_memory(p, size);
 }
 
-// Reads page by page up to the NUL, so that a text ending just before an
-// unmapped page is still read.
+bool readable(const void* p, size_t size) {
+  constexpr size_t kChunk = size_t{1} << 20;
+  const char* at = static_cast<const char*>(p);
+  if (!p && size > 0) return false;
+  for (size_t done = 0; done < size; done += kChunk) {
+    if (!read_bytes(at + done, std::min(kChunk, size - done))) return false;
+  }
+  return true;
+}
+
+// Reads up to the NUL in pieces that never cross a page end, so that a text
+// ending just before an unmapped page is still read. The pieces start small
+// and grow, so a short text costs a short copy.
 std::optional<std::string> read_text(const char* p, size_t limit) {
   if (!p || !g_host) return std::nullopt;
   std::string text;
   uintptr_t at = reinterpret_cast<uintptr_t>(p);
-  while (text.size() < limit) {
-    size_t chunk = kPage - at % kPage;
+  for (size_t want = 64; text.size() < limit; want = std::min(want * 2, kPage)) {
+    size_t chunk = std::min(want, kPage - at % kPage);
     std::optional<std::string> piece = g_host->read_memory(reinterpret_cast<const void*>(at), chunk);
     if (!piece) return std::nullopt;
     size_t nul = piece->find('\0');

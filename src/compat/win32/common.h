@@ -40,18 +40,21 @@ inline constexpr DWORD kNoMoreFiles = 18;
 inline constexpr DWORD kNotSupported = 50;
 inline constexpr DWORD kFileExists = 80;
 inline constexpr DWORD kInvalidParameter = 87;
+inline constexpr DWORD kDiskFull = 112;
 inline constexpr DWORD kInsufficientBuffer = 122;
 inline constexpr DWORD kNegativeSeek = 131;
 inline constexpr DWORD kModNotFound = 126;
 inline constexpr DWORD kProcNotFound = 127;
 inline constexpr DWORD kAlreadyExists = 183;
 inline constexpr DWORD kEnvVarNotFound = 203;
+inline constexpr DWORD kFilenameExcedRange = 206;
 inline constexpr DWORD kMoreData = 234;
 inline constexpr DWORD kNoAccess = 998;
 inline constexpr DWORD kInvalidFlags = 1004;
 inline constexpr DWORD kNoUnicodeTranslation = 1113;
 inline constexpr DWORD kInvalidWindowHandle = 1400;
 inline constexpr DWORD kClipboardNotOpen = 1418;
+inline constexpr DWORD kCantResolveFilename = 1921;
 }  // namespace error
 
 // The table the engine handed over; null until it did.
@@ -81,6 +84,9 @@ std::optional<std::string> read_text(const char* p, size_t limit = kTextLimit);
 // UTF-16 text up to its NUL, or `count` units when count >= 0.
 std::optional<std::u16string> read_wide_text(const WCHAR* p, int64_t count);
 std::optional<std::string> read_bytes(const void* p, size_t size);
+// True when all `size` bytes from `p` can be read (checked before anything
+// is copied on, so a failing call copies nothing).
+bool readable(const void* p, size_t size);
 template <class T>
 std::optional<T> read_value(const T* p) {
   std::optional<std::string> bytes = read_bytes(p, sizeof(T));

@@ -21,6 +21,7 @@ struct GlobalBlock : KernelObject {
   std::unique_ptr<char[]> bytes;
   size_t size = 0;
   int locks = 0;
+  bool clipboard_owned = false;  // the clipboard's block, not the script's
 };
 
 HANDLE add_handle(std::unique_ptr<KernelObject> object);

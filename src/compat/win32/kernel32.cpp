@@ -2,6 +2,7 @@
 // its environment and global memory.
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 #include "compat/win32/common.h"
 #include "compat/win32/handles.h"
@@ -28,6 +29,21 @@ void fill_system_time(SystemTime* out, bool local) {
 // The executable's own module handle (what GetModuleHandleA(NULL) gives).
 char g_executable_module;
 constexpr int64_t kCounterFrequency = 10000000;  // 100 ns ticks, as current Windows reports
+
+// Module handles given out, as every other handle is kept: a made-up or
+// freed handle is refused here instead of reaching the system's loader.
+// `loads` counts LoadLibraryA calls not yet freed; a module GetModuleHandleA
+// gave stays loaded for good.
+struct Module {
+  int loads = 0;
+  bool pinned = false;
+};
+std::map<void*, Module>& modules() {
+  static std::map<void*, Module> table;
+  return table;
+}
+
+bool known_module(void* module) { return module == &g_executable_module || modules().count(module) != 0; }
 
 }  // namespace
 
@@ -74,7 +90,11 @@ VXWIN_API void* GetModuleHandleA(const char* name) {
   // The system libraries are loaded on first ask and stay, so the handle
   // stays valid as a module handle does.
   void* library = host()->load_library(native->c_str());
-  return library ? library : fail(error::kModNotFound, nullptr);
+  if (!library) return fail(error::kModNotFound, nullptr);
+  Module& module = modules()[library];
+  if (module.pinned) host()->free_library(library);  // one load of the system's is enough
+  module.pinned = true;
+  return library;
 }
 
 VXWIN_API void* LoadLibraryA(const char* name) {
@@ -82,12 +102,15 @@ VXWIN_API void* LoadLibraryA(const char* name) {
   if (!text) return fail(error::kInvalidParameter, nullptr);
   std::string native = native_library_name(*text).value_or(host()->native_path(*text));
   void* library = host()->load_library(native.c_str());
-  return library ? library : fail(error::kModNotFound, nullptr);
+  if (!library) return fail(error::kModNotFound, nullptr);
+  ++modules()[library].loads;
+  return library;
 }
 
 VXWIN_API void* GetProcAddress(void* module, const char* name) {
   // Names below 0x10000 are ordinals, which only Windows' own files have.
   if (!module || reinterpret_cast<uintptr_t>(name) < 0x10000) return fail(error::kProcNotFound, nullptr);
+  if (!known_module(module)) return fail(error::kModNotFound, nullptr);
   std::optional<std::string> text = read_text(name);
   if (!text) return fail(error::kInvalidParameter, nullptr);
   void* library = module == &g_executable_module ? nullptr : module;
@@ -97,7 +120,12 @@ VXWIN_API void* GetProcAddress(void* module, const char* name) {
 
 VXWIN_API BOOL FreeLibrary(void* module) {
   if (!module) return fail(error::kInvalidHandle, kFalse);
-  if (module != &g_executable_module) host()->free_library(module);
+  if (!known_module(module)) return fail(error::kModNotFound, kFalse);
+  if (module == &g_executable_module) return kTrue;
+  Module& entry = modules()[module];
+  if (entry.loads == 0) return kTrue;  // a module that stays loaded
+  host()->free_library(module);
+  if (--entry.loads == 0 && !entry.pinned) modules().erase(module);
   return kTrue;
 }
 

@@ -1,6 +1,10 @@
 // kernel32: files and directories by GBK name (through the engine's path
 // function: "\" separators, case-insensitive match), directory searches and
 // the INI profile functions.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -51,17 +55,64 @@ struct DirectorySearch : KernelObject {
   size_t next = 0;
 };
 
-std::optional<std::string> native_argument(const char* gbk_path) {
+// A GBK path argument made native, or the Windows error that refuses it:
+// NULL, unreadable or empty, or a name part longer than Windows allows.
+struct PathArgument {
+  std::string native;
+  DWORD error = error::kSuccess;
+};
+
+PathArgument native_argument(const char* gbk_path) {
+  constexpr size_t kMaxNamePart = 255;
   std::optional<std::string> text = read_text(gbk_path);
-  if (!text || text->empty()) return std::nullopt;
-  return host()->native_path(*text);
+  if (!text || text->empty()) return {{}, error::kPathNotFound};
+  for (size_t start = 0; start <= text->size();) {
+    size_t end = text->find_first_of("\\/", start);
+    if (end == std::string::npos) end = text->size();
+    if (end - start > kMaxNamePart) return {{}, error::kFilenameExcedRange};
+    start = end + 1;
+  }
+  return {host()->native_path(*text)};
+}
+
+DWORD error_of_errno(int code) {
+  switch (code) {
+    case ENOENT: return error::kFileNotFound;
+    case ENOTDIR: return error::kPathNotFound;
+    case EEXIST: case ENOTEMPTY: return error::kAlreadyExists;
+    case ELOOP: return error::kCantResolveFilename;
+    case ENAMETOOLONG: return error::kFilenameExcedRange;
+    case ENOSPC: case EDQUOT: return error::kDiskFull;
+    default: return error::kAccessDenied;
+  }
 }
 
 DWORD error_of(const std::error_code& ec) {
-  if (ec == std::errc::no_such_file_or_directory) return error::kFileNotFound;
-  if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system) return error::kAccessDenied;
-  if (ec == std::errc::file_exists) return error::kAlreadyExists;
-  return error::kAccessDenied;
+  return ec.category() == std::generic_category() || ec.category() == std::system_category() ? error_of_errno(ec.value())
+                                                                                              : error::kAccessDenied;
+}
+
+// What a native path names, looked at without throwing: `error` is set
+// when the path cannot be looked at (not for a path that is simply absent).
+// `link_itself` looks at a symbolic link instead of what it points to.
+struct PathState {
+  bool exists = false;
+  bool directory = false;
+  bool regular = false;
+  DWORD error = error::kSuccess;
+};
+
+PathState look_at(const std::string& native, bool link_itself = false) {
+  struct stat st;
+  PathState state;
+  if ((link_itself ? lstat(native.c_str(), &st) : stat(native.c_str(), &st)) != 0) {
+    if (errno != ENOENT) state.error = error_of_errno(errno);
+    return state;
+  }
+  state.exists = true;
+  state.directory = S_ISDIR(st.st_mode);
+  state.regular = S_ISREG(st.st_mode);
+  return state;
 }
 
 DWORD attributes_of(const fs::path& path) {
@@ -120,56 +171,62 @@ std::string profile_path(const char* file) {
 }  // namespace
 
 VXWIN_API DWORD GetFileAttributesA(const char* path) {
-  std::optional<std::string> native = native_argument(path);
-  if (!native) return fail(error::kInvalidParameter, kInvalidAttributes);
-  DWORD attributes = attributes_of(*native);
+  PathArgument native = native_argument(path);
+  if (native.error) return fail(native.error == error::kPathNotFound ? error::kInvalidParameter : native.error, kInvalidAttributes);
+  DWORD attributes = attributes_of(native.native);
   return attributes == kInvalidAttributes ? fail(error::kFileNotFound, attributes) : attributes;
 }
 
 VXWIN_API BOOL CreateDirectoryA(const char* path, void* security) {
-  std::optional<std::string> native = native_argument(path);
-  if (!native) return fail(error::kPathNotFound, kFalse);
-  if (fs::exists(*native)) return fail(error::kAlreadyExists, kFalse);
-  std::error_code ec;
-  if (!fs::create_directory(*native, ec)) return fail(ec ? error::kPathNotFound : error::kAlreadyExists, kFalse);
+  PathArgument native = native_argument(path);
+  if (native.error) return fail(native.error, kFalse);
+  PathState state = look_at(native.native, true);
+  if (state.error && state.error != error::kPathNotFound) return fail(state.error, kFalse);
+  if (state.exists) return fail(error::kAlreadyExists, kFalse);
+  if (mkdir(native.native.c_str(), 0777) != 0) return fail(errno == ENOENT ? error::kPathNotFound : error_of_errno(errno), kFalse);
   return kTrue;
 }
 
 VXWIN_API BOOL RemoveDirectoryA(const char* path) {
-  std::optional<std::string> native = native_argument(path);
-  if (!native || !fs::is_directory(*native)) return fail(error::kPathNotFound, kFalse);
-  std::error_code ec;
-  return fs::remove(*native, ec) ? kTrue : fail(error_of(ec), kFalse);
+  PathArgument native = native_argument(path);
+  if (native.error) return fail(native.error, kFalse);
+  PathState state = look_at(native.native, true);
+  if (state.error) return fail(state.error, kFalse);
+  if (!state.directory) return fail(error::kPathNotFound, kFalse);
+  return rmdir(native.native.c_str()) == 0 ? kTrue : fail(error_of_errno(errno), kFalse);
 }
 
 VXWIN_API BOOL DeleteFileA(const char* path) {
-  std::optional<std::string> native = native_argument(path);
-  if (!native) return fail(error::kPathNotFound, kFalse);
-  if (fs::is_directory(*native)) return fail(error::kAccessDenied, kFalse);
-  std::error_code ec;
-  if (!fs::remove(*native, ec)) return fail(ec ? error_of(ec) : error::kFileNotFound, kFalse);
-  return kTrue;
+  PathArgument native = native_argument(path);
+  if (native.error) return fail(native.error, kFalse);
+  PathState state = look_at(native.native, true);  // a link goes, not what it names
+  if (state.error) return fail(state.error, kFalse);
+  if (!state.exists) return fail(error::kFileNotFound, kFalse);
+  if (state.directory) return fail(error::kAccessDenied, kFalse);
+  return unlink(native.native.c_str()) == 0 ? kTrue : fail(error_of_errno(errno), kFalse);
 }
 
 VXWIN_API BOOL CopyFileA(const char* from, const char* to, BOOL fail_if_exists) {
-  std::optional<std::string> source = native_argument(from), target = native_argument(to);
-  if (!source || !target) return fail(error::kPathNotFound, kFalse);
-  if (!fs::is_regular_file(*source)) return fail(error::kFileNotFound, kFalse);
-  if (fail_if_exists && fs::exists(*target)) return fail(error::kFileExists, kFalse);
+  PathArgument source = native_argument(from), target = native_argument(to);
+  if (source.error || target.error) return fail(source.error ? source.error : target.error, kFalse);
+  PathState in = look_at(source.native), out = look_at(target.native);
+  if (in.error || (out.error && out.error != error::kPathNotFound)) return fail(in.error ? in.error : out.error, kFalse);
+  if (!in.regular) return fail(error::kFileNotFound, kFalse);
+  if (fail_if_exists && out.exists) return fail(error::kFileExists, kFalse);
   std::error_code ec;
-  if (fs::exists(*target) && fs::equivalent(*source, *target, ec)) return fail(error::kAccessDenied, kFalse);
-  fs::copy_file(*source, *target, fs::copy_options::overwrite_existing, ec);
+  if (out.exists && fs::equivalent(source.native, target.native, ec)) return fail(error::kAccessDenied, kFalse);
+  fs::copy_file(source.native, target.native, fs::copy_options::overwrite_existing, ec);
   return ec ? fail(error_of(ec), kFalse) : kTrue;
 }
 
 VXWIN_API BOOL MoveFileA(const char* from, const char* to) {
-  std::optional<std::string> source = native_argument(from), target = native_argument(to);
-  if (!source || !target) return fail(error::kPathNotFound, kFalse);
-  if (!fs::exists(*source)) return fail(error::kFileNotFound, kFalse);
-  if (fs::exists(*target)) return fail(error::kAlreadyExists, kFalse);
-  std::error_code ec;
-  fs::rename(*source, *target, ec);
-  return ec ? fail(error_of(ec), kFalse) : kTrue;
+  PathArgument source = native_argument(from), target = native_argument(to);
+  if (source.error || target.error) return fail(source.error ? source.error : target.error, kFalse);
+  PathState in = look_at(source.native, true), out = look_at(target.native, true);
+  if (in.error || (out.error && out.error != error::kPathNotFound)) return fail(in.error ? in.error : out.error, kFalse);
+  if (!in.exists) return fail(error::kFileNotFound, kFalse);
+  if (out.exists) return fail(error::kAlreadyExists, kFalse);
+  return rename(source.native.c_str(), target.native.c_str()) == 0 ? kTrue : fail(error_of_errno(errno), kFalse);
 }
 
 VXWIN_API DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
@@ -180,10 +237,10 @@ VXWIN_API DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
 }
 
 VXWIN_API BOOL SetCurrentDirectoryA(const char* path) {
-  std::optional<std::string> native = native_argument(path);
-  if (!native) return fail(error::kPathNotFound, kFalse);
+  PathArgument native = native_argument(path);
+  if (native.error) return fail(native.error, kFalse);
   std::error_code ec;
-  fs::current_path(*native, ec);
+  fs::current_path(native.native, ec);
   return ec ? fail(error::kPathNotFound, kFalse) : kTrue;
 }
 
@@ -211,9 +268,10 @@ VXWIN_API HANDLE FindFirstFileA(const char* pattern, FindFileData* data) {
   std::string native_folder = host()->native_path(folder);
   std::error_code ec;
   auto search = std::make_unique<DirectorySearch>();
-  for (const fs::directory_entry& entry : fs::directory_iterator(native_folder, ec)) {
-    std::string name = host()->utf8_to_gbk(entry.path().filename().string());
-    if (wildcard_match(name_pattern, name)) search->found.push_back(describe(entry, name));
+  // Stepped with an error code: the range loop's step throws on errors.
+  for (fs::directory_iterator it(native_folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = host()->utf8_to_gbk(it->path().filename().string());
+    if (wildcard_match(name_pattern, name)) search->found.push_back(describe(*it, name));
   }
   if (ec) return fail(error::kPathNotFound, kInvalidHandleValue);
   if (search->found.empty()) return fail(error::kFileNotFound, kInvalidHandleValue);
@@ -240,11 +298,13 @@ VXWIN_API BOOL FindClose(HANDLE handle) {
 // Files.
 VXWIN_API HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* security, DWORD disposition,
                              DWORD flags, HANDLE template_file) {
-  std::optional<std::string> native = native_argument(path);
-  if (!native) return fail(error::kPathNotFound, kInvalidHandleValue);
+  PathArgument native = native_argument(path);
+  if (native.error) return fail(native.error, kInvalidHandleValue);
   if (disposition < kCreateNew || disposition > kTruncateExisting) return fail(error::kInvalidParameter, kInvalidHandleValue);
-  if (fs::is_directory(*native)) return fail(error::kAccessDenied, kInvalidHandleValue);
-  const bool exists = fs::exists(*native);
+  PathState state = look_at(native.native);
+  if (state.error && state.error != error::kPathNotFound) return fail(state.error, kInvalidHandleValue);
+  if (state.directory) return fail(error::kAccessDenied, kInvalidHandleValue);
+  const bool exists = state.exists;
   if (disposition == kCreateNew && exists) return fail(error::kFileExists, kInvalidHandleValue);
   if ((disposition == kOpenExisting || disposition == kTruncateExisting) && !exists)
     return fail(error::kFileNotFound, kInvalidHandleValue);
@@ -252,12 +312,12 @@ VXWIN_API HANDLE CreateFileA(const char* path, DWORD access, DWORD share, void* 
   const bool truncate = disposition == kCreateAlways || disposition == kTruncateExisting;
   const char* mode = truncate ? "w+b" : writing ? "r+b" : "rb";
   if (!exists && !truncate) {
-    std::FILE* created = std::fopen(native->c_str(), "wb");  // OPEN_ALWAYS / CREATE_NEW create it empty
+    std::FILE* created = std::fopen(native.native.c_str(), "wb");  // OPEN_ALWAYS / CREATE_NEW create it empty
     if (!created) return fail(error::kPathNotFound, kInvalidHandleValue);
     std::fclose(created);
   }
   auto file = std::make_unique<OpenFile>();
-  file->file = std::fopen(native->c_str(), mode);
+  file->file = std::fopen(native.native.c_str(), mode);
   if (!file->file) return fail(exists ? error::kAccessDenied : error::kPathNotFound, kInvalidHandleValue);
   // CREATE_ALWAYS and OPEN_ALWAYS report an existing file this way.
   set_last_error((exists && (disposition == kCreateAlways || disposition == kOpenAlways)) ? error::kAlreadyExists
@@ -287,6 +347,9 @@ VXWIN_API BOOL WriteFile(HANDLE handle, const void* buffer, DWORD count, DWORD* 
   OpenFile* file = find_handle<OpenFile>(handle);
   if (!file) return fail(error::kInvalidHandle, kFalse);
   if (done && !write_value(done, DWORD{0})) return fail(error::kNoAccess, kFalse);
+  // The whole buffer must be readable before a byte reaches the file, so a
+  // count beyond it writes nothing and leaves the file pointer alone.
+  if (!readable(buffer, count)) return fail(error::kNoAccess, kFalse);
   DWORD total = 0;
   while (total < count) {
     size_t want = std::min<size_t>(count - total, kIoChunk);

@@ -1,12 +1,11 @@
 // user32: message boxes, keyboard and mouse state, the game window, system
 // metrics, messages and the clipboard. The only window is the game window;
 // its HWND is the handle the script function for the window handle gives.
-#include <cctype>
 #include <cstdarg>
-#include <cstdio>
 
 #include "compat/win32/common.h"
 #include "compat/win32/handles.h"
+#include "compat/win32/wsprintf_format.h"
 
 using namespace vx::compat::win32;
 
@@ -40,7 +39,30 @@ int32_t message_box(std::string_view text, std::string_view caption, UINT type) 
 
 int g_cursor_count = 0;  // ShowCursor's display counter
 bool g_clipboard_open = false;
-HANDLE g_clipboard_data = nullptr;  // the block GetClipboardData gave last
+// The block the clipboard owns: what SetClipboardData accepted or
+// GetClipboardData handed out. The caller must not free it; the clipboard
+// frees it when its content changes, and only while the block at that
+// address is still its own.
+HANDLE g_clipboard_data = nullptr;
+
+void release_clipboard_block() {
+  GlobalBlock* block = find_global_block(g_clipboard_data);
+  if (block && block->clipboard_owned) close_handle(g_clipboard_data);
+  g_clipboard_data = nullptr;
+}
+
+// A block's text: its bytes up to the first NUL.
+std::string_view block_text(const GlobalBlock& block) {
+  std::string_view bytes(block.bytes.get(), block.size);
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+void own_clipboard_block(HANDLE handle) {
+  if (handle == g_clipboard_data) return;
+  release_clipboard_block();
+  if (GlobalBlock* block = find_global_block(handle)) block->clipboard_owned = true;
+  g_clipboard_data = handle;
+}
 
 }  // namespace
 
@@ -161,8 +183,10 @@ VXWIN_API BOOL UpdateWindow(HWND hwnd) { return is_game_window(hwnd) ? kTrue : k
 
 VXWIN_API BOOL SetWindowTextA(HWND hwnd, const char* text) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
-  std::optional<std::string> t = read_text(text);
-  host()->set_window_title(t.value_or(""));
+  // NULL empties the title; memory that cannot be read changes nothing.
+  std::optional<std::string> t = text ? read_text(text) : std::string();
+  if (!t) return fail(error::kNoAccess, kFalse);
+  host()->set_window_title(*t);
   return kTrue;
 }
 
@@ -291,6 +315,7 @@ VXWIN_API BOOL CloseClipboard() {
 VXWIN_API BOOL EmptyClipboard() {
   if (!g_clipboard_open) return fail(error::kClipboardNotOpen, kFalse);
   host()->set_clipboard_text("");
+  release_clipboard_block();
   return kTrue;
 }
 
@@ -298,87 +323,81 @@ VXWIN_API BOOL IsClipboardFormatAvailable(UINT format) {
   return format == kClipboardText && host()->clipboard_text().has_value() ? kTrue : kFalse;
 }
 
-// The block belongs to the clipboard: it stays valid until the next call.
+// The block belongs to the clipboard: it stays valid while the clipboard
+// holds the same text.
 VXWIN_API HANDLE GetClipboardData(UINT format) {
   if (!g_clipboard_open) return fail(error::kClipboardNotOpen, HANDLE{nullptr});
   if (format != kClipboardText) return fail(error::kNotSupported, HANDLE{nullptr});
   std::optional<std::string> text = host()->clipboard_text();
   if (!text) return nullptr;
-  if (g_clipboard_data) close_handle(g_clipboard_data);
-  g_clipboard_data = new_global_text(*text);
-  return g_clipboard_data;
+  GlobalBlock* held = find_global_block(g_clipboard_data);
+  if (held && held->clipboard_owned && block_text(*held) == *text) return g_clipboard_data;
+  HANDLE block = new_global_text(*text);
+  if (!block) return fail(error::kNotEnoughMemory, HANDLE{nullptr});
+  own_clipboard_block(block);
+  return block;
 }
 
-// The clipboard takes the block: it is freed here once its text is taken.
+// The clipboard takes the block: from here on it is the clipboard's.
 VXWIN_API HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (!g_clipboard_open) return fail(error::kClipboardNotOpen, HANDLE{nullptr});
   if (format != kClipboardText) return fail(error::kNotSupported, HANDLE{nullptr});
   GlobalBlock* block = find_global_block(data);
   if (!block) return fail(error::kInvalidHandle, HANDLE{nullptr});
-  std::string text(block->bytes.get(), block->size);
-  text.resize(std::strlen(text.c_str()));
-  if (!host()->set_clipboard_text(text)) return fail(error::kAccessDenied, HANDLE{nullptr});
-  close_handle(data);
+  if (!host()->set_clipboard_text(block_text(*block))) return fail(error::kAccessDenied, HANDLE{nullptr});
+  own_clipboard_block(data);
   return data;
 }
 
-// wsprintfA: Windows' own small format language (%d %i %u %x %X %c %s with
-// flags, width, precision, "l" and "h" sizes and "I64"), at most 1024 bytes.
-VXWIN_API int32_t wvsprintfA(char* buffer, const char* format, va_list args) {
+// wsprintfA and wvsprintfA: Windows' own small format language, at most
+// 1,024 bytes with the NUL.
+namespace {
+
+std::optional<std::string> text_argument(uint64_t address, size_t limit) {
+  const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(address));
+  if (std::optional<std::string> text = read_text(p, limit)) return text;
+  std::optional<std::string> longer = read_bytes(p, limit);  // longer than the output can hold
+  return longer ? std::optional<std::string>(longer->substr(0, longer->find('\0'))) : std::nullopt;
+}
+
+int32_t format_into(char* buffer, const char* format, const NextArgument& next) {
   std::optional<std::string> fmt = read_text(format);
   if (!fmt) return fail(error::kInvalidParameter, 0);
-  std::string out;
-  for (size_t i = 0; i < fmt->size(); ++i) {
-    char c = (*fmt)[i];
-    if (c != '%') {
-      out += c;
-      continue;
-    }
-    std::string directive = "%";
-    size_t j = i + 1;
-    while (j < fmt->size() && std::strchr("-#0 +", (*fmt)[j])) directive += (*fmt)[j++];
-    while (j < fmt->size() && (std::isdigit(static_cast<unsigned char>((*fmt)[j])) || (*fmt)[j] == '.')) directive += (*fmt)[j++];
-    bool wide = false;
-    if (fmt->compare(j, 3, "I64") == 0) {
-      wide = true;
-      j += 3;
-    } else {
-      while (j < fmt->size() && ((*fmt)[j] == 'l' || (*fmt)[j] == 'h')) ++j;
-    }
-    if (j >= fmt->size()) break;
-    const char type = (*fmt)[j];
-    char piece[512];
-    switch (type) {
-      case 'd': case 'i':
-        if (wide) std::snprintf(piece, sizeof piece, (directive + "lld").c_str(), va_arg(args, long long));
-        else std::snprintf(piece, sizeof piece, (directive + "d").c_str(), va_arg(args, int));
-        break;
-      case 'u': case 'x': case 'X':
-        if (wide) std::snprintf(piece, sizeof piece, (directive + "ll" + type).c_str(), va_arg(args, unsigned long long));
-        else std::snprintf(piece, sizeof piece, (directive + type).c_str(), va_arg(args, unsigned));
-        break;
-      case 'c':
-        std::snprintf(piece, sizeof piece, (directive + "c").c_str(), va_arg(args, int));
-        break;
-      case 's': {
-        std::string text = read_text(va_arg(args, const char*), 1024).value_or("(null)");
-        std::snprintf(piece, sizeof piece, (directive + "s").c_str(), text.c_str());
-        break;
-      }
-      default:
-        piece[0] = type, piece[1] = '\0';
-    }
-    out += piece;
-    i = j;
-  }
-  out = out.substr(0, 1023);
-  return write_text(buffer, out, out.size() + 1) ? static_cast<int32_t>(out.size()) : fail(error::kNoAccess, 0);
+  std::optional<std::string> out = wsprintf_format(*fmt, next, text_argument);
+  if (!out) return fail(error::kNoAccess, 0);
+  return write_text(buffer, *out, out->size() + 1) ? static_cast<int32_t>(out->size()) : fail(error::kNoAccess, 0);
+}
+
+}  // namespace
+
+// The argument list as Windows code builds it: a pointer to the arguments
+// one after the other, a 32-bit value taking 4 bytes, an I64 value and a
+// text's address 8. Every argument is read through the checked copies, so
+// a format asking for more than the list holds fails instead of reading on.
+VXWIN_API int32_t wvsprintfA(char* buffer, const char* format, const void* arguments) {
+  uintptr_t at = reinterpret_cast<uintptr_t>(arguments);
+  return format_into(buffer, format, [&at](ArgumentKind kind) -> std::optional<uint64_t> {
+    const size_t size = kind == ArgumentKind::int32 ? 4 : 8;
+    std::optional<std::string> bytes = read_bytes(reinterpret_cast<const void*>(at), size);
+    if (!bytes) return std::nullopt;
+    at += size;
+    uint64_t value = 0;
+    std::memcpy(&value, bytes->data(), size);
+    return value;
+  });
 }
 
 VXWIN_API int32_t wsprintfA(char* buffer, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  int32_t n = wvsprintfA(buffer, format, args);
+  int32_t n = format_into(buffer, format, [&args](ArgumentKind kind) -> std::optional<uint64_t> {
+    switch (kind) {
+      case ArgumentKind::int32: return static_cast<uint32_t>(va_arg(args, int));
+      case ArgumentKind::int64: return static_cast<uint64_t>(va_arg(args, unsigned long long));
+      case ArgumentKind::text: return reinterpret_cast<uintptr_t>(va_arg(args, const char*));
+    }
+    return std::nullopt;
+  });
   va_end(args);
   return n;
 }

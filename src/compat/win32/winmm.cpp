@@ -128,7 +128,8 @@ DWORD open_device(const std::vector<std::string>& words) {
   std::string alias = lower_ascii(value_after(words, "alias").value_or(file));
   if (devices().count(alias)) return kMciDuplicateAlias;
   uint32_t stream = host()->sound_open(file);
-  if (!stream) return std::filesystem::exists(host()->native_path(file)) ? kMciCannotLoadDriver : kMciFileNotFound;
+  std::error_code ec;
+  if (!stream) return std::filesystem::exists(host()->native_path(file), ec) ? kMciCannotLoadDriver : kMciFileNotFound;
   devices()[alias] = Device{stream};
   return kMciOk;
 }

@@ -1,0 +1,31 @@
+#include "platform/x_errors.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace vx::platform {
+namespace {
+
+int on_x_error(Display* display, XErrorEvent* event) {
+  static bool told = false;
+  if (!told) {  // the first one says why; the rest would only repeat it
+    told = true;
+    char text[128] = "";
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "X server refused a request (%s, request %d); the engine goes on\n", text,
+                 static_cast<int>(event->request_code));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void keep_running_on_x_errors() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  XSetErrorHandler(on_x_error);
+}
+
+}  // namespace vx::platform
