@@ -58,23 +58,15 @@ def test_32bit_bytecode_game_runs(tmp_path, variant, mode):
 
 
 @pytest.mark.parametrize("mode", ["debug", "packaged"])
-def test_error_in_bytecode_with_line_information_names_file_and_line(tmp_path, mode):
-    game, lib = game_and_library(tmp_path, "debug")
+@pytest.mark.parametrize("variant,place", [("debug", "broken.lua:4: "), ("stripped", "")])
+def test_error_in_bytecode_is_reported(tmp_path, mode, variant, place):
+    """With line information the report names the file and line, as for source."""
+    game, lib = game_and_library(tmp_path, variant)
     failing = write_game(tmp_path / "libs" / "开关", FAILING)
     run, lines, report = run_in_mode(tmp_path, mode, game, [lib, failing])
     assert run.returncode == 1
     assert lines == OUTPUT
-    assert report.startswith("broken.lua:4: "), report
-    assert "不存在" in report
-
-
-@pytest.mark.parametrize("mode", ["debug", "packaged"])
-def test_error_in_stripped_bytecode_is_reported(tmp_path, mode):
-    game, lib = game_and_library(tmp_path, "stripped")
-    failing = write_game(tmp_path / "libs" / "开关", FAILING)
-    run, lines, report = run_in_mode(tmp_path, mode, game, [lib, failing])
-    assert run.returncode == 1
-    assert lines == OUTPUT
+    assert report.startswith(place), report
     assert "不存在" in report
 
 
