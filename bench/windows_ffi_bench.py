@@ -41,15 +41,15 @@ local ffi = require("ffi")
 ffi.cdef[[ typedef struct { int64_t s, ns; } bench_ts; int clock_gettime(int, bench_ts*); int abs(int); ]]
 local ts = ffi.new("bench_ts")
 local function now() ffi.C.clock_gettime(1, ts) return tonumber(ts.s) * 1e9 + tonumber(ts.ns) end
-"""
-
-CALLS = CLOCK + """
 local function per_call(f, n)
   f(1000)
   local t = now()
   f(n)
   return (now() - t) / n
 end
+"""
+
+CALLS = CLOCK + """
 local FAST, SLOW = 20000000, 1000000
 if SIDE == "layer" then
   ffi.cdef[[ unsigned long __stdcall GetTickCount(void); short __stdcall GetAsyncKeyState(int); ]]
@@ -87,12 +87,6 @@ print("result", (now() - t) / 1e6)
 
 
 FLOOR_CALLS = CLOCK + """
-local function per_call(f, n)
-  f(1000)
-  local t = now()
-  f(n)
-  return (now() - t) / n
-end
 print("result", per_call(function(n) local s = 0 for i = 1, n do if bare(65) then s = s + 1 end end return s end, 20000000))
 """
 
