@@ -26,15 +26,24 @@ def geometry(window):
     return int(values["Width"]), int(values["Height"])
 
 
+def wait_for_box(run, seconds=60):
+    """The engine's first visible window; on failure the engine's output says
+    how far it came."""
+    deadline = time.monotonic() + seconds
+    while not (windows := find_windows(run.proc.pid)):
+        if time.monotonic() > deadline:
+            run.proc.kill()
+            raise AssertionError(f"no message box: {run.finish()}")
+        assert run.proc.poll() is None, run.finish()
+        time.sleep(0.1)
+    return windows[0]
+
+
 def test_message_box_draws_chinese_text_and_answers_enter(tmp_path, display):
     game = write_game(tmp_path / "game", {"main.lua": GAME})
     with start_debug(game, env={"VX_NONINTERACTIVE": "0"}) as run:
+        box = wait_for_box(run)
         deadline = time.monotonic() + 20
-        while not (windows := find_windows(run.proc.pid)):
-            assert time.monotonic() < deadline, "no message box"
-            assert run.proc.poll() is None, run.finish()
-            time.sleep(0.1)
-        box = windows[0]
         # The box is mapped before its first picture arrives: capture until
         # the red icon shows.
         while True:
@@ -76,12 +85,7 @@ def test_a_box_with_a_very_long_text_is_shown_cut_and_answered_by_the_player(tmp
     from test_windows_ffi import WINLIB
     game = write_game(tmp_path / "game", {"main.lua": LONG_TEXT, "winlib.lua": WINLIB})
     with start_debug(game, env={"VX_NONINTERACTIVE": "0"}) as run:
-        deadline = time.monotonic() + 20
-        while not (windows := find_windows(run.proc.pid)):
-            assert time.monotonic() < deadline, "no message box: " + run.editor
-            assert run.proc.poll() is None, run.finish()
-            time.sleep(0.1)
-        box = windows[0]
+        box = wait_for_box(run)
         width, height = geometry(box)
         assert height < 1200  # what fits, not 3,000 lines
         focus(box)
