@@ -154,7 +154,9 @@ void parse_store_text(std::string_view text, Keys& keys, ParseState& state) {
     std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (end == std::string_view::npos) {
-      state.damaged.emplace_back(line);  // cut before its end: its value may be cut too
+      // Cut before its end: its value may be cut too. An empty line or the
+      // damaged-section mark holds nothing to keep, as when whole.
+      if (!line.empty() && line != kDamagedSection) state.damaged.emplace_back(line);
       break;
     }
     if (!line.empty() && !apply_line(line, keys, state)) state.damaged.emplace_back(line);
