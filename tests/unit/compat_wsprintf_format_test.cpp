@@ -37,7 +37,7 @@ TEST(CompatWsprintfFormat, WidthsBeyondTheOutputAreCutToIt) {
     const char* fmt;
     std::string out;
   } cases[] = {
-      {"%777777777x", std::string(1022, ' ') + "1"},
+      {"%777777777x", std::string(1023, ' ')},  // the digit would come after the cut
       {"%-99999999999999999999d", "1" + std::string(1022, ' ')},
       {"%.4000000000d", std::string(1023, '0')},
       {"ab%01024d", "ab" + std::string(1021, '0')},
