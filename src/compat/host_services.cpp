@@ -138,6 +138,26 @@ win32::Host make_table() {
     int width = client.left - outer.left;
     return width > 0 ? width : 3;
   };
+  h.window_state = [](win32::HostWindowState& out) {
+    if (!engine::state().window.exists()) return false;
+    const platform::WindowFrame f = engine::state().window.frame();
+    out = {f.caption, f.resizable, f.topmost, f.maximized, f.minimized, f.visible, f.opacity};
+    return true;
+  };
+  h.set_window_frame = [](bool caption, bool resizable) { engine::state().window.set_frame(caption, resizable); };
+  h.set_window_topmost = [](bool topmost) { engine::state().window.set_topmost(topmost); };
+  h.set_window_opacity = [](float opacity) { return engine::state().window.set_opacity(opacity); };
+  h.show_window = [](win32::HostShow state) {
+    engine::state().window.show(state == win32::HostShow::maximize   ? platform::WindowShow::maximize
+                                : state == win32::HostShow::minimize ? platform::WindowShow::minimize
+                                                                     : platform::WindowShow::restore);
+  };
+  h.confine_cursor = [](const win32::HostRect* r) {
+    if (!r) return engine::state().window.confine_pointer(nullptr);
+    const platform::ScreenRect screen{r->left, r->top, r->right, r->bottom};
+    return engine::state().window.confine_pointer(&screen);
+  };
+  h.flash_window = [](bool until_focused, bool stop) { return engine::state().window.flash(until_focused, stop); };
 
   h.key_held = [](int32_t vk) { return engine::key_held(vk); };
   h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };

@@ -29,6 +29,16 @@ enum class WindowFailure {
   make_current,    // ... or made current
 };
 
+// What the window is: its frame, stacking and show state, as the window
+// system last reported them.
+struct WindowFrame {
+  bool caption = false, resizable = false, topmost = false;
+  bool maximized = false, minimized = false, visible = false;
+  float opacity = 1.0f;
+};
+
+enum class WindowShow { restore, maximize, minimize };
+
 class GameWindow {
  public:
   // Opens the window hidden, with its client area client_width x
@@ -57,6 +67,18 @@ class GameWindow {
   bool enter_fullscreen(int width, int height);
   // Back to a window with the given frame; false when refused.
   bool leave_fullscreen(bool caption, bool resizable);
+
+  // Frame, stacking and show state (game_window_frame.cpp).
+  WindowFrame frame() const;
+  void set_frame(bool caption, bool resizable);
+  void set_topmost(bool topmost);
+  bool set_opacity(float opacity);  // 0 (clear) .. 1 (opaque)
+  void show(WindowShow state);
+  // Keeps the pointer inside a screen rectangle while the window has the
+  // pointer; null lets it go.
+  bool confine_pointer(const ScreenRect* screen);
+  // Asks for the user's attention; `stop` ends a request.
+  bool flash(bool until_focused, bool stop);
 
   bool set_swap_interval(int interval);
   void swap_buffers();

@@ -27,6 +27,10 @@ struct FakeHost {
   static inline std::vector<std::string> calls;
   static inline std::string title;  // GBK
   static inline std::string executable = "/games/游戏/game.exe";
+  static inline vx::compat::win32::HostWindowState state;
+  static inline vx::compat::win32::HostRect outer{100, 50, 740, 531};
+
+  static void record(const std::string& call) { calls.push_back(call); }
 
   static vx::compat::win32::Host make() {
     vx::compat::win32::Host h{};
@@ -47,6 +51,30 @@ struct FakeHost {
     h.window_title = [] { return title; };
     h.set_window_title = [](std::string_view gbk) { title = std::string(gbk); };
     h.executable_path = [] { return executable; };
+    h.window_rect = [](vx::compat::win32::HostRect& r) { return r = outer, true; };
+    h.has_focus = [] { return true; };
+    h.set_cursor_visible = [](bool visible) { record(visible ? "cursor shown" : "cursor hidden"); };
+    h.cursor_position = [](int32_t& x, int32_t& y) { return x = 300, y = 200, true; };
+    h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) {
+      record("move " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(hh));
+    };
+    h.window_state = [](vx::compat::win32::HostWindowState& s) { return s = state, true; };
+    h.set_window_frame = [](bool caption, bool resizable) { state.caption = caption, state.resizable = resizable; };
+    h.set_window_topmost = [](bool topmost) { state.topmost = topmost; };
+    h.set_window_opacity = [](float opacity) { return state.opacity = opacity, true; };
+    h.show_window = [](vx::compat::win32::HostShow show) {
+      state.maximized = show == vx::compat::win32::HostShow::maximize;
+      state.minimized = show == vx::compat::win32::HostShow::minimize;
+    };
+    h.confine_cursor = [](const vx::compat::win32::HostRect* r) {
+      record(r ? "confine " + std::to_string(r->left) + "," + std::to_string(r->top) + "," + std::to_string(r->right) +
+                     "," + std::to_string(r->bottom)
+               : "release");
+      return true;
+    };
+    h.flash_window = [](bool until_focused, bool stop) {
+      return record(stop ? "flash stop" : until_focused ? "flash until focused" : "flash"), true;
+    };
     return h;
   }
 };
@@ -59,6 +87,7 @@ class Win32Test : public ::testing::Test {
     FakeHost::window = 0x4242;
     FakeHost::calls.clear();
     FakeHost::title.clear();
+    FakeHost::state = {true, false, false, false, false, true, 1.0f};
     vxwin32_attach(&host);
   }
   static void* hwnd() { return reinterpret_cast<void*>(static_cast<uintptr_t>(FakeHost::window)); }

@@ -16,6 +16,15 @@ struct HostRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The game window's frame and state as the window system reports them.
+struct HostWindowState {
+  bool caption = false, resizable = false, topmost = false;
+  bool maximized = false, minimized = false, visible = false;
+  float opacity = 1.0f;
+};
+
+enum class HostShow { restore, maximize, minimize };
+
 struct Host {
   // Checked copies from and into process memory: unmapped or read-only
   // memory makes them fail instead of faulting.
@@ -59,6 +68,13 @@ struct Host {
   void (*screen_size)(int32_t& width, int32_t& height);
   int32_t (*caption_height)();
   int32_t (*border_width)();
+  bool (*window_state)(HostWindowState& state);  // false while there is no window
+  void (*set_window_frame)(bool caption, bool resizable);
+  void (*set_window_topmost)(bool topmost);
+  bool (*set_window_opacity)(float opacity);  // 0 .. 1
+  void (*show_window)(HostShow state);
+  bool (*confine_cursor)(const HostRect* screen);  // null releases
+  bool (*flash_window)(bool until_focused, bool stop);
 
   // Input.
   bool (*key_held)(int32_t vk);
