@@ -165,6 +165,10 @@ win32::Host make_table() {
   h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
   h.set_text_input = platform::set_text_input;
   h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { platform::set_text_input_caret(x, y, w, hh); };
+  h.inject_key = [](int32_t vk, bool down) { return engine::state().window.inject_key(vk, down); };
+  h.inject_mouse_button = [](int32_t button, bool down) { return engine::state().window.inject_button(button, down); };
+  h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::state().window.inject_wheel(delta, horizontal); };
+  h.inject_text = [](std::string_view gbk) { return engine::state().window.inject_text(platform::gbk_to_utf8(gbk)); };
 
   h.message_box = [](std::string_view text, std::string_view title, uint32_t type) {
     const uint32_t buttons = type & 0xF;  // MB_OK 0 .. MB_RETRYCANCEL 5, in the order of MessageBoxButtons

@@ -4,6 +4,7 @@
 // "outer" rectangle includes the window manager's frame where there is one.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct SDL_Window;
@@ -79,6 +80,16 @@ class GameWindow {
   bool confine_pointer(const ScreenRect* screen);
   // Asks for the user's attention; `stop` ends a request.
   bool flash(bool until_focused, bool stop);
+
+  // Input as if the player gave it, through the window's own event queue
+  // (game_window_input.cpp): a key by virtual-key code, a mouse button
+  // (1 left, 2 middle, 3 right, 4 and 5 the side buttons) at the pointer,
+  // wheel steps of 120, typed text (UTF-8). False without a window or for
+  // a code no key gives.
+  bool inject_key(int code, bool down);
+  bool inject_button(int button, bool down);
+  bool inject_wheel(int delta, bool horizontal);
+  bool inject_text(const std::string& utf8);
 
   bool set_swap_interval(int interval);
   void swap_buffers();

@@ -58,6 +58,15 @@ struct FakeHost {
     h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) {
       record("move " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(hh));
     };
+    h.inject_key = [](int32_t vk, bool down) { return record("key " + std::to_string(vk) + (down ? " down" : " up")), true; };
+    h.inject_mouse_button = [](int32_t b, bool down) {
+      return record("button " + std::to_string(b) + (down ? " down" : " up")), true;
+    };
+    h.inject_wheel = [](int32_t delta, bool horizontal) {
+      return record((horizontal ? "hwheel " : "wheel ") + std::to_string(delta)), true;
+    };
+    h.inject_text = [](std::string_view gbk) { return record("text " + std::string(gbk)), true; };
+    h.set_cursor_position = [](int32_t x, int32_t y) { record("pointer " + std::to_string(x) + "," + std::to_string(y)); };
     h.window_state = [](vx::compat::win32::HostWindowState& s) { return s = state, true; };
     h.set_window_frame = [](bool caption, bool resizable) { state.caption = caption, state.resizable = resizable; };
     h.set_window_topmost = [](bool topmost) { state.topmost = topmost; };

@@ -83,6 +83,13 @@ struct Host {
   void (*set_cursor_visible)(bool visible);
   void (*set_text_input)(bool on);
   void (*set_text_input_caret)(int32_t x, int32_t y, int32_t width, int32_t height);  // client pixels
+  // Input as if the player gave it: a key by virtual-key code, a mouse
+  // button (1 left, 2 middle, 3 right, 4/5 side) at the pointer, wheel
+  // deltas in 120ths of a step, typed text. False when it cannot be given.
+  bool (*inject_key)(int32_t vk, bool down);
+  bool (*inject_mouse_button)(int32_t button, bool down);
+  bool (*inject_wheel)(int32_t delta, bool horizontal);
+  bool (*inject_text)(std::string_view gbk);
 
   // Message box with the buttons and icon of a MessageBox type (MB_OK ..
   // MB_RETRYCANCEL, MB_ICONHAND ..); the text always goes to standard error,
