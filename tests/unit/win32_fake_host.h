@@ -5,7 +5,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compat/win32/host.h"
@@ -29,6 +34,9 @@ struct FakeHost {
   static inline std::string executable = "/games/游戏/game.exe";
   static inline vx::compat::win32::HostWindowState state;
   static inline vx::compat::win32::HostRect outer{100, 50, 740, 531};
+
+  // Per-user folders of this test run, below the system's temporary folder.
+  static inline std::string folder_base;
 
   static void record(const std::string& call) { calls.push_back(call); }
 
@@ -67,6 +75,16 @@ struct FakeHost {
     };
     h.inject_text = [](std::string_view gbk) { return record("text " + std::string(gbk)), true; };
     h.set_cursor_position = [](int32_t x, int32_t y) { record("pointer " + std::to_string(x) + "," + std::to_string(y)); };
+    h.user_folder = [](std::string_view kind) {
+      std::string folder = folder_base + "/" + std::string(kind);
+      std::filesystem::create_directories(folder);
+      return folder;
+    };
+    h.tick_ms = [] {
+      return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch()).count());
+    };
+    h.sleep_ms = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     h.window_state = [](vx::compat::win32::HostWindowState& s) { return s = state, true; };
     h.set_window_frame = [](bool caption, bool resizable) { state.caption = caption, state.resizable = resizable; };
     h.set_window_topmost = [](bool topmost) { state.topmost = topmost; };
@@ -96,6 +114,8 @@ class Win32Test : public ::testing::Test {
     FakeHost::window = 0x4242;
     FakeHost::calls.clear();
     FakeHost::title.clear();
+    if (FakeHost::folder_base.empty())
+      FakeHost::folder_base = (std::filesystem::temp_directory_path() / ("vxwin32-test-" + std::to_string(getpid()))).string();
     FakeHost::state = {true, false, false, false, false, true, 1.0f};
     vxwin32_attach(&host);
   }
