@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +82,12 @@ struct FakeHost {
       std::filesystem::create_directories(folder);
       return folder;
     };
+    h.replace_file = [](const std::string& native, std::string_view bytes) {
+      const std::string part = native + ".part";
+      std::ofstream(part, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return std::rename(part.c_str(), native.c_str()) == 0;
+    };
+    h.debug_output = [](std::string_view gbk) { record("debug " + std::string(gbk)); };
     h.tick_ms = [] {
       return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::steady_clock::now().time_since_epoch()).count());

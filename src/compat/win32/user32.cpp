@@ -45,6 +45,7 @@ void* g_cursor = reinterpret_cast<void*>(uintptr_t{32512});  // SetCursor's, IDC
 // ClipCursor's rectangle in screen coordinates, when the pointer is confined.
 std::optional<Rect> g_clip;
 bool g_clipboard_open = false;
+HWND g_clipboard_owner = nullptr;
 // The block the clipboard owns: what SetClipboardData accepted or
 // GetClipboardData handed out. The caller must not free it; the clipboard
 // frees it when its content changes, and only while the block at that
@@ -343,9 +344,12 @@ VXWIN_API UINT MapVirtualKeyA(UINT code, UINT type) {
 }
 
 // The clipboard, CF_TEXT in GBK.
+// The clipboard opened again by the same owner stays open (TRUE); another
+// owner is refused while it is open.
 VXWIN_API BOOL OpenClipboard(HWND owner) {
-  if (g_clipboard_open) return fail(error::kAccessDenied, kFalse);
+  if (g_clipboard_open && owner != g_clipboard_owner) return fail(error::kAccessDenied, kFalse);
   g_clipboard_open = true;
+  g_clipboard_owner = owner;
   return kTrue;
 }
 
