@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/game_window.h"
+#include "platform/joysticks.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "platform/shared_library.h"
@@ -169,6 +170,17 @@ win32::Host make_table() {
   h.inject_mouse_button = [](int32_t button, bool down) { return engine::state().window.inject_button(button, down); };
   h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::state().window.inject_wheel(delta, horizontal); };
   h.inject_text = [](std::string_view gbk) { return engine::state().window.inject_text(platform::gbk_to_utf8(gbk)); };
+  h.joystick_count = [] { return static_cast<int32_t>(platform::joystick_count()); };
+  h.read_joystick = [](int32_t index, win32::HostJoystick& out) {
+    platform::JoystickReading r;
+    if (!platform::read_joystick(index, r)) return false;
+    out.name = r.name;
+    out.axis_count = r.axis_count, out.button_count = r.button_count, out.hat_count = r.hat_count;
+    std::copy(std::begin(r.axes), std::end(r.axes), out.axes);
+    out.buttons = r.buttons;
+    out.hat = r.hat;
+    return true;
+  };
 
   h.message_box = [](std::string_view text, std::string_view title, uint32_t type) {
     const uint32_t buttons = type & 0xF;  // MB_OK 0 .. MB_RETRYCANCEL 5, in the order of MessageBoxButtons

@@ -35,6 +35,7 @@ struct FakeHost {
   static inline std::string title;  // GBK
   static inline std::string executable = "/games/游戏/game.exe";
   static inline vx::compat::win32::HostWindowState state;
+  static inline std::vector<vx::compat::win32::HostJoystick> joysticks;
   static inline vx::compat::win32::HostRect outer{100, 50, 740, 531};
 
   // Per-user folders of this test run, below the system's temporary folder.
@@ -93,6 +94,11 @@ struct FakeHost {
                                        std::chrono::steady_clock::now().time_since_epoch()).count());
     };
     h.sleep_ms = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    h.joystick_count = [] { return static_cast<int32_t>(joysticks.size()); };
+    h.read_joystick = [](int32_t index, vx::compat::win32::HostJoystick& out) {
+      if (index < 0 || index >= static_cast<int32_t>(joysticks.size())) return false;
+      return out = joysticks[static_cast<size_t>(index)], true;
+    };
     h.window_state = [](vx::compat::win32::HostWindowState& s) { return s = state, true; };
     h.set_window_frame = [](bool caption, bool resizable) { state.caption = caption, state.resizable = resizable; };
     h.set_window_topmost = [](bool topmost) { state.topmost = topmost; };
@@ -124,6 +130,7 @@ class Win32Test : public ::testing::Test {
     FakeHost::title.clear();
     if (FakeHost::folder_base.empty())
       FakeHost::folder_base = (std::filesystem::temp_directory_path() / ("vxwin32-test-" + std::to_string(getpid()))).string();
+    FakeHost::joysticks.clear();
     FakeHost::state = {true, false, false, false, false, true, 1.0f};
     vxwin32_attach(&host);
   }

@@ -23,6 +23,17 @@ struct HostWindowState {
   float opacity = 1.0f;
 };
 
+// A joystick as it is now: axes -32768 .. 32767, bit n of `buttons` for
+// button n + 1, the hat as 0 (centred) or a mask of up 1, right 2, down 4,
+// left 8.
+struct HostJoystick {
+  std::string name;
+  int32_t axis_count = 0, button_count = 0, hat_count = 0;
+  int32_t axes[6] = {};
+  uint32_t buttons = 0;
+  uint8_t hat = 0;
+};
+
 enum class HostShow { restore, maximize, minimize };
 
 struct Host {
@@ -90,6 +101,9 @@ struct Host {
   bool (*inject_mouse_button)(int32_t button, bool down);
   bool (*inject_wheel)(int32_t delta, bool horizontal);
   bool (*inject_text)(std::string_view gbk);
+  // Connected joysticks and game controllers, 0-based.
+  int32_t (*joystick_count)();
+  bool (*read_joystick)(int32_t index, HostJoystick& out);
 
   // Message box with the buttons and icon of a MessageBox type (MB_OK ..
   // MB_RETRYCANCEL, MB_ICONHAND ..); the text always goes to standard error,
