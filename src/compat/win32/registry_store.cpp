@@ -152,7 +152,9 @@ void parse_store_text(std::string_view text, Keys& keys, ParseState& state) {
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
     std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every carriage return at the end goes, so that a line is the same
+    // when read back from what was written of it.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (end == std::string_view::npos) {
       // Cut before its end: its value may be cut too. An empty line or the
       // damaged-section mark holds nothing to keep, as when whole.
