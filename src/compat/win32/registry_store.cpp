@@ -156,9 +156,11 @@ void parse_store_text(std::string_view text, Keys& keys, ParseState& state) {
     // when read back from what was written of it.
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (end == std::string_view::npos) {
-      // Cut before its end: its value may be cut too. An empty line or the
-      // damaged-section mark holds nothing to keep, as when whole.
-      if (!line.empty() && line != kDamagedSection) state.damaged.emplace_back(line);
+      // Cut before its end: its value may be cut too. It is kept ended with
+      // "!", as a store ends a line a dead writer cut, so that it stays
+      // unread when written back whole; an empty line holds nothing to keep.
+      const std::string kept = std::string(line) + "!";
+      if (!line.empty() && kept != kDamagedSection) state.damaged.push_back(kept);
       break;
     }
     if (!line.empty() && !apply_line(line, keys, state)) state.damaged.emplace_back(line);
