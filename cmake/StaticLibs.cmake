@@ -15,9 +15,10 @@ if(NOT static_result EQUAL 0)
   message(FATAL_ERROR "${static_error}")
 endif()
 
-# vx_static_library(NAME ARCHIVE [DEPENDS targets or libraries...]): an
-# imported target vx::NAME for the archive, found where it was built or in
-# the system's library folders (PACKAGE names the Debian package that holds it).
+# vx_static_library(NAME ARCHIVE PACKAGE [DEPENDS targets or libraries...]
+#                   [INCLUDE dirs...] [DEFINES definitions...]): an imported
+# target vx::NAME for the archive, found where it was built or in the
+# system's library folders; PACKAGE names where it comes from for the error.
 function(vx_static_library name archive package)
   cmake_parse_arguments(ARG "" "" "DEPENDS;INCLUDE;DEFINES" ${ARGN})
   find_library(VX_STATIC_${name} NAMES ${archive} PATHS ${VX_STATIC_DIR}/lib NO_CACHE)
