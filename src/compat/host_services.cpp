@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/game_window.h"
+#include "platform/joysticks.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "platform/shared_library.h"
@@ -138,6 +139,26 @@ win32::Host make_table() {
     int width = client.left - outer.left;
     return width > 0 ? width : 3;
   };
+  h.window_state = [](win32::HostWindowState& out) {
+    if (!engine::state().window.exists()) return false;
+    const platform::WindowFrame f = engine::state().window.frame();
+    out = {f.caption, f.resizable, f.topmost, f.maximized, f.minimized, f.visible, f.opacity};
+    return true;
+  };
+  h.set_window_frame = [](bool caption, bool resizable) { engine::state().window.set_frame(caption, resizable); };
+  h.set_window_topmost = [](bool topmost) { engine::state().window.set_topmost(topmost); };
+  h.set_window_opacity = [](float opacity) { return engine::state().window.set_opacity(opacity); };
+  h.show_window = [](win32::HostShow state) {
+    engine::state().window.show(state == win32::HostShow::maximize   ? platform::WindowShow::maximize
+                                : state == win32::HostShow::minimize ? platform::WindowShow::minimize
+                                                                     : platform::WindowShow::restore);
+  };
+  h.confine_cursor = [](const win32::HostRect* r) {
+    if (!r) return engine::state().window.confine_pointer(nullptr);
+    const platform::ScreenRect screen{r->left, r->top, r->right, r->bottom};
+    return engine::state().window.confine_pointer(&screen);
+  };
+  h.flash_window = [](bool until_focused, bool stop) { return engine::state().window.flash(until_focused, stop); };
 
   h.key_held = [](int32_t vk) { return engine::key_held(vk); };
   h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };
@@ -145,6 +166,21 @@ win32::Host make_table() {
   h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
   h.set_text_input = platform::set_text_input;
   h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { platform::set_text_input_caret(x, y, w, hh); };
+  h.inject_key = [](int32_t vk, bool down) { return engine::state().window.inject_key(vk, down); };
+  h.inject_mouse_button = [](int32_t button, bool down) { return engine::state().window.inject_button(button, down); };
+  h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::state().window.inject_wheel(delta, horizontal); };
+  h.inject_text = [](std::string_view gbk) { return engine::state().window.inject_text(platform::gbk_to_utf8(gbk)); };
+  h.joystick_count = [] { return static_cast<int32_t>(platform::joystick_count()); };
+  h.read_joystick = [](int32_t index, win32::HostJoystick& out) {
+    platform::JoystickReading r;
+    if (!platform::read_joystick(index, r)) return false;
+    out.name = r.name;
+    out.axis_count = r.axis_count, out.button_count = r.button_count, out.hat_count = r.hat_count;
+    std::copy(std::begin(r.axes), std::end(r.axes), out.axes);
+    out.buttons = r.buttons;
+    out.hat = r.hat;
+    return true;
+  };
 
   h.message_box = [](std::string_view text, std::string_view title, uint32_t type) {
     const uint32_t buttons = type & 0xF;  // MB_OK 0 .. MB_RETRYCANCEL 5, in the order of MessageBoxButtons

@@ -4,6 +4,7 @@
 // "outer" rectangle includes the window manager's frame where there is one.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct SDL_Window;
@@ -28,6 +29,16 @@ enum class WindowFailure {
   context,         // the rendering context could not be created
   make_current,    // ... or made current
 };
+
+// What the window is: its frame, stacking and show state, as the window
+// system last reported them.
+struct WindowFrame {
+  bool caption = false, resizable = false, topmost = false;
+  bool maximized = false, minimized = false, visible = false;
+  float opacity = 1.0f;
+};
+
+enum class WindowShow { restore, maximize, minimize };
 
 class GameWindow {
  public:
@@ -57,6 +68,28 @@ class GameWindow {
   bool enter_fullscreen(int width, int height);
   // Back to a window with the given frame; false when refused.
   bool leave_fullscreen(bool caption, bool resizable);
+
+  // Frame, stacking and show state (game_window_frame.cpp).
+  WindowFrame frame() const;
+  void set_frame(bool caption, bool resizable);
+  void set_topmost(bool topmost);
+  bool set_opacity(float opacity);  // 0 (clear) .. 1 (opaque)
+  void show(WindowShow state);
+  // Keeps the pointer inside a screen rectangle while the window has the
+  // pointer; null lets it go.
+  bool confine_pointer(const ScreenRect* screen);
+  // Asks for the user's attention; `stop` ends a request.
+  bool flash(bool until_focused, bool stop);
+
+  // Input as if the player gave it, through the window's own event queue
+  // (game_window_input.cpp): a key by virtual-key code, a mouse button
+  // (1 left, 2 middle, 3 right, 4 and 5 the side buttons) at the pointer,
+  // wheel steps of 120, typed text (UTF-8). False without a window or for
+  // a code no key gives.
+  bool inject_key(int code, bool down);
+  bool inject_button(int button, bool down);
+  bool inject_wheel(int delta, bool horizontal);
+  bool inject_text(const std::string& utf8);
 
   bool set_swap_interval(int interval);
   void swap_buffers();

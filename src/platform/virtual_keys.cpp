@@ -113,6 +113,25 @@ int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode, bool num_lock) {
   return position_table()[scancode];
 }
 
+SDL_Scancode scancode_of_virtual_key(int code) {
+  switch (code) {
+    case vk::kLShift: return SDL_SCANCODE_LSHIFT;
+    case vk::kLShift + 1: return SDL_SCANCODE_RSHIFT;
+    case vk::kLShift + 2: return SDL_SCANCODE_LCTRL;
+    case vk::kLShift + 3: return SDL_SCANCODE_RCTRL;
+    case vk::kLShift + 4: return SDL_SCANCODE_LALT;
+    case vk::kLShift + 5: return SDL_SCANCODE_RALT;
+    default: break;
+  }
+  if (code >= 'A' && code <= 'Z') {  // letters follow the layout
+    const SDL_Scancode by_layout = SDL_GetScancodeFromKey(code - 'A' + 'a');
+    if (by_layout != SDL_SCANCODE_UNKNOWN) return by_layout;
+  }
+  for (const KeyCode& k : kByPosition)
+    if (k.code == code) return k.scancode;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
 bool is_extended_key(SDL_Scancode scancode) {
   switch (scancode) {
     case SDL_SCANCODE_INSERT: case SDL_SCANCODE_DELETE: case SDL_SCANCODE_HOME: case SDL_SCANCODE_END:

@@ -11,6 +11,10 @@ namespace vx::platform {
 // keypad gives the navigation keys while Num Lock is off. 0: no such key.
 int virtual_key(SDL_Scancode scancode, SDL_Keycode keycode, bool num_lock);
 
+// The key that gives a virtual-key code (the left one for the generic
+// Shift, Ctrl and Alt codes); SDL_SCANCODE_UNKNOWN for codes no key gives.
+SDL_Scancode scancode_of_virtual_key(int code);
+
 // Keys that Windows marks as extended in bit 24 of a key message's lParam
 // (the navigation block, arrows, right Ctrl and Alt, keypad Enter and /).
 bool is_extended_key(SDL_Scancode scancode);

@@ -5,7 +5,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compat/win32/host.h"
@@ -27,6 +34,14 @@ struct FakeHost {
   static inline std::vector<std::string> calls;
   static inline std::string title;  // GBK
   static inline std::string executable = "/games/游戏/game.exe";
+  static inline vx::compat::win32::HostWindowState state;
+  static inline std::vector<vx::compat::win32::HostJoystick> joysticks;
+  static inline vx::compat::win32::HostRect outer{100, 50, 740, 531};
+
+  // Per-user folders of this test run, below the system's temporary folder.
+  static inline std::string folder_base;
+
+  static void record(const std::string& call) { calls.push_back(call); }
 
   static vx::compat::win32::Host make() {
     vx::compat::win32::Host h{};
@@ -47,6 +62,60 @@ struct FakeHost {
     h.window_title = [] { return title; };
     h.set_window_title = [](std::string_view gbk) { title = std::string(gbk); };
     h.executable_path = [] { return executable; };
+    h.window_rect = [](vx::compat::win32::HostRect& r) { return r = outer, true; };
+    h.has_focus = [] { return true; };
+    h.set_cursor_visible = [](bool visible) { record(visible ? "cursor shown" : "cursor hidden"); };
+    h.cursor_position = [](int32_t& x, int32_t& y) { return x = 300, y = 200, true; };
+    h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) {
+      record("move " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(hh));
+    };
+    h.inject_key = [](int32_t vk, bool down) { return record("key " + std::to_string(vk) + (down ? " down" : " up")), true; };
+    h.inject_mouse_button = [](int32_t b, bool down) {
+      return record("button " + std::to_string(b) + (down ? " down" : " up")), true;
+    };
+    h.inject_wheel = [](int32_t delta, bool horizontal) {
+      return record((horizontal ? "hwheel " : "wheel ") + std::to_string(delta)), true;
+    };
+    h.inject_text = [](std::string_view gbk) { return record("text " + std::string(gbk)), true; };
+    h.set_cursor_position = [](int32_t x, int32_t y) { record("pointer " + std::to_string(x) + "," + std::to_string(y)); };
+    h.user_folder = [](std::string_view kind) {
+      std::string folder = folder_base + "/" + std::string(kind);
+      std::filesystem::create_directories(folder);
+      return folder;
+    };
+    h.replace_file = [](const std::string& native, std::string_view bytes) {
+      const std::string part = native + ".part";
+      std::ofstream(part, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return std::rename(part.c_str(), native.c_str()) == 0;
+    };
+    h.debug_output = [](std::string_view gbk) { record("debug " + std::string(gbk)); };
+    h.tick_ms = [] {
+      return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch()).count());
+    };
+    h.sleep_ms = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    h.joystick_count = [] { return static_cast<int32_t>(joysticks.size()); };
+    h.read_joystick = [](int32_t index, vx::compat::win32::HostJoystick& out) {
+      if (index < 0 || index >= static_cast<int32_t>(joysticks.size())) return false;
+      return out = joysticks[static_cast<size_t>(index)], true;
+    };
+    h.window_state = [](vx::compat::win32::HostWindowState& s) { return s = state, true; };
+    h.set_window_frame = [](bool caption, bool resizable) { state.caption = caption, state.resizable = resizable; };
+    h.set_window_topmost = [](bool topmost) { state.topmost = topmost; };
+    h.set_window_opacity = [](float opacity) { return state.opacity = opacity, true; };
+    h.show_window = [](vx::compat::win32::HostShow show) {
+      state.maximized = show == vx::compat::win32::HostShow::maximize;
+      state.minimized = show == vx::compat::win32::HostShow::minimize;
+    };
+    h.confine_cursor = [](const vx::compat::win32::HostRect* r) {
+      record(r ? "confine " + std::to_string(r->left) + "," + std::to_string(r->top) + "," + std::to_string(r->right) +
+                     "," + std::to_string(r->bottom)
+               : "release");
+      return true;
+    };
+    h.flash_window = [](bool until_focused, bool stop) {
+      return record(stop ? "flash stop" : until_focused ? "flash until focused" : "flash"), true;
+    };
     return h;
   }
 };
@@ -59,6 +128,10 @@ class Win32Test : public ::testing::Test {
     FakeHost::window = 0x4242;
     FakeHost::calls.clear();
     FakeHost::title.clear();
+    if (FakeHost::folder_base.empty())
+      FakeHost::folder_base = (std::filesystem::temp_directory_path() / ("vxwin32-test-" + std::to_string(getpid()))).string();
+    FakeHost::joysticks.clear();
+    FakeHost::state = {true, false, false, false, false, true, 1.0f};
     vxwin32_attach(&host);
   }
   static void* hwnd() { return reinterpret_cast<void*>(static_cast<uintptr_t>(FakeHost::window)); }

@@ -19,6 +19,7 @@ constexpr DWORD kCreatedNewKey = 1, kOpenedExistingKey = 2;
 // Windows' limits: a key name part of 255 characters, 512 levels of keys,
 // value names of 16,383 characters.
 constexpr size_t kMaxKeyName = 255;
+constexpr LONG kBadPathname = 161;  // ERROR_BAD_PATHNAME
 constexpr size_t kMaxDepth = 512;
 constexpr size_t kMaxValueName = 16383;
 
@@ -66,6 +67,7 @@ std::optional<std::string> sub_path(void* hkey, const char* subkey, LONG& why) {
   if (!base) return why = error::kInvalidHandle, std::nullopt;
   std::optional<std::string> text = subkey ? read_text(subkey) : std::string();
   if (!text) return why = error::kInvalidParameter, std::nullopt;
+  if (!text->empty() && text->front() == '\\') return why = kBadPathname, std::nullopt;
   std::string path = *base;
   for (size_t at = 0; at < text->size();) {
     size_t cut = std::min(text->find('\\', at), text->size());
@@ -94,15 +96,25 @@ bool is_root(const std::string& path) { return path.find('\\') == std::string::n
 
 }  // namespace
 
+// A key that cannot be opened leaves NULL where the handle goes.
 VXWIN_API LONG RegOpenKeyExA(void* hkey, const char* subkey, DWORD options, DWORD access, void** result) {
   LONG why = error::kSuccess;
   std::optional<std::string> path = sub_path(hkey, subkey, why);
-  if (!path) return why;
-  if (!is_root(*path) && !find_key(*path)) return error::kFileNotFound;
+  if (path && !is_root(*path) && !find_key(*path)) why = error::kFileNotFound;
+  if (why != error::kSuccess) {
+    write_value(result, static_cast<void*>(nullptr));
+    return why;
+  }
   return hand_out(*path, result);
 }
 
+// Without a subkey the answer is the key given itself (a predefined root
+// stays the root), not a new handle.
 VXWIN_API LONG RegOpenKeyA(void* hkey, const char* subkey, void** result) {
+  std::optional<std::string> name = subkey ? read_text(subkey) : std::string();
+  if (name && name->empty() && key_path(hkey)) {
+    return write_value(result, hkey) ? error::kSuccess : error::kInvalidParameter;
+  }
   return RegOpenKeyExA(hkey, subkey, 0, 0, result);
 }
 
@@ -142,7 +154,10 @@ VXWIN_API LONG RegQueryValueExA(void* hkey, const char* name, DWORD* reserved, D
   const Key* key = find_key(*path);
   if (!key) return error::kFileNotFound;
   auto found = key->values.find(lower_ascii(*value_name));
-  if (found == key->values.end()) return error::kFileNotFound;
+  if (found == key->values.end()) {
+    if (size) write_value(size, DWORD{0});  // Windows empties the size of a value it lacks
+    return error::kFileNotFound;
+  }
   const Value& value = found->second;
   if (type && !write_value(type, value.type)) return error::kInvalidParameter;
   if (!size) return data ? error::kInvalidParameter : error::kSuccess;
@@ -155,7 +170,8 @@ VXWIN_API LONG RegQueryValueExA(void* hkey, const char* name, DWORD* reserved, D
 }
 
 // REG_SZ (1), REG_EXPAND_SZ (2), REG_BINARY (3), REG_DWORD (4) and the other
-// types are kept as the bytes given; a REG_SZ gets its NUL if it had none.
+// types are kept as the bytes given; a REG_SZ gets its NUL if it had none,
+// except that a string of no bytes at all stays empty, as on Windows.
 // The predefined roots hold values too, as on Windows.
 VXWIN_API LONG RegSetValueExA(void* hkey, const char* name, DWORD reserved, DWORD type, const uint8_t* data,
                               DWORD size) {
@@ -164,7 +180,7 @@ VXWIN_API LONG RegSetValueExA(void* hkey, const char* name, DWORD reserved, DWOR
   if (type == 4 && size != 4) return error::kInvalidParameter;
   std::optional<std::string> bytes = size ? read_bytes(data, size) : std::string();
   if (!bytes) return error::kNoAccess;
-  if ((type == 1 || type == 2) && (bytes->empty() || bytes->back() != '\0')) *bytes += '\0';
+  if ((type == 1 || type == 2) && !bytes->empty() && bytes->back() != '\0') *bytes += '\0';
   std::optional<std::string> value_name = value_name_of(name);
   if (!value_name) return error::kInvalidParameter;
   return store().set_value(*path, Value{*value_name, type, *bytes}) ? error::kSuccess : error::kAccessDenied;

@@ -16,6 +16,26 @@ struct HostRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The game window's frame and state as the window system reports them.
+struct HostWindowState {
+  bool caption = false, resizable = false, topmost = false;
+  bool maximized = false, minimized = false, visible = false;
+  float opacity = 1.0f;
+};
+
+// A joystick as it is now: axes -32768 .. 32767, bit n of `buttons` for
+// button n + 1, the hat as 0 (centred) or a mask of up 1, right 2, down 4,
+// left 8.
+struct HostJoystick {
+  std::string name;
+  int32_t axis_count = 0, button_count = 0, hat_count = 0;
+  int32_t axes[6] = {};
+  uint32_t buttons = 0;
+  uint8_t hat = 0;
+};
+
+enum class HostShow { restore, maximize, minimize };
+
 struct Host {
   // Checked copies from and into process memory: unmapped or read-only
   // memory makes them fail instead of faulting.
@@ -59,6 +79,13 @@ struct Host {
   void (*screen_size)(int32_t& width, int32_t& height);
   int32_t (*caption_height)();
   int32_t (*border_width)();
+  bool (*window_state)(HostWindowState& state);  // false while there is no window
+  void (*set_window_frame)(bool caption, bool resizable);
+  void (*set_window_topmost)(bool topmost);
+  bool (*set_window_opacity)(float opacity);  // 0 .. 1
+  void (*show_window)(HostShow state);
+  bool (*confine_cursor)(const HostRect* screen);  // null releases
+  bool (*flash_window)(bool until_focused, bool stop);
 
   // Input.
   bool (*key_held)(int32_t vk);
@@ -67,6 +94,16 @@ struct Host {
   void (*set_cursor_visible)(bool visible);
   void (*set_text_input)(bool on);
   void (*set_text_input_caret)(int32_t x, int32_t y, int32_t width, int32_t height);  // client pixels
+  // Input as if the player gave it: a key by virtual-key code, a mouse
+  // button (1 left, 2 middle, 3 right, 4/5 side) at the pointer, wheel
+  // deltas in 120ths of a step, typed text. False when it cannot be given.
+  bool (*inject_key)(int32_t vk, bool down);
+  bool (*inject_mouse_button)(int32_t button, bool down);
+  bool (*inject_wheel)(int32_t delta, bool horizontal);
+  bool (*inject_text)(std::string_view gbk);
+  // Connected joysticks and game controllers, 0-based.
+  int32_t (*joystick_count)();
+  bool (*read_joystick)(int32_t index, HostJoystick& out);
 
   // Message box with the buttons and icon of a MessageBox type (MB_OK ..
   // MB_RETRYCANCEL, MB_ICONHAND ..); the text always goes to standard error,

@@ -2,6 +2,8 @@
 // context turns the system's text input on, NULL turns it off, and the
 // composition window's position places the input method's candidate area,
 // as the engine's own input box does.
+#include "compat/win32/imm32.h"
+
 #include "compat/win32/common.h"
 
 using namespace vx::compat::win32;
@@ -24,6 +26,7 @@ struct CandidateForm {
 char g_context;  // the one input context; its address is the HIMC
 void* const kContext = &g_context;
 void* g_associated = kContext;
+bool g_open = true;  // ImmSetOpenStatus's last word
 
 }  // namespace
 
@@ -71,10 +74,29 @@ VXWIN_API HWND ImmGetDefaultIMEWnd(HWND hwnd) {
   return hwnd == nullptr || is_game_window(hwnd) ? game_window() : nullptr;
 }
 
-VXWIN_API BOOL ImmGetOpenStatus(void* context) { return context == kContext && g_associated ? kTrue : kFalse; }
+VXWIN_API BOOL ImmGetOpenStatus(void* context) { return context == kContext && g_associated && g_open ? kTrue : kFalse; }
 
 VXWIN_API BOOL ImmSetOpenStatus(void* context, BOOL open) {
   if (context != kContext) return kFalse;
-  host()->set_text_input(open != 0);
+  g_open = open != 0;
+  host()->set_text_input(g_open);
   return kTrue;
 }
+
+namespace vx::compat::win32 {
+
+intptr_t ime_control(uintptr_t command, intptr_t lparam) {
+  constexpr uintptr_t kGetOpenStatus = 0x5, kSetOpenStatus = 0x6, kSetCandidatePosition = 0x8,
+                      kSetCompositionWindow = 0xC;
+  switch (command) {
+    case kGetOpenStatus: return ImmGetOpenStatus(kContext);
+    case kSetOpenStatus: return ImmSetOpenStatus(kContext, lparam != 0) ? 0 : 1;
+    case kSetCompositionWindow:
+      return ImmSetCompositionWindow(kContext, reinterpret_cast<const CompositionForm*>(lparam)) ? 0 : 1;
+    case kSetCandidatePosition:
+      return ImmSetCandidateWindow(kContext, reinterpret_cast<const CandidateForm*>(lparam)) ? 0 : 1;
+    default: return 0;
+  }
+}
+
+}  // namespace vx::compat::win32

@@ -424,6 +424,9 @@ VXWIN_API DWORD GetPrivateProfileStringA(const char* section, const char* key, c
 }
 
 VXWIN_API UINT GetPrivateProfileIntA(const char* section, const char* key, int32_t fallback, const char* file) {
+  // Without a section or key Windows reads the list of names, which is no
+  // number: 0.
+  if (!section || !key) return 0;
   std::optional<std::string> s = read_text(section), k = read_text(key);
   if (!s || !k) return static_cast<UINT>(fallback);
   std::optional<std::string> value = host()->ini_find(profile_path(file), *s, *k);
@@ -434,6 +437,7 @@ VXWIN_API UINT GetPrivateProfileIntA(const char* section, const char* key, int32
 
 VXWIN_API BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
   std::optional<std::string> s = read_text(section), k = read_text(key), v = read_text(value);
+  if (!section) return fail(error::kFileNotFound, kFalse);  // as Windows answers
   if (!s) return fail(error::kInvalidParameter, kFalse);
   // Deleting a key (NULL value) or a section (NULL key) is not offered.
   if (!k || !v) return fail(error::kNotSupported, kFalse);

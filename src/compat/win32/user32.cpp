@@ -1,10 +1,12 @@
 // user32: message boxes, keyboard and mouse state, the game window, system
 // metrics, messages and the clipboard. The only window is the game window;
 // its HWND is the handle the script function for the window handle gives.
+#include <algorithm>
 #include <cstdarg>
 
 #include "compat/win32/common.h"
 #include "compat/win32/handles.h"
+#include "compat/win32/imm32.h"
 #include "compat/win32/wsprintf_format.h"
 
 using namespace vx::compat::win32;
@@ -19,6 +21,7 @@ struct Rect {
 };
 
 constexpr uint32_t kWmQuit = 0x0012;
+constexpr uint32_t kWmImeControl = 0x0283;
 constexpr UINT kClipboardText = 1;  // CF_TEXT
 
 bool read_window_rect(HWND hwnd, bool client, HostRect& rect) {
@@ -38,7 +41,11 @@ int32_t message_box(std::string_view text, std::string_view caption, UINT type) 
 }
 
 int g_cursor_count = 0;  // ShowCursor's display counter
+void* g_cursor = reinterpret_cast<void*>(uintptr_t{32512});  // SetCursor's, IDC_ARROW at first
+// ClipCursor's rectangle in screen coordinates, when the pointer is confined.
+std::optional<Rect> g_clip;
 bool g_clipboard_open = false;
+HWND g_clipboard_owner = nullptr;
 // The block the clipboard owns: what SetClipboardData accepted or
 // GetClipboardData handed out. The caller must not free it; the clipboard
 // frees it when its content changes, and only while the block at that
@@ -135,11 +142,51 @@ VXWIN_API void* LoadCursorA(void* instance, const char* name) {
 }
 
 VXWIN_API void* SetCursor(void* cursor) {
-  static void* current = reinterpret_cast<void*>(uintptr_t{32512});
-  void* previous = current;
-  current = cursor;
+  void* previous = g_cursor;
+  g_cursor = cursor;
   host()->set_cursor_visible(cursor != nullptr && g_cursor_count >= 0);
   return previous;
+}
+
+struct CursorInfo {
+  DWORD size, flags;
+  void* cursor;
+  Point position;
+};
+
+// Whether the pointer shows (CURSOR_SHOWING), which cursor and where.
+VXWIN_API BOOL GetCursorInfo(CursorInfo* info) {
+  int32_t x = 0, y = 0;
+  host()->cursor_position(x, y);
+  const bool showing = g_cursor_count >= 0 && g_cursor;
+  std::optional<DWORD> size = read_value(&info->size);
+  if (!size) return fail(error::kNoAccess, kFalse);
+  const CursorInfo out{*size, showing ? 1u : 0u, g_cursor, {x, y}};
+  return write_value(info, out) ? kTrue : fail(error::kNoAccess, kFalse);
+}
+
+// Confines the pointer to a screen rectangle (cut to the game window, the
+// only place the engine can hold it); NULL lets it go.
+VXWIN_API BOOL ClipCursor(const Rect* rect) {
+  if (!rect) {
+    g_clip.reset();
+    host()->confine_cursor(nullptr);
+    return kTrue;
+  }
+  std::optional<Rect> r = read_value(rect);
+  if (!r) return fail(error::kNoAccess, kFalse);
+  const HostRect screen{r->left, r->top, std::max(r->left, r->right), std::max(r->top, r->bottom)};
+  g_clip = Rect{screen.left, screen.top, screen.right, screen.bottom};
+  host()->confine_cursor(&screen);
+  return kTrue;
+}
+
+// The confining rectangle, or the whole screen while there is none.
+VXWIN_API BOOL GetClipCursor(Rect* rect) {
+  int32_t w = 0, h = 0;
+  host()->screen_size(w, h);
+  const Rect r = g_clip.value_or(Rect{0, 0, w, h});
+  return write_value(rect, r) ? kTrue : fail(error::kNoAccess, kFalse);
 }
 
 // Window geometry.
@@ -162,20 +209,16 @@ VXWIN_API BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_
 }
 
 VXWIN_API BOOL SetWindowPos(HWND hwnd, HWND after, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags) {
-  constexpr UINT kNoSize = 0x1, kNoMove = 0x2;
+  constexpr UINT kNoSize = 0x1, kNoMove = 0x2, kNoZOrder = 0x4;
+  constexpr intptr_t kTopmost = -1, kNotTopmost = -2;  // HWND_TOPMOST, HWND_NOTOPMOST
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
+  const intptr_t order = reinterpret_cast<intptr_t>(after);
+  if (!(flags & kNoZOrder) && (order == kTopmost || order == kNotTopmost)) host()->set_window_topmost(order == kTopmost);
   HostRect r;
   host()->window_rect(r);
   if (flags & kNoMove) x = r.left, y = r.top;
   if (flags & kNoSize) cx = r.right - r.left, cy = r.bottom - r.top;
   if ((flags & (kNoMove | kNoSize)) != (kNoMove | kNoSize)) host()->move_window(x, y, cx, cy);
-  return kTrue;
-}
-
-// The game window is shown while the engine runs; the answer is whether it
-// was visible before (it always was).
-VXWIN_API BOOL ShowWindow(HWND hwnd, int32_t command) {
-  if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
   return kTrue;
 }
 
@@ -227,6 +270,7 @@ VXWIN_API int32_t ReleaseDC(HWND hwnd, void* dc) { return dc ? 1 : 0; }
 // WM_CLOSE asks the game whether to close as the close button does.
 VXWIN_API intptr_t SendMessageA(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, intptr_t{0});
+  if (message == kWmImeControl) return ime_control(wparam, lparam);
   return host()->send_message(message, wparam, lparam);
 }
 
@@ -300,9 +344,12 @@ VXWIN_API UINT MapVirtualKeyA(UINT code, UINT type) {
 }
 
 // The clipboard, CF_TEXT in GBK.
+// The clipboard opened again by the same owner stays open (TRUE); another
+// owner is refused while it is open.
 VXWIN_API BOOL OpenClipboard(HWND owner) {
-  if (g_clipboard_open) return fail(error::kAccessDenied, kFalse);
+  if (g_clipboard_open && owner != g_clipboard_owner) return fail(error::kAccessDenied, kFalse);
   g_clipboard_open = true;
+  g_clipboard_owner = owner;
   return kTrue;
 }
 

@@ -96,9 +96,3 @@ VXWIN_API BOOL DestroyWindow(HWND hwnd) {
   host()->quit(0);
   return kTrue;
 }
-
-// The taskbar button does not flash here; the answer is whether the window
-// was active, as Windows gives it.
-VXWIN_API BOOL FlashWindow(HWND hwnd, BOOL invert) {
-  return is_game_window(hwnd) && host()->has_focus() ? kTrue : kFalse;
-}
