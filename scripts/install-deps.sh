@@ -6,18 +6,19 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config clang
-  # LuaJIT is built from Debian's source package (scripts/build-luajit.sh)
-  dpkg-dev xz-utils debian-archive-keyring make
-  # engine libraries
+  # LuaJIT, kissfft, libspng, mpg123, lame and libsndfile are built from
+  # Debian's source packages (scripts/build-luajit.sh, build-static-libs.sh)
+  dpkg-dev xz-utils bzip2 debian-archive-keyring make
+  # engine libraries (the codecs' static archives come with their -dev packages)
   luajit libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev zlib1g-dev
-  libfreetype-dev libfontconfig-dev libspng-dev libturbojpeg0-dev libgif-dev
-  libsndfile1-dev libvorbis-dev libkissfft-dev
+  libfreetype-dev libfontconfig-dev libturbojpeg0-dev libgif-dev
+  libvorbis-dev libogg-dev libflac-dev libopus-dev
   # fonts so that Chinese and Latin text always draw
   fonts-wqy-zenhei fonts-wqy-microhei fonts-arphic-uming fonts-arphic-ukai
   fonts-dejavu-core fonts-liberation
   # tests and benchmarks
   libgtest-dev libbenchmark-dev python3 python3-pytest xvfb xauth xdotool
-  libgl1-mesa-dri mesa-utils x11-utils sox imagemagick love xclip
+  libgl1-mesa-dri mesa-utils x11-utils sox imagemagick love xclip libsndfile1
 )
 
 missing=()
