@@ -5,7 +5,10 @@
 # kissfft, libspng, libsndfile and its MP3 libraries are built from Debian's
 # source packages (scripts/build-static-libs.sh), once per build tree, at
 # configure time.
-set(VX_STATIC_DIR ${CMAKE_BINARY_DIR}/static-libs)
+# The sanitizer and fuzzing trees take the main tree's archives (presets), so
+# the libraries are built once per checkout rather than once per tree.
+set(VX_STATIC_DIR ${CMAKE_BINARY_DIR}/static-libs CACHE PATH
+  "where the statically linked libraries are built (headers, .a archives)")
 execute_process(
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-static-libs.sh ${VX_STATIC_DIR}
   RESULT_VARIABLE static_result
