@@ -10,8 +10,9 @@ alternating, medians of RUNS:
    ns per call.
 2. The registry: 3,000 RegSetValueExA under one key, then 3,000
    RegQueryValueExA of them, from an empty store; ms for each 3,000 and the
-   store's size afterwards. With BASE_BUILD the same runs with that build's
-   engine, in turns.
+   store's size afterwards.
+With BASE_BUILD the layer's calls and the registry runs also run with that
+build's engine, in turns with the others.
 
 usage: bench/windows_memory_bench.py BUILD_DIR [BASE_BUILD] [RUNS]"""
 import base64
@@ -111,9 +112,11 @@ def main():
     base_engine = str((base / "src" / "vxengine").resolve()) if base else None
     with tempfile.TemporaryDirectory() as tmp:
         folder = Path(tmp)
-        layer, plain, registry, base_registry = [], [], [], []
+        layer, plain, registry, base_layer, base_registry = [], [], [], [], []
         for _ in range(runs):
             layer.append(run(engine, folder, CALLS, "layer"))
+            if base_engine:
+                base_layer.append(run(base_engine, folder, CALLS, "layer"))
             plain.append(run(engine, folder, CALLS, "plain"))
             registry.append(registry_run(engine, folder))
             if base_engine:
@@ -124,7 +127,8 @@ def main():
              "MultiByteToWideChar, 11 bytes / mbstowcs"]
     for i, name in enumerate(names):
         print(f"{name:42s} {med(layer, i):10.1f} ns  plain {med(plain, i):9.1f} ns  "
-              f"(+{med(layer, i) - med(plain, i):.1f} ns, x{med(layer, i) / med(plain, i):.2f})")
+              f"(+{med(layer, i) - med(plain, i):.1f} ns, x{med(layer, i) / med(plain, i):.2f})"
+              + (f"  base {med(base_layer, i):9.1f} ns" if base_layer else ""))
     print(f"registry: 3,000 writes {med(registry, 0):8.1f} ms, 3,000 reads {med(registry, 1):7.1f} ms, "
           f"store {med(registry, 2) / 1024:.0f} KB")
     if base_registry:

@@ -7,8 +7,8 @@
 #   SECONDS  time each target runs (default 60)
 #   TARGET   only these targets (default: every one in fuzz/CMakeLists.txt)
 #
-# Corpora grow in build-fuzz/corpus/TARGET (seeded from the test fixtures and
-# sounds made with sox); inputs that crash, leak, hang or run out of memory
+# Corpora grow in build-fuzz/corpus/TARGET (seeded from fuzz/seeds/TARGET,
+# the image fixtures and sounds made with sox); inputs that crash, leak, hang or run out of memory
 # are kept as build-fuzz/findings/TARGET/{crash,leak,timeout,oom}-*. Replay
 # one with: build-fuzz/fuzz/TARGET FILE. The exit status is 1 when anything
 # was found.
@@ -31,10 +31,12 @@ else
 fi
 cmake --build "$build" --target "${targets[@]}" -- -j2
 
-# Seeds: the image fixtures for the image readers, short sounds for the sound target.
+# Seeds: the inputs kept in fuzz/seeds/TARGET, the image fixtures for the
+# image readers, short sounds for the sound target.
 seed() {
   local target=$1 corpus=$2
   [ -n "$(ls -A "$corpus")" ] && return
+  [ -d "$root/fuzz/seeds/$target" ] && cp "$root/fuzz/seeds/$target"/* "$corpus"/
   case $target in
     image_decode_fuzz|bmp_decode_fuzz|tga_decode_fuzz|ico_decode_fuzz|window_icon_fuzz|loadpic_fuzz)
       cp "$root"/tests/fixtures/images/*.{bmp,tga,ico,png,jpg,gif} "$corpus"/ 2>/dev/null || true

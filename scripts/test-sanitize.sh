@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the sanitizer variant (AddressSanitizer with LeakSanitizer, and
-# UndefinedBehaviorSanitizer) in build-sanitize and runs its unit tests through
+# UndefinedBehaviorSanitizer) in build-sanitize and runs its unit tests and the
+# game test of hostile calls into the Windows layer (the real engine) through
 # CTest: the "sanitize" presets of CMakePresets.json. What third-party
 # libraries keep until exit is listed in tests/lsan.supp; the test setup hands
 # it to LeakSanitizer.

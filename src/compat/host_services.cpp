@@ -102,6 +102,9 @@ win32::Host make_table() {
   h.write_memory = [](void* p, std::string_view bytes) {
     return platform::write_process_memory(reinterpret_cast<uintptr_t>(p), bytes);
   };
+  h.text_length = [](const void* p, size_t limit) {
+    return platform::process_text_length(reinterpret_cast<uintptr_t>(p), limit);
+  };
   h.gbk_to_utf8 = platform::gbk_to_utf8;
   h.utf8_to_gbk = platform::utf8_to_gbk;
   h.native_path = platform::native_path;

@@ -22,6 +22,8 @@ std::optional<Elf64_Ehdr> elf_header(std::string_view file) {
 // file header. `loadable`, when given, tells whether a segment is loaded.
 unsigned long long segments_end(std::string_view file, const Elf64_Ehdr& header, bool* loadable = nullptr) {
   if (header.e_phnum > 0 && (header.e_phentsize < sizeof(Elf64_Phdr) || header.e_phoff < sizeof(Elf64_Ehdr))) return 0;
+  // The table's offset first on its own: near 2^64 the sum below would wrap.
+  if (header.e_phoff > file.size()) return 0;
   unsigned long long end = header.e_phoff + static_cast<unsigned long long>(header.e_phnum) * header.e_phentsize;
   if (end > file.size()) return 0;
   end = std::max<unsigned long long>(end, sizeof(Elf64_Ehdr));
@@ -40,6 +42,7 @@ unsigned long long segments_end(std::string_view file, const Elf64_Ehdr& header,
 size_t executable_image_size(std::string_view file) {
   std::optional<Elf64_Ehdr> header = elf_header(file);
   if (!header) return 0;
+  if (header->e_shoff > file.size()) return 0;  // before the sum, which could wrap
   const unsigned long long sections =
       static_cast<unsigned long long>(header->e_shoff) + static_cast<unsigned long long>(header->e_shnum) * header->e_shentsize;
   const unsigned long long segments = segments_end(file, *header);

@@ -5,6 +5,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -44,6 +45,23 @@ bool store_guarded(void* to, const void* from, size_t length) {
   iovec local{const_cast<void*>(from), length};
   iovec remote{to, length};
   return process_vm_writev(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(length);
+}
+
+// Page by page through a kernel copy, so that a text ending just before an
+// unreadable page is still found.
+bool length_guarded(const char* from, size_t limit, size_t& length) {
+  char page[kPage];
+  for (length = 0; length < limit;) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(from) + length;
+    const size_t chunk = std::min<size_t>(limit - length, kPage - at % kPage);
+    if (!copy_guarded(page, reinterpret_cast<const void*>(at), chunk)) return false;
+    if (const void* nul = std::memchr(page, 0, chunk)) {
+      length += static_cast<size_t>(static_cast<const char*>(nul) - page);
+      return true;
+    }
+    length += chunk;
+  }
+  return true;
 }
 #else
 // A copy that a fault ends: the handler jumps back to the copy's start,
@@ -109,6 +127,13 @@ bool touch_for_writing(uintptr_t page) {
 }
 
 bool store_guarded(void* to, const void* from, size_t length) { return copy_guarded(to, from, length); }
+
+// The library's strnlen reads in aligned blocks that never reach a page past
+// the one holding the NUL, so scanning in place faults only where a byte of
+// the text itself cannot be read.
+bool length_guarded(const char* from, size_t limit, size_t& length) {
+  return guarded([&] { length = strnlen(from, limit); });
+}
 #endif
 
 // Whether [address, address + length) lies in mapped ranges (writable ones
@@ -144,6 +169,15 @@ std::optional<std::string> read_process_memory(uint64_t address, int64_t length)
   std::string bytes(size, '\0');
   if (!copy_guarded(bytes.data(), reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), size)) return std::nullopt;
   return bytes;
+}
+
+std::optional<size_t> process_text_length(uint64_t address, size_t limit) {
+  if (address == 0) return std::nullopt;
+  if (overflows(address, limit)) limit = static_cast<size_t>(~uint64_t{0} - address);
+  size_t length = 0;
+  if (!length_guarded(reinterpret_cast<const char*>(static_cast<uintptr_t>(address)), limit, length)) return std::nullopt;
+  if (length >= limit) return std::nullopt;
+  return length;
 }
 
 bool write_process_memory(uint64_t address, std::string_view bytes) {

@@ -105,11 +105,13 @@ TEST(ExecutableImage, TinyAndDamagedHeadersAreNotExecutablesAndStayAsTheyAre) {
       tiny_elf(64, 1, 8, 200),                    // entries too small
       tiny_elf(64, 1, sizeof(Elf64_Phdr), 120),   // a zeroed entry: nothing loaded
       tiny_elf(0, 0, 0, 52),                      // shorter than a header
+      tiny_elf(~uint64_t{0} - 0xFFF, 16, 256, 200),  // a table whose end wraps around to 0
   };
   for (const std::string& file : cases) {
     EXPECT_FALSE(vx::platform::is_executable(file)) << file.size();
     EXPECT_EQ(vx::platform::strip_executable(file), file) << file.size();
   }
+  EXPECT_EQ(vx::platform::executable_image_size(tiny_elf(~uint64_t{0} - 0xFFF, 16, 256, 200)), 0u);
 }
 
 std::string read_whole(const std::string& path) {

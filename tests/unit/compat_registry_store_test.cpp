@@ -61,6 +61,10 @@ TEST(CompatRegistryStore, ParsesLinesAndSkipsWhatItCannotRead) {
       {"K 61\r\nV 78 4 01000000\r\n\r\n", 1, 0},
       {"K 61\nV 78 99999999999 00\n", 0, 1},           // a type beyond 32 bits
       {"K 61\nV 78 4 01000000 extra\n", 0, 1},
+      {"K 61\nV 78 4 01000000\n\r", 1, 0},           // a cut line with nothing in it
+      {"K 61\r\r\nV 78 4 01000000\n\r\r\n\r\r", 1, 0},  // nor in these
+      {"K 61\nV 78 4 01000000\nK !", 1, 1},           // the damaged-section mark, cut: kept unread
+      {"K 61\nV 78 4 01000000\nK 62", 1, 1},          // a whole-looking key, cut
   };
   for (const Case& c : cases) {
     Keys keys;

@@ -7,12 +7,14 @@
 
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/process_memory.h"
 
 namespace {
 
+using vx::platform::process_text_length;
 using vx::platform::read_process_memory;
 using vx::platform::write_process_memory;
 
@@ -44,6 +46,34 @@ TEST(PlatformProcessMemory, ReadsFailWhereAnyByteCannotBeRead) {
   // A count just under the limit on a small block fails without taking the memory.
   EXPECT_FALSE(read_process_memory(unmapped.at(0), vx::platform::kMaxMemoryRead - 1));
   EXPECT_EQ(read_process_memory(unmapped.at(0), 0), "");
+}
+
+TEST(PlatformProcessMemory, TextLengthsStopAtTheNulOrTheFirstUnreadableByte) {
+  TwoPages unmapped(-1), unreadable(PROT_NONE), read_only(PROT_READ);
+  const size_t page = unmapped.page;
+  unmapped.base[page - 1] = '\0';        // a text ending on the last readable byte
+  unreadable.base[page - 3] = '\0';
+  read_only.base[page - 1] = '\0';
+  struct Case {
+    uint64_t address;
+    size_t limit;
+    std::optional<size_t> length;
+  };
+  const Case cases[] = {
+      {unmapped.at(0), page, page - 1},
+      {unmapped.at(page - 1), page, 0},
+      {unmapped.at(0), page - 1, std::nullopt},  // the NUL lies just past the limit
+      {unmapped.at(page - 2), 1, std::nullopt},
+      {unreadable.at(page - 10), 100, 7},
+      {unreadable.at(page - 2), 100, std::nullopt},  // runs into the unreadable page
+      {read_only.at(0), size_t{1} << 24, page - 1},
+      {0, 10, std::nullopt},
+      {16, 10, std::nullopt},
+      {~uint64_t{0} - 2, size_t{1} << 24, std::nullopt},  // the limit would wrap around
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(process_text_length(c.address, c.limit), c.length) << std::hex << c.address << " limit " << c.limit;
+  }
 }
 
 TEST(PlatformProcessMemory, WritesAreWholeOrNothing) {

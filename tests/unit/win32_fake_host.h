@@ -51,6 +51,9 @@ struct FakeHost {
     h.write_memory = [](void* p, std::string_view bytes) {
       return vx::platform::write_process_memory(reinterpret_cast<uint64_t>(p), bytes);
     };
+    h.text_length = [](const void* p, size_t limit) {
+      return vx::platform::process_text_length(reinterpret_cast<uint64_t>(p), limit);
+    };
     h.window_handle = [] { return window; };
     h.set_text_input = [](bool on) { calls.push_back(on ? "text input on" : "text input off"); };
     h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) {

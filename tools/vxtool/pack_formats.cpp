@@ -72,10 +72,15 @@ bool is_packed(const std::string& bytes) { return !bytes.empty() && !vx::format:
 }  // namespace
 
 std::optional<PackFormat> pack_format_of(const std::string& bytes) {
+  // A file whose last index ends right at its trailer is taken for a pack (or
+  // map) first: the index records of a pack file ("name|offset|length" joined
+  // by "*") also read as an animation pack's trailer, one that finds no images,
+  // and a pack whose first entry is packed starts like a library file.
+  const bool pack_layout = ends_with_its_index(bytes);
+  if (pack_layout && is_map(bytes)) return PackFormat::map;
+  if (pack_layout && open_pack(bytes).is_open()) return PackFormat::pack_file;
   if (vx::pack::read_animation_pack_index(vx::pack::MemoryStore(bytes))) return PackFormat::animation_pack;
-  // A pack whose first entry is packed starts like a library file; one whose
-  // last index ends right at its trailer is taken for a pack first.
-  if (!ends_with_its_index(bytes) && is_bundle_or_library(bytes)) return std::nullopt;
+  if (pack_layout || is_bundle_or_library(bytes)) return std::nullopt;
   if (is_map(bytes)) return PackFormat::map;
   if (open_pack(bytes).is_open()) return PackFormat::pack_file;
   return std::nullopt;

@@ -39,23 +39,16 @@ bool readable(const void* p, size_t size) {
   return true;
 }
 
-// Reads up to the NUL in pieces that never cross a page end, so that a text
-// ending just before an unmapped page is still read. The pieces start small
-// and grow, so a short text costs a short copy.
-std::optional<std::string> read_text(const char* p, size_t limit) {
+std::optional<size_t> text_length(const char* p, size_t limit) {
   if (!p || !g_host) return std::nullopt;
-  std::string text;
-  uintptr_t at = reinterpret_cast<uintptr_t>(p);
-  for (size_t want = 64; text.size() < limit; want = std::min(want * 2, kPage)) {
-    size_t chunk = std::min(want, kPage - at % kPage);
-    std::optional<std::string> piece = g_host->read_memory(reinterpret_cast<const void*>(at), chunk);
-    if (!piece) return std::nullopt;
-    size_t nul = piece->find('\0');
-    if (nul != std::string::npos) return text + piece->substr(0, nul);
-    text += *piece;
-    at += chunk;
-  }
-  return std::nullopt;
+  return g_host->text_length(p, limit);
+}
+
+// The text's end is found in place first, so the copy is exactly the text.
+std::optional<std::string> read_text(const char* p, size_t limit) {
+  std::optional<size_t> length = text_length(p, limit);
+  if (!length) return std::nullopt;
+  return read_bytes(p, *length);
 }
 
 std::optional<std::u16string> read_wide_text(const WCHAR* p, int64_t count) {

@@ -77,10 +77,12 @@ HWND game_window();
 // True for the game window and, where `desktop_ok`, for NULL (the desktop).
 bool is_game_window(HWND hwnd);
 
-// Reads of script memory. A text is read up to its NUL (at most `limit`
-// bytes); nullopt for NULL, unreadable memory or no NUL within the limit.
+// Reads of script memory. A text is read up to its NUL (found within the
+// first `limit` bytes); nullopt for NULL, unreadable memory or no NUL within
+// the limit. text_length finds the same length without copying.
 inline constexpr size_t kTextLimit = size_t{1} << 24;
 std::optional<std::string> read_text(const char* p, size_t limit = kTextLimit);
+std::optional<size_t> text_length(const char* p, size_t limit = kTextLimit);
 // UTF-16 text up to its NUL, or `count` units when count >= 0.
 std::optional<std::u16string> read_wide_text(const WCHAR* p, int64_t count);
 std::optional<std::string> read_bytes(const void* p, size_t size);

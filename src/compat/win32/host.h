@@ -41,6 +41,9 @@ struct Host {
   // memory makes them fail instead of faulting.
   std::optional<std::string> (*read_memory)(const void* address, size_t size);
   bool (*write_memory)(void* address, std::string_view bytes);
+  // Length of the text at `address` up to its NUL, scanned in place; nullopt
+  // without a readable NUL in the first `limit` bytes.
+  std::optional<size_t> (*text_length)(const void* address, size_t limit);
 
   // Text and files.
   std::string (*gbk_to_utf8)(std::string_view gbk);

@@ -147,8 +147,8 @@ VXWIN_API int32_t WideCharToMultiByte(UINT code_page, DWORD flags, const WCHAR* 
 }
 
 VXWIN_API int32_t lstrlenA(const char* s) {
-  std::optional<std::string> text = read_text(s);
-  return text ? static_cast<int32_t>(text->size()) : 0;
+  std::optional<size_t> length = text_length(s);
+  return length ? static_cast<int32_t>(*length) : 0;
 }
 
 VXWIN_API int32_t lstrlenW(const WCHAR* s) {

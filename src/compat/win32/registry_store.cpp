@@ -152,9 +152,15 @@ void parse_store_text(std::string_view text, Keys& keys, ParseState& state) {
   for (size_t at = 0; at < text.size();) {
     size_t end = text.find('\n', at);
     std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every carriage return at the end goes, so that a line is the same
+    // when read back from what was written of it.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (end == std::string_view::npos) {
-      state.damaged.emplace_back(line);  // cut before its end: its value may be cut too
+      // Cut before its end: its value may be cut too. It is kept ended with
+      // "!", as a store ends a line a dead writer cut, so that it stays
+      // unread when written back whole; an empty line holds nothing to keep.
+      const std::string kept = std::string(line) + "!";
+      if (!line.empty() && kept != kDamagedSection) state.damaged.push_back(kept);
       break;
     }
     if (!line.empty() && !apply_line(line, keys, state)) state.damaged.emplace_back(line);

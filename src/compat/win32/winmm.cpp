@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "compat/win32/common.h"
+#include "compat/win32/mci_command.h"
 
 using namespace vx::compat::win32;
+using namespace vx::compat::win32::mci;
 
 namespace {
 
@@ -69,48 +71,6 @@ struct Device {
 std::map<std::string, Device>& devices() {
   static std::map<std::string, Device> open;
   return open;
-}
-
-// Words of a command string; a quoted part is one word without its quotes.
-std::vector<std::string> split_command(std::string_view command) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < command.size()) {
-    while (i < command.size() && std::isspace(static_cast<unsigned char>(command[i]))) ++i;
-    if (i >= command.size()) break;
-    if (command[i] == '"') {
-      size_t end = command.find('"', i + 1);
-      if (end == std::string_view::npos) end = command.size();
-      words.emplace_back(command.substr(i + 1, end - i - 1));
-      i = end + 1;
-    } else {
-      size_t end = i;
-      while (end < command.size() && !std::isspace(static_cast<unsigned char>(command[end]))) ++end;
-      words.emplace_back(command.substr(i, end - i));
-      i = end;
-    }
-  }
-  return words;
-}
-
-// The value after keyword `key`, if the words hold it.
-std::optional<std::string> value_after(const std::vector<std::string>& words, std::string_view key) {
-  for (size_t i = 2; i + 1 < words.size(); ++i) {
-    if (lower_ascii(words[i]) == key) return words[i + 1];
-  }
-  return std::nullopt;
-}
-
-bool has_word(const std::vector<std::string>& words, std::string_view key) {
-  for (size_t i = 2; i < words.size(); ++i) {
-    if (lower_ascii(words[i]) == key) return true;
-  }
-  return false;
-}
-
-std::optional<int64_t> number(const std::string& text) {
-  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
-  return std::strtoll(text.c_str(), nullptr, 10);
 }
 
 // A stream that reached its "to" point stops there.

@@ -1,5 +1,6 @@
 #include "compat/win32/wsprintf_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@ namespace vx::compat::win32 {
 
 std::optional<std::string> wsprintf_format(std::string_view fmt, const NextArgument& next, const ReadText& read) {
   constexpr size_t kMaxOutput = 1023;
+  constexpr size_t kMaxField = kMaxOutput + 1;
   std::string out;
   for (size_t i = 0; i < fmt.size() && out.size() < kMaxOutput; ++i) {
     const char c = fmt[i];
@@ -18,9 +20,20 @@ std::optional<std::string> wsprintf_format(std::string_view fmt, const NextArgum
     std::string directive = "%";
     size_t j = i + 1;
     while (j < fmt.size() && fmt[j] != '\0' && std::strchr("-#0 +", fmt[j])) directive += fmt[j++];
-    // Width and precision, at most three digits each as Windows reads them.
-    while (j < fmt.size() && (std::isdigit(static_cast<unsigned char>(fmt[j])) || fmt[j] == '.') && directive.size() < 12)
-      directive += fmt[j++];
+    // Width and precision. Values beyond the output's size are cut to it: the
+    // output ends there anyway, and a width of millions must not cost the
+    // time of padding that far.
+    auto field = [&] {
+      size_t value = 0;
+      for (; j < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[j])); ++j)
+        value = std::min(value * 10 + static_cast<size_t>(fmt[j] - '0'), kMaxField);
+      return std::to_string(value);
+    };
+    if (j < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[j]))) directive += field();
+    if (j < fmt.size() && fmt[j] == '.') {
+      ++j;
+      directive += "." + field();
+    }
     bool wide = false;
     if (fmt.substr(j, 3) == "I64") {
       wide = true;
