@@ -89,11 +89,15 @@ def type_into_name_box(game, text):
 
 @pytest.fixture
 def demo(tmp_path, display):
-    """A copy of the packaged demo (it writes its settings beside itself)."""
+    """A copy of what the build writes for the packaged demo: it writes its
+    settings beside itself, and those of someone who played the built demo
+    must not reach the test."""
     if not (PACKAGED / "vxdemo").exists():
         pytest.fail(f"the packaged demo is missing: build the target example_demo_packaged ({PACKAGED})")
     folder = tmp_path / "demo"
-    shutil.copytree(PACKAGED, folder)
+    shutil.copytree(PACKAGED / "data", folder / "data")
+    for name in ("vxdemo", "libvxwin32.so"):
+        shutil.copy2(PACKAGED / name, folder / name)
     return folder
 
 
