@@ -95,9 +95,9 @@ std::optional<std::string> expand(std::string_view text, const uint64_t* argumen
           const bool wide = format.find("ll") != std::string::npos || format.find("I64") != std::string::npos;
           if (format.find("I64") != std::string::npos) format.replace(format.find("I64"), 3, "ll");
           if (format.find('l') != std::string::npos && !wide) format.erase(format.find('l'), 1);
-          const std::string spec = "%" + format;
-          if (wide) std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(*value));
-          else std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<uint32_t>(*value));
+          const std::string conversion = "%" + format;
+          if (wide) std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<unsigned long long>(*value));
+          else std::snprintf(buffer, sizeof buffer, conversion.c_str(), static_cast<uint32_t>(*value));
           out += buffer;
         }
       }
