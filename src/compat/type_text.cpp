@@ -174,7 +174,7 @@ bool may_be_keyword(char c) {
 
 // One pass over the text, word by word. Text between rewrites is copied in
 // one piece: `copied` marks how far the output has caught up with the input.
-std::string windows_type_text(std::string_view s) {
+std::string windows_type_text(std::string_view s, std::vector<std::string_view>* call_names) {
   std::string out;
   out.reserve(s.size() + s.size() / 7 + 16);
   size_t copied = 0;
@@ -210,6 +210,11 @@ std::string windows_type_text(std::string_view s) {
       continue;
     }
     const size_t len = word_length(s, i);
+    if (call_names) {
+      size_t after = i + len;
+      while (after < n && is_space(s[after])) ++after;
+      if (after < n && s[after] == '(') call_names->push_back(s.substr(i, len));
+    }
     if (!may_be_keyword(c)) {
       i += len;
       continue;
