@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace vx::compat {
 namespace {
@@ -175,12 +176,19 @@ bool may_be_keyword(char c) {
 // One pass over the text, word by word. Text between rewrites is copied in
 // one piece: `copied` marks how far the output has caught up with the input.
 std::string windows_type_text(std::string_view s, std::vector<std::string_view>* call_names) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 7 + 16);
+  // The output is written into a buffer sized for the worst case (every
+  // 7-letter `wchar_t` becoming the 8-letter `uint16_t`) and cut at the end:
+  // pieces are copied without the checks of appending.
+  std::string out(s.size() + s.size() / 7 + 16, '\0');
+  char* write = out.data();
   size_t copied = 0;
+  auto put = [&](std::string_view piece) {
+    std::memcpy(write, piece.data(), piece.size());
+    write += piece.size();
+  };
   auto replace = [&](size_t from, size_t to, std::string_view with) {
-    out.append(s.substr(copied, from - copied));
-    out.append(with);
+    put(s.substr(copied, from - copied));
+    put(with);
     copied = to;
   };
   bool line_start = true;
@@ -253,7 +261,8 @@ std::string windows_type_text(std::string_view s, std::vector<std::string_view>*
     }
     i += len;
   }
-  out.append(s.substr(copied));
+  put(s.substr(copied));
+  out.resize(static_cast<size_t>(write - out.data()));
   return out;
 }
 
