@@ -218,12 +218,15 @@ std::string windows_type_text(std::string_view s, std::vector<std::string_view>*
       continue;
     }
     const size_t len = word_length(s, i);
-    if (call_names) {
+    // A plain word followed by '(': the name of a function being declared.
+    auto note_call_name = [&] {
+      if (!call_names) return;
       size_t after = i + len;
       while (after < n && is_space(s[after])) ++after;
       if (after < n && s[after] == '(') call_names->push_back(s.substr(i, len));
-    }
+    };
     if (!may_be_keyword(c)) {
+      note_call_name();
       i += len;
       continue;
     }
@@ -258,6 +261,8 @@ std::string windows_type_text(std::string_view s, std::vector<std::string_view>*
       replace(i, end, "");
       i = end;
       continue;
+    } else {
+      note_call_name();
     }
     i += len;
   }
