@@ -193,6 +193,10 @@ std::string windows_type_text(std::string_view s, std::vector<std::string_view>*
   };
   bool line_start = true;
   const size_t n = s.size();
+  // The last word when it was a plain one and only blanks followed it: a
+  // '(' after it makes it the name of a function being declared.
+  constexpr size_t kNoWord = std::string_view::npos;
+  size_t plain_word = kNoWord, plain_length = 0;
   for (size_t i = 0; i < n;) {
     const char c = s[i];
     const uint8_t cls = class_of(c);
@@ -202,6 +206,7 @@ std::string windows_type_text(std::string_view s, std::vector<std::string_view>*
       continue;
     }
     if (cls == kSpecial) {
+      plain_word = kNoWord;
       size_t len = untouched_length(s, i, line_start);
       if (len == 0) len = 1;
       if (s.substr(i, len).find('\n') != std::string_view::npos) {
@@ -214,22 +219,18 @@ std::string windows_type_text(std::string_view s, std::vector<std::string_view>*
     }
     line_start = false;
     if (cls != kWord) {
+      if (c == '(' && plain_word != kNoWord && call_names) call_names->push_back(s.substr(plain_word, plain_length));
+      plain_word = kNoWord;
       ++i;
       continue;
     }
     const size_t len = word_length(s, i);
-    // A plain word followed by '(': the name of a function being declared.
-    auto note_call_name = [&] {
-      if (!call_names) return;
-      size_t after = i + len;
-      while (after < n && is_space(s[after])) ++after;
-      if (after < n && s[after] == '(') call_names->push_back(s.substr(i, len));
-    };
     if (!may_be_keyword(c)) {
-      note_call_name();
+      plain_word = i, plain_length = len;
       i += len;
       continue;
     }
+    plain_word = kNoWord;
     const std::string_view w = s.substr(i, len);
     if (is_specifier(w)) {
       // The run ends after its last specifier word; blanks after it stay.
@@ -262,7 +263,7 @@ std::string windows_type_text(std::string_view s, std::vector<std::string_view>*
       i = end;
       continue;
     } else {
-      note_call_name();
+      plain_word = i, plain_length = len;
     }
     i += len;
   }

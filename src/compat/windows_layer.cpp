@@ -208,14 +208,20 @@ struct DeclaredFunctions {
     size_t at = slot_of(hash);
     if (slots[at] == hash) return;
     slots[at] = hash;
-    if (++count * 2 <= slots.size()) return;
-    std::vector<uint64_t> old(slots.size() * 2);
+    if (++count * 2 > slots.size()) reserve(1);
+  }
+  bool contains(uint64_t hash) const { return slots[slot_of(hash)] == hash; }
+  // Room for `more` names without growing on the way.
+  void reserve(size_t more) {
+    size_t size = slots.size();
+    while ((count + more) * 2 > size) size *= 2;
+    if (size == slots.size()) return;
+    std::vector<uint64_t> old(size);
     old.swap(slots);
     for (uint64_t h : old) {
       if (h != 0) slots[slot_of(h)] = h;
     }
   }
-  bool contains(uint64_t hash) const { return slots[slot_of(hash)] == hash; }
 };
 
 uint64_t name_hash(std::string_view name) {
@@ -235,6 +241,7 @@ int rewrite_declarations(lua_State* L) {
   names.reserve(size / 64);
   std::string rewritten = windows_type_text(std::string_view(text, size), &names);
   DeclaredFunctions& functions = declared(L);
+  functions.reserve(names.size());
   for (std::string_view name : names) functions.insert(name_hash(name));
   lua_pushlstring(L, rewritten.data(), rewritten.size());
   return 1;
