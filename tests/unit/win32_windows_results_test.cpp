@@ -2,6 +2,7 @@
 // their edges (empty strings, missing values, NULL names, a clipboard
 // opened twice), against a fake host with a registry in a test folder.
 #include <cstring>
+#include <string>
 
 #include "win32_fake_host.h"
 
@@ -14,6 +15,7 @@ int32_t RegSetValueExA(void* hkey, const char* name, uint32_t reserved, uint32_t
 int32_t RegQueryValueExA(void* hkey, const char* name, uint32_t* reserved, uint32_t* type, uint8_t* data,
                          uint32_t* size);
 int32_t RegCloseKey(void* hkey);
+int32_t RegDeleteValueA(void* hkey, const char* name);
 uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t fallback, const char* file);
 int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);
 int32_t OpenClipboard(void* owner);
@@ -83,6 +85,22 @@ TEST_F(WindowsResults, RegistryStringsAndMissingValues) {
   uint8_t data[64];
   EXPECT_EQ(RegQueryValueExA(key, "no such value", nullptr, nullptr, data, &size), 2);
   EXPECT_EQ(size, 0u);
+  RegCloseKey(key);
+}
+
+// A deleted value is gone, deleting it again fails, and the default value
+// (the empty name) goes the same way.
+TEST_F(WindowsResults, RegistryDeletedValues) {
+  void* key = nullptr;
+  ASSERT_EQ(RegCreateKeyA(kCurrentUser, "Software\\vxtest\\deleted", &key), 0);
+  for (const char* name : {"test", ""}) {
+    ASSERT_EQ(RegSetValueExA(key, name, 0, 1, reinterpret_cast<const uint8_t*>("value"), 6), 0);
+    EXPECT_EQ(RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(RegDeleteValueA(key, name), 0);
+    EXPECT_EQ(RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr), 2);
+    EXPECT_EQ(RegDeleteValueA(key, name), 2);
+  }
+  EXPECT_EQ(RegDeleteValueA(key, std::string(400, 'a').c_str()), 2);
   RegCloseKey(key);
 }
 
