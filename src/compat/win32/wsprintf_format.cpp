@@ -58,10 +58,10 @@ Conversion read_conversion(std::string_view text, size_t& at, size_t limit, bool
       c.precision = read_number(text, at, limit);
     }
   }
-  for (const char* prefix : {"I64", "I32"}) {
-    if (text.substr(at, 3) == prefix) {
+  for (std::string_view prefix : {"I64", "I32", "I"}) {
+    if (text.substr(at, prefix.size()) == prefix) {
       c.size = prefix;
-      at += 3;
+      at += prefix.size();
       break;
     }
   }
@@ -101,9 +101,18 @@ std::optional<std::string> wsprintf_format(std::string_view fmt, const NextArgum
     size_t j = i + 1;
     Conversion c = read_conversion(fmt, j, kMaxOutput + 1, false);
     if (j >= fmt.size()) break;
-    const bool wide = c.size.rfind("I64", 0) == 0;  // wsprintf knows no "ll"
+    // 64 bits for "I64" and for "I", the size of a pointer (64 bits here);
+    // wsprintf knows no "ll".
+    const bool wide = c.size.rfind("I64", 0) == 0 || c.size == "I";
     std::optional<uint64_t> value;
     switch (c.type) {
+      case 'p': {  // a pointer: 16 capital hex digits
+        if (!(value = next(ArgumentKind::int64))) return std::nullopt;
+        Conversion address;
+        address.flags = "0", address.width = 16, address.size = "I64", address.type = 'X';
+        out += print_integer(address, *value);
+        break;
+      }
       case 'd': case 'i': case 'u': case 'x': case 'X':
         if (!(value = next(wide ? ArgumentKind::int64 : ArgumentKind::int32))) return std::nullopt;
         c.size = wide ? "I64" : "";

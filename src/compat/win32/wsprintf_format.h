@@ -1,5 +1,5 @@
-// Windows' wsprintf format language (%d %i %u %x %X %c %s with flags,
-// width, precision, the "l" and "h" sizes and "I64"), on its own so that it
+// Windows' wsprintf format language (%d %i %u %x %X %c %s %p with flags,
+// width, precision, the "l" and "h" sizes, "I64", "I32" and "I"), on its own so that it
 // can be tested and fuzzed apart from where the arguments come from. The
 // reader of one conversion and the printing of its value are shared with
 // FormatMessage's "%1!format!" inserts.
@@ -21,7 +21,8 @@ struct Conversion {
   std::string size;                        // "I64", "I32", "I" and then any of "h", "l", "w"
   char type = '\0';                        // '\0' when the text ended first
 
-  bool is_64_bit() const { return size.rfind("I64", 0) == 0 || size.find("ll") != std::string::npos; }
+  // "I64", "ll" and "I" (a pointer's size, 64 bits here).
+  bool is_64_bit() const { return size.rfind("I64", 0) == 0 || size == "I" || size.find("ll") != std::string::npos; }
 };
 
 // Reads a conversion from text[at] (just after the '%') and moves `at` to
