@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace vx::compat {
 namespace {
@@ -174,17 +175,28 @@ bool may_be_keyword(char c) {
 
 // One pass over the text, word by word. Text between rewrites is copied in
 // one piece: `copied` marks how far the output has caught up with the input.
-std::string windows_type_text(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + s.size() / 7 + 16);
+std::string windows_type_text(std::string_view s, std::vector<std::string_view>* call_names) {
+  // The output is written into a buffer sized for the worst case (every
+  // 7-letter `wchar_t` becoming the 8-letter `uint16_t`) and cut at the end:
+  // pieces are copied without the checks of appending.
+  std::string out(s.size() + s.size() / 7 + 16, '\0');
+  char* write = out.data();
   size_t copied = 0;
+  auto put = [&](std::string_view piece) {
+    std::memcpy(write, piece.data(), piece.size());
+    write += piece.size();
+  };
   auto replace = [&](size_t from, size_t to, std::string_view with) {
-    out.append(s.substr(copied, from - copied));
-    out.append(with);
+    put(s.substr(copied, from - copied));
+    put(with);
     copied = to;
   };
   bool line_start = true;
   const size_t n = s.size();
+  // The last word when it was a plain one and only blanks followed it: a
+  // '(' after it makes it the name of a function being declared.
+  constexpr size_t kNoWord = std::string_view::npos;
+  size_t plain_word = kNoWord, plain_length = 0;
   for (size_t i = 0; i < n;) {
     const char c = s[i];
     const uint8_t cls = class_of(c);
@@ -194,6 +206,7 @@ std::string windows_type_text(std::string_view s) {
       continue;
     }
     if (cls == kSpecial) {
+      plain_word = kNoWord;
       size_t len = untouched_length(s, i, line_start);
       if (len == 0) len = 1;
       if (s.substr(i, len).find('\n') != std::string_view::npos) {
@@ -206,14 +219,18 @@ std::string windows_type_text(std::string_view s) {
     }
     line_start = false;
     if (cls != kWord) {
+      if (c == '(' && plain_word != kNoWord && call_names) call_names->push_back(s.substr(plain_word, plain_length));
+      plain_word = kNoWord;
       ++i;
       continue;
     }
     const size_t len = word_length(s, i);
     if (!may_be_keyword(c)) {
+      plain_word = i, plain_length = len;
       i += len;
       continue;
     }
+    plain_word = kNoWord;
     const std::string_view w = s.substr(i, len);
     if (is_specifier(w)) {
       // The run ends after its last specifier word; blanks after it stay.
@@ -245,10 +262,13 @@ std::string windows_type_text(std::string_view s) {
       replace(i, end, "");
       i = end;
       continue;
+    } else {
+      plain_word = i, plain_length = len;
     }
     i += len;
   }
-  out.append(s.substr(copied));
+  put(s.substr(copied));
+  out.resize(static_cast<size_t>(write - out.data()));
   return out;
 }
 

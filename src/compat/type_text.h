@@ -9,9 +9,13 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx::compat {
 
-std::string windows_type_text(std::string_view text);
+// With `call_names`, also gathers the words the text follows with '(' (the
+// names of the functions it declares, and the odd other word such as an
+// attribute's), as views into `text`.
+std::string windows_type_text(std::string_view text, std::vector<std::string_view>* call_names = nullptr);
 
 }  // namespace vx::compat

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compat/host_services.h"
 #include "compat/type_text.h"
@@ -17,12 +19,15 @@ namespace {
 
 constexpr const char* kLibraryFile = "libvxwin32.so";
 
-// Runs with (ffi, jit, rewrite, windows_library, compat path or nil, load
-// error, trace or nil). windows_library(name) gives the library key and its
-// system library ("" for ours), or nil for a name that is not a Windows
-// library; trace(line) writes a line of the call trace.
+// Runs with (ffi, jit, rewrite, rewrite_declarations, windows_library,
+// compat path or nil, load error, trace or nil, known_missing).
+// rewrite_declarations is rewrite for ffi.cdef, noting the functions the
+// text declares; known_missing(name) is true for a function declared so
+// that our library does not export. windows_library(name) gives the
+// library key and its system library ("" for ours), or nil for a name that
+// is not a Windows library; trace(line) writes a line of the call trace.
 constexpr const char* kInstallChunk = R"lua(
-local ffi, jit, rewrite, windows_library, compat_path, compat_error, trace = ...
+local ffi, jit, rewrite, rewrite_declarations, windows_library, compat_path, compat_error, trace, known_missing = ...
 local type, pcall, error, rawset, setmetatable, tostring = type, pcall, error, rawset, setmetatable, tostring
 
 -- Type text: rewritten once per distinct text.
@@ -37,9 +42,14 @@ local function windows_text(t)
   cached = cached + 1
   return r
 end
-for _, name in ipairs({"cdef", "new", "cast", "typeof", "sizeof", "offsetof", "istype", "metatype", "alignof"}) do
+for _, name in ipairs({"new", "cast", "typeof", "sizeof", "offsetof", "istype", "metatype", "alignof"}) do
   local f = ffi[name]
   ffi[name] = function(ct, ...) return f(windows_text(ct), ...) end
+end
+local cdef = ffi.cdef
+ffi.cdef = function(text, ...)
+  if type(text) == "string" then text = rewrite_declarations(text) end
+  return cdef(text, ...)
 end
 
 ffi.os = "Windows"
@@ -85,11 +95,18 @@ local function traced(f, name, library)
 end
 
 -- A library as a table that resolves names from the real libraries and
--- keeps what it resolved, so later calls are a plain table lookup.
+-- keeps what it resolved, so later calls are a plain table lookup. For a
+-- library that is ours alone, a declared function it does not export is
+-- known without asking LuaJIT, whose failed lookup costs a thrown error.
 local function lookup(clib, name) return clib[name] end
-local function proxy(clibs, library)
+local function proxy(clibs, library, ours_alone)
   return setmetatable({}, {
     __index = function(t, name)
+      if ours_alone and type(name) == "string" and known_missing(name) then
+        local v = stand_in(name, library)
+        rawset(t, name, v)
+        return v
+      end
       for i = 1, #clibs do
         local ok, v = pcall(lookup, clibs[i], name)
         if ok then
@@ -132,7 +149,7 @@ ffi.load = function(name, global)
   else
     clibs[#clibs + 1] = load(compat_path)
   end
-  loaded[key] = proxy(clibs, key .. ".dll")
+  loaded[key] = proxy(clibs, key .. ".dll", system == "")
   return loaded[key]
 end
 
@@ -171,9 +188,89 @@ int rewrite_type_text(lua_State* L) {
   return 1;
 }
 
+// The functions the script declared, by a 64-bit hash of the name (FNV-1a),
+// and our library's handle: what a library of ours alone is asked for is
+// told apart from what it lacks without a failing lookup. A userdata, the
+// upvalue of the two functions below.
+struct DeclaredFunctions {
+  // Open addressing, linear probing, at most half full; 0 marks a free slot.
+  std::vector<uint64_t> slots = std::vector<uint64_t>(1024);
+  size_t count = 0;
+  void* library = nullptr;
+
+  size_t slot_of(uint64_t hash) const {
+    const size_t mask = slots.size() - 1;
+    size_t at = hash & mask;
+    while (slots[at] != 0 && slots[at] != hash) at = (at + 1) & mask;
+    return at;
+  }
+  void insert(uint64_t hash) {
+    size_t at = slot_of(hash);
+    if (slots[at] == hash) return;
+    slots[at] = hash;
+    if (++count * 2 > slots.size()) reserve(1);
+  }
+  bool contains(uint64_t hash) const { return slots[slot_of(hash)] == hash; }
+  // Room for `more` names without growing on the way.
+  void reserve(size_t more) {
+    size_t size = slots.size();
+    while ((count + more) * 2 > size) size *= 2;
+    if (size == slots.size()) return;
+    std::vector<uint64_t> old(size);
+    old.swap(slots);
+    for (uint64_t h : old) {
+      if (h != 0) slots[slot_of(h)] = h;
+    }
+  }
+};
+
+uint64_t name_hash(std::string_view name) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+  return h ? h : 1;  // 0 marks a free slot
+}
+
+DeclaredFunctions& declared(lua_State* L) {
+  return *static_cast<DeclaredFunctions*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+int rewrite_declarations(lua_State* L) {
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, 1, &size);
+  std::vector<std::string_view> names;
+  names.reserve(size / 64);
+  std::string rewritten = windows_type_text(std::string_view(text, size), &names);
+  DeclaredFunctions& functions = declared(L);
+  functions.reserve(names.size());
+  for (std::string_view name : names) functions.insert(name_hash(name));
+  lua_pushlstring(L, rewritten.data(), rewritten.size());
+  return 1;
+}
+
+int known_missing(lua_State* L) {
+  size_t size = 0;
+  const char* name = luaL_checklstring(L, 1, &size);
+  const DeclaredFunctions& functions = declared(L);
+  lua_pushboolean(L, functions.library && functions.contains(name_hash(std::string_view(name, size))) &&
+                         !platform::shared_library_symbol(functions.library, name));
+  return 1;
+}
+
+int free_declared_functions(lua_State* L) {
+  static_cast<DeclaredFunctions*>(lua_touserdata(L, 1))->~DeclaredFunctions();
+  return 0;
+}
+
+// Pushes `function` with the DeclaredFunctions at stack index `shared` as
+// its upvalue.
+void push_with_declared(lua_State* L, lua_CFunction function, int shared) {
+  lua_pushvalue(L, shared);
+  lua_pushcclosure(L, function, 1);
+}
+
 // Beside the executable first (an installed or shipped engine), then where
 // the build put it.
-std::string open_compat_library(std::string& error) {
+std::string open_compat_library(std::string& error, void*& handle) {
   std::string exe = platform::executable_path();
   const std::string candidates[] = {exe.substr(0, exe.rfind('/') + 1) + kLibraryFile,
                                     std::string(VX_COMPAT_LIBRARY_DIR) + "/" + kLibraryFile};
@@ -187,6 +284,7 @@ std::string open_compat_library(std::string& error) {
       continue;
     }
     attach(&host_services(path));
+    handle = library;
     return path;
   }
   return {};
@@ -213,9 +311,18 @@ void install_windows_layer(lua_State* L) {
   lua_pushliteral(L, "jit");
   lua_call(L, 1, 1);
   lua_pushcfunction(L, rewrite_type_text);
+  auto* functions = static_cast<DeclaredFunctions*>(lua_newuserdata(L, sizeof(DeclaredFunctions)));
+  new (functions) DeclaredFunctions();
+  const int shared = lua_gettop(L);
+  lua_newtable(L);
+  lua_pushcfunction(L, free_declared_functions);
+  lua_setfield(L, -2, "__gc");
+  lua_setmetatable(L, shared);
+  push_with_declared(L, rewrite_declarations, shared);
+  lua_remove(L, shared);  // the closures hold it
   lua_pushcfunction(L, windows_library);
   std::string error;
-  std::string path = open_compat_library(error);
+  std::string path = open_compat_library(error, functions->library);
   if (path.empty()) {
     lua_pushnil(L);
   } else {
@@ -227,7 +334,10 @@ void install_windows_layer(lua_State* L) {
   } else {
     lua_pushnil(L);
   }
-  lua_pcall(L, 7, 0, 0);
+  lua_getupvalue(L, top + 5, 1);  // rewrite_declarations' DeclaredFunctions
+  push_with_declared(L, known_missing, lua_gettop(L));
+  lua_remove(L, -2);
+  lua_pcall(L, 9, 0, 0);
   lua_settop(L, top);
 }
 

@@ -58,6 +58,22 @@ TEST(CompatTypeText, RewritesTheWindowsDataModel) {
   for (const Case& c : cases) EXPECT_EQ(windows_type_text(c.in), c.out) << "input: " << c.in;
 }
 
+// The names a declaration text follows with '(' are gathered beside the
+// rewrite: the functions it declares (never a word in a comment or literal).
+TEST(CompatTypeText, GathersTheNamesOfDeclaredFunctions) {
+  std::vector<std::string_view> names;
+  const std::string text =
+      "DWORD __stdcall GetTickCount(void);\n"
+      "BOOL WINAPI  SwapBuffers (HDC);\n"
+      "typedef long (CALLBACK *WNDPROC)(HWND, long);\n"
+      "/* Commented(void); */ struct { int x; } s; // Later(int)\n"
+      "int __cdecl\nprintf(const char*, ...);";
+  const std::string rewritten = windows_type_text(text, &names);
+  EXPECT_EQ(rewritten, windows_type_text(text));  // the same rewrite
+  EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()),
+            (std::vector<std::string_view>{"GetTickCount", "SwapBuffers", "printf"}));
+}
+
 class CompatLayerTest : public LuaTest {
  protected:
   void SetUp() override {

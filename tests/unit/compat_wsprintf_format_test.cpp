@@ -32,6 +32,29 @@ TEST(CompatWsprintfFormat, FlagsWidthAndPrecision) {
   EXPECT_EQ(format("%d %d", {1}), std::nullopt);  // a missing argument
 }
 
+// Windows' recorded results for sizes and padding (pointers are 64 bits here).
+TEST(CompatWsprintfFormat, SizesAsWindowsFormatsThem) {
+  const uint64_t high = (uint64_t{0x12345} << 32) | 0x67890a, minus = static_cast<uint64_t>(-0x12345);
+  const struct {
+    const char* fmt;
+    uint64_t value;
+    const char* out;
+  } cases[] = {
+      {"%010ld", static_cast<uint32_t>(-1), "-000000001"},
+      {"%I64X", high, "123450067890A"},
+      {"%I32X", high, "67890A"},
+      {"%I64d", uint64_t{543210} * 1000000, "543210000000"},
+      {"%I64X", minus, "FFFFFFFFFFFEDCBB"},
+      {"%I32x", minus, "fffedcbb"},
+      {"%I64u", static_cast<uint64_t>(-123), "18446744073709551493"},
+      {"%Id", static_cast<uint64_t>(-12345), "-12345"},
+      {"%Ix", high, "123450067890a"},
+      {"%Ix", minus, "fffffffffffedcbb"},
+      {"%p", minus, "FFFFFFFFFFFEDCBB"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format(c.fmt, {c.value}), c.out) << c.fmt;
+}
+
 TEST(CompatWsprintfFormat, WidthsBeyondTheOutputAreCutToIt) {
   const struct {
     const char* fmt;

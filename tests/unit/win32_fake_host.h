@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,7 @@ struct FakeHost {
   static inline vx::compat::win32::HostWindowState state;
   static inline std::vector<vx::compat::win32::HostJoystick> joysticks;
   static inline vx::compat::win32::HostRect outer{100, 50, 740, 531};
+  static inline std::optional<std::string> clipboard;  // the system clipboard's text, GBK
 
   // Per-user folders of this test run, below the system's temporary folder.
   static inline std::string folder_base;
@@ -116,6 +118,8 @@ struct FakeHost {
                : "release");
       return true;
     };
+    h.clipboard_text = [] { return clipboard; };
+    h.set_clipboard_text = [](std::string_view gbk) { return clipboard = std::string(gbk), true; };
     h.flash_window = [](bool until_focused, bool stop) {
       return record(stop ? "flash stop" : until_focused ? "flash until focused" : "flash"), true;
     };
@@ -134,6 +138,7 @@ class Win32Test : public ::testing::Test {
     if (FakeHost::folder_base.empty())
       FakeHost::folder_base = (std::filesystem::temp_directory_path() / ("vxwin32-test-" + std::to_string(getpid()))).string();
     FakeHost::joysticks.clear();
+    FakeHost::clipboard.reset();
     FakeHost::state = {true, false, false, false, false, true, 1.0f};
     vxwin32_attach(&host);
   }

@@ -21,6 +21,9 @@ size_t HeapSize(void* heap, uint32_t flags, const void* block);
 void* HeapReAlloc(void* heap, uint32_t flags, void* block, size_t size);
 void GetSystemTimeAsFileTime(uint64_t* file_time);
 int32_t QueryUnbiasedInterruptTime(uint64_t* time);
+uint32_t GetEnvironmentVariableA(const char* name, char* buffer, uint32_t size);
+int32_t lstrcmpA(const char* a, const char* b);
+int32_t lstrcmpiA(const char* a, const char* b);
 }
 
 namespace {
@@ -199,6 +202,54 @@ TEST_F(Kernel32, WideToGbkUsesTheCallersDefaultCharacter) {
   EXPECT_EQ(GetLastError(), 1113u);  // WC_ERR_INVALID_CHARS and a lone surrogate
   EXPECT_EQ(WideCharToMultiByte(936, 0x80, u"a", -1, out, 8, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), 1004u);
+}
+
+// Windows' recorded results: sizes with and without the NUL, an untouched
+// buffer when it is too small, names in any case, an empty value.
+TEST_F(Kernel32, EnvironmentVariablesAsWindowsGivesThem) {
+  setenv("SomeWildName", "SomeWildValue", 1);
+  char buffer[64];
+  SetLastError(kUnset);
+  EXPECT_EQ(GetEnvironmentVariableA("SomeWildName", nullptr, 0), 14u);
+  std::strcpy(buffer, "foo");
+  EXPECT_EQ(GetEnvironmentVariableA("SomeWildName", buffer, 13), 14u);
+  EXPECT_STREQ(buffer, "foo");
+  EXPECT_EQ(GetEnvironmentVariableA("SomeWildName", buffer, 14), 13u);
+  EXPECT_STREQ(buffer, "SomeWildValue");
+  std::strcpy(buffer, "foo");
+  EXPECT_EQ(GetEnvironmentVariableA("sOMEwILDnAME", buffer, 14), 13u);
+  EXPECT_STREQ(buffer, "SomeWildValue");
+  EXPECT_EQ(GetLastError(), kUnset);
+
+  setenv("SomeWildName", "", 1);
+  EXPECT_EQ(GetEnvironmentVariableA("sOMEwILDnAME", buffer, 14), 0u);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(GetEnvironmentVariableA("SomeWildName", nullptr, 0), 1u);
+  EXPECT_EQ(GetLastError(), kUnset);
+
+  unsetenv("SomeWildName");
+  std::strcpy(buffer, "foo");
+  EXPECT_EQ(GetEnvironmentVariableA("SomeWildName", buffer, 14), 0u);
+  EXPECT_EQ(GetLastError(), 203u);  // ERROR_ENVVAR_NOT_FOUND
+  EXPECT_STREQ(buffer, "foo");
+  SetLastError(kUnset);
+  EXPECT_EQ(GetEnvironmentVariableA("", buffer, 14), 0u);
+  EXPECT_EQ(GetLastError(), 203u);
+  SetLastError(kUnset);
+  EXPECT_EQ(GetEnvironmentVariableA(nullptr, buffer, 14), 0u);
+  EXPECT_EQ(GetLastError(), 87u);
+}
+
+// NULL sorts before the empty text and equals NULL.
+TEST_F(Kernel32, TextComparisonWithNull) {
+  for (auto compare : {lstrcmpA, lstrcmpiA}) {
+    EXPECT_EQ(compare("", ""), 0);
+    EXPECT_EQ(compare(nullptr, nullptr), 0);
+    EXPECT_EQ(compare("", nullptr), 1);
+    EXPECT_EQ(compare(nullptr, ""), -1);
+  }
+  EXPECT_EQ(lstrcmpiA("Salut", "saLuT"), 0);
+  EXPECT_EQ(lstrcmpiA("haha", "hoho"), -1);
 }
 
 }  // namespace

@@ -94,6 +94,9 @@ LONG hand_out(const std::string& path, void** result) {
 
 bool is_root(const std::string& path) { return path.find('\\') == std::string::npos; }
 
+// REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ.
+bool is_string_type(DWORD type) { return type == 1 || type == 2 || type == 7; }
+
 }  // namespace
 
 // A key that cannot be opened leaves NULL where the handle goes.
@@ -166,12 +169,17 @@ VXWIN_API LONG RegQueryValueExA(void* hkey, const char* name, DWORD* reserved, D
   if (!write_value(size, static_cast<DWORD>(value.data.size()))) return error::kInvalidParameter;
   if (!data) return error::kSuccess;
   if (*capacity < value.data.size()) return error::kMoreData;
-  return write_bytes(data, value.data.data(), value.data.size()) ? error::kSuccess : error::kInvalidParameter;
+  // A string stored without its NUL gets one where the buffer has room;
+  // the size stays that of the data.
+  std::string out = value.data;
+  if (is_string_type(value.type) && !out.empty() && out.back() != '\0' && *capacity > out.size()) out += '\0';
+  return write_bytes(data, out.data(), out.size()) ? error::kSuccess : error::kInvalidParameter;
 }
 
 // REG_SZ (1), REG_EXPAND_SZ (2), REG_BINARY (3), REG_DWORD (4) and the other
-// types are kept as the bytes given; a REG_SZ gets its NUL if it had none,
-// except that a string of no bytes at all stays empty, as on Windows.
+// types are kept as the bytes given. A string whose size left out its NUL
+// (the byte after the data is the NUL) gets it, as on Windows; a string cut
+// short elsewhere is kept as cut, and one of no bytes at all stays empty.
 // The predefined roots hold values too, as on Windows.
 VXWIN_API LONG RegSetValueExA(void* hkey, const char* name, DWORD reserved, DWORD type, const uint8_t* data,
                               DWORD size) {
@@ -180,7 +188,9 @@ VXWIN_API LONG RegSetValueExA(void* hkey, const char* name, DWORD reserved, DWOR
   if (type == 4 && size != 4) return error::kInvalidParameter;
   std::optional<std::string> bytes = size ? read_bytes(data, size) : std::string();
   if (!bytes) return error::kNoAccess;
-  if ((type == 1 || type == 2) && !bytes->empty() && bytes->back() != '\0') *bytes += '\0';
+  if (is_string_type(type) && !bytes->empty() && bytes->back() != '\0' &&
+      read_value(data + size).value_or(1) == '\0')
+    *bytes += '\0';
   std::optional<std::string> value_name = value_name_of(name);
   if (!value_name) return error::kInvalidParameter;
   return store().set_value(*path, Value{*value_name, type, *bytes}) ? error::kSuccess : error::kAccessDenied;

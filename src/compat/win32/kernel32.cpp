@@ -1,5 +1,7 @@
 // kernel32: time, errors, debug output, modules and libraries, the process,
 // its environment and global memory.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -134,10 +136,28 @@ VXWIN_API const char* GetCommandLineA() {
   return line.c_str();
 }
 
+namespace {
+
+// The value of an environment variable; the name is matched without regard
+// to case, as Windows names its variables, an exact match first.
+const char* environment_value(const std::string& name) {
+  if (name.empty() || name.find('=') != std::string::npos) return nullptr;
+  if (const char* exact = std::getenv(name.c_str())) return exact;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view line(*entry);
+    const size_t equals = line.find('=');
+    if (equals != std::string_view::npos && compare_ignoring_case(line.substr(0, equals), name) == 0)
+      return *entry + equals + 1;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 VXWIN_API DWORD GetEnvironmentVariableA(const char* name, char* buffer, DWORD size) {
   std::optional<std::string> text = read_text(name);
   if (!text) return fail(error::kInvalidParameter, DWORD{0});
-  const char* value = std::getenv(text->c_str());
+  const char* value = environment_value(*text);
   if (!value) return fail(error::kEnvVarNotFound, DWORD{0});
   return copy_out_text(buffer, size, host()->utf8_to_gbk(value));
 }

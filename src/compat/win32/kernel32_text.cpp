@@ -179,13 +179,25 @@ VXWIN_API char* lstrcatA(char* dst, const char* src) {
   return dst;
 }
 
-// NULL sorts before every text, as Windows treats it like an empty one.
+namespace {
+
+// NULL sorts before every text, the empty one too, and equals NULL, as on
+// Windows; -2 when there is no comparing yet.
+int32_t compare_nulls(const char* a, const char* b) {
+  if (!a || !b) return a ? 1 : b ? -1 : 0;
+  return -2;
+}
+
+}  // namespace
+
 VXWIN_API int32_t lstrcmpA(const char* a, const char* b) {
+  if (int32_t order = compare_nulls(a, b); order != -2) return order;
   std::string ta = read_text(a).value_or(""), tb = read_text(b).value_or("");
   int r = ta.compare(tb);
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
 VXWIN_API int32_t lstrcmpiA(const char* a, const char* b) {
+  if (int32_t order = compare_nulls(a, b); order != -2) return order;
   return compare_ignoring_case(read_text(a).value_or(""), read_text(b).value_or(""));
 }

@@ -385,12 +385,17 @@ VXWIN_API HANDLE GetClipboardData(UINT format) {
   return block;
 }
 
-// The clipboard takes the block: from here on it is the clipboard's.
+// The clipboard takes the block: from here on it is the clipboard's. As on
+// Windows, its last byte becomes a NUL, so a text given without its
+// terminator loses its last character; the block keeps its size and
+// whatever follows an earlier NUL, and reads back so in this process. The
+// system clipboard gets the text up to the first NUL.
 VXWIN_API HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (!g_clipboard_open) return fail(error::kClipboardNotOpen, HANDLE{nullptr});
   if (format != kClipboardText) return fail(error::kNotSupported, HANDLE{nullptr});
   GlobalBlock* block = find_global_block(data);
   if (!block) return fail(error::kInvalidHandle, HANDLE{nullptr});
+  if (block->size > 0) block->bytes[block->size - 1] = '\0';
   if (!host()->set_clipboard_text(block_text(*block))) return fail(error::kAccessDenied, HANDLE{nullptr});
   own_clipboard_block(data);
   return data;
