@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "compat/host_services.h"
@@ -188,47 +189,14 @@ int rewrite_type_text(lua_State* L) {
   return 1;
 }
 
-// The functions the script declared, by a 64-bit hash of the name (FNV-1a),
-// and our library's handle: what a library of ours alone is asked for is
-// told apart from what it lacks without a failing lookup. A userdata, the
-// upvalue of the two functions below.
+// The functions the script declared and our library's handle: what a
+// library of ours alone is asked for is told apart from what it lacks
+// without a failing lookup. A userdata, the upvalue of the two functions
+// below.
 struct DeclaredFunctions {
-  // Open addressing, linear probing, at most half full; 0 marks a free slot.
-  std::vector<uint64_t> slots = std::vector<uint64_t>(1024);
-  size_t count = 0;
+  std::unordered_set<std::string> names;
   void* library = nullptr;
-
-  size_t slot_of(uint64_t hash) const {
-    const size_t mask = slots.size() - 1;
-    size_t at = hash & mask;
-    while (slots[at] != 0 && slots[at] != hash) at = (at + 1) & mask;
-    return at;
-  }
-  void insert(uint64_t hash) {
-    size_t at = slot_of(hash);
-    if (slots[at] == hash) return;
-    slots[at] = hash;
-    if (++count * 2 > slots.size()) reserve(1);
-  }
-  bool contains(uint64_t hash) const { return slots[slot_of(hash)] == hash; }
-  // Room for `more` names without growing on the way.
-  void reserve(size_t more) {
-    size_t size = slots.size();
-    while ((count + more) * 2 > size) size *= 2;
-    if (size == slots.size()) return;
-    std::vector<uint64_t> old(size);
-    old.swap(slots);
-    for (uint64_t h : old) {
-      if (h != 0) slots[slot_of(h)] = h;
-    }
-  }
 };
-
-uint64_t name_hash(std::string_view name) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
-  return h ? h : 1;  // 0 marks a free slot
-}
 
 DeclaredFunctions& declared(lua_State* L) {
   return *static_cast<DeclaredFunctions*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -241,8 +209,7 @@ int rewrite_declarations(lua_State* L) {
   names.reserve(size / 64);
   std::string rewritten = windows_type_text(std::string_view(text, size), &names);
   DeclaredFunctions& functions = declared(L);
-  functions.reserve(names.size());
-  for (std::string_view name : names) functions.insert(name_hash(name));
+  for (std::string_view name : names) functions.names.emplace(name);
   lua_pushlstring(L, rewritten.data(), rewritten.size());
   return 1;
 }
@@ -251,7 +218,7 @@ int known_missing(lua_State* L) {
   size_t size = 0;
   const char* name = luaL_checklstring(L, 1, &size);
   const DeclaredFunctions& functions = declared(L);
-  lua_pushboolean(L, functions.library && functions.contains(name_hash(std::string_view(name, size))) &&
+  lua_pushboolean(L, functions.library && functions.names.count(std::string(name, size)) &&
                          !platform::shared_library_symbol(functions.library, name));
   return 1;
 }
