@@ -234,10 +234,13 @@ void Stream::clear_history() {
 
 // Adds the chunk's frames from the last mark up to `up_to` to the history.
 void Stream::remember_played(int up_to) {
-  for (int i = played_mark_; i < up_to; ++i) {
-    copy_frame(&history_[static_cast<size_t>(history_pos_) * channels_], &chunk_[static_cast<size_t>(i) * channels_],
-               channels_);
-    history_pos_ = (history_pos_ + 1) % kHistoryFrames;
+  // in runs up to the ring's end
+  for (int i = played_mark_; i < up_to;) {
+    const int run = std::min(up_to - i, kHistoryFrames - history_pos_);
+    std::copy_n(&chunk_[static_cast<size_t>(i) * channels_], static_cast<size_t>(run) * channels_,
+                &history_[static_cast<size_t>(history_pos_) * channels_]);
+    history_pos_ = (history_pos_ + run) % kHistoryFrames;
+    i += run;
   }
   history_count_ = std::min(history_count_ + std::max(up_to - played_mark_, 0), kHistoryFrames);
   played_mark_ = std::max(played_mark_, up_to);
