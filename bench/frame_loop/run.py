@@ -34,7 +34,7 @@ local ffi = require("ffi")
 ffi.cdef[[
 struct vx_timespec { int64_t tv_sec; int64_t tv_nsec; };
 int clock_gettime(int clock, struct vx_timespec* t);
-struct vx_rusage { int64_t user_s, user_us, system_s, system_us; long rest[14]; };
+struct vx_rusage { int64_t user_s, user_us, system_s, system_us; int64_t rest[14]; };
 int getrusage(int who, struct vx_rusage* usage);
 ]]
 local ts, usage = ffi.new("struct vx_timespec"), ffi.new("struct vx_rusage")

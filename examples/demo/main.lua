@@ -188,10 +188,14 @@ function 相机位置()
   return math.floor(x), math.floor(y)
 end
 
+-- The ground changes only with the camera: drawn from the cache while the
+-- view stands still.
+local 地面 = 画面缓存()
+
 function 屏幕渲染()
   清屏(ARGB(255, 24, 28, 40))
   local 相机x, 相机y = 相机位置()
-  世界:画层(1, 相机x, 相机y, 宽, 高)
+  地面:画(相机x .. "," .. 相机y, function() 世界:画层(1, 相机x, 相机y, 宽, 高) end)
 
   -- Trees, flowers, rocks, stars and the hero, drawn from the back (top)
   -- to the front (bottom), so the hero walks behind a tree's crown.

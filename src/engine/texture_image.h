@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/heap_settings.h"
+
 namespace vx::platform {
 struct ArgbView;
 }
@@ -45,6 +47,12 @@ struct UninitialisedAllocator : std::allocator<T> {
   UninitialisedAllocator() = default;
   template <class U>
   UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  // Large blocks ask for huge pages: first loads fault far fewer pages.
+  T* allocate(std::size_t n) {
+    T* p = std::allocator<T>::allocate(n);
+    platform::advise_huge_pages(p, n * sizeof(T));
+    return p;
+  }
   template <class U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;

@@ -38,19 +38,11 @@ void draw_flipped_texture(uint32_t texture, int32_t width, int32_t height) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-DisplayList record_flipped_quad(int32_t width, int32_t height) {
-  DisplayList list(glGenLists(1));
-  glNewList(list.get(), GL_COMPILE);
-  flipped_quad(width, height);
-  glEndList();
-  return list;
-}
-
-void call_list_with_texture(uint32_t list, uint32_t texture, float x, float y) {
+void quad_with_texture(uint32_t texture, int32_t width, int32_t height, float x, float y) {
   glPushMatrix();
   glTranslatef(x, y, 0.0f);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glCallList(list);
+  flipped_quad(width, height);
   glBindTexture(GL_TEXTURE_2D, 0);
   glPopMatrix();
 }

@@ -1,5 +1,5 @@
-// Drawing in the engine's fixed-function state: colour, clearing, quads,
-// rectangles and display lists. Coordinates are in the projection of
+// Drawing in the engine's fixed-function state: colour, clearing, quads and
+// rectangles. Coordinates are in the projection of
 // set_projection (origin at the top-left, y down). Calls that change the
 // model-view matrix push and pop it; the ones that bind a texture leave
 // none bound.
@@ -26,11 +26,9 @@ void flipped_quad(int32_t width, int32_t height);
 // The flipped quad of `texture` at the origin.
 void draw_flipped_texture(uint32_t texture, int32_t width, int32_t height);
 
-// A new display list holding the flipped quad (it binds no texture).
-DisplayList record_flipped_quad(int32_t width, int32_t height);
-
-// Calls `list` with `texture` bound and the origin moved to (x, y).
-void call_list_with_texture(uint32_t list, uint32_t texture, float x, float y);
+// The flipped quad of width x height with `texture` bound and the origin
+// moved to (x, y).
+void quad_with_texture(uint32_t texture, int32_t width, int32_t height, float x, float y);
 
 // A filled rectangle and a one-pixel outline in the current colour.
 void fill_rect(float x, float y, float width, float height);

@@ -10,8 +10,4 @@ void delete_texture(uint32_t name) {
   glDeleteTextures(1, &texture);
 }
 
-void delete_display_list(uint32_t name) {
-  if (name) glDeleteLists(name, 1);
-}
-
 }  // namespace vx::gl

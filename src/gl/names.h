@@ -1,6 +1,6 @@
-// Owning wrappers for GL object names. A texture or a display list is
-// deleted once, by its owner (reset() or the destructor), through
-// delete_texture / delete_display_list: the one release path of each kind.
+// Owning wrappers for GL object names. A texture is deleted once, by its
+// owner (reset() or the destructor), through delete_texture: the one release
+// path.
 // take() hands a name over to a caller that keeps it (a texture a script
 // gets). Deleting needs the rendering context current; without one the
 // driver ignores the call, and the context's end has freed the names.
@@ -12,7 +12,6 @@ namespace vx::gl {
 
 // Deletes one name; 0 is ignored.
 void delete_texture(uint32_t name);
-void delete_display_list(uint32_t name);
 
 template <void (*Delete)(uint32_t)>
 class OwnedName {
@@ -46,6 +45,5 @@ class OwnedName {
 };
 
 using Texture = OwnedName<delete_texture>;
-using DisplayList = OwnedName<delete_display_list>;
 
 }  // namespace vx::gl

@@ -1,5 +1,8 @@
 #include "platform/heap_settings.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 
 namespace vx::platform {
@@ -17,6 +20,15 @@ void configure_heap() {
   // touched, so it costs one mapping and no memory.
   void* volatile block = std::malloc(kHeapStartingMapSize);
   std::free(block);
+}
+
+void advise_huge_pages(void* block, std::size_t bytes) {
+  constexpr std::uintptr_t kHugePage = 2 << 20;
+  if (!block || bytes < 2 * kHugePage) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);  // only a hint
 }
 
 }  // namespace vx::platform

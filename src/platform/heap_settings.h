@@ -16,4 +16,9 @@ inline constexpr std::size_t kHeapStartingMapSize = (32 << 20) - (64 << 10);
 // Sets the heap's behaviour for this process; call first thing in main.
 void configure_heap();
 
+// Asks for the 2 MB pages inside a block of `bytes` at `block` to be backed
+// by huge pages where the system allows it: a decoded 2048 x 2048 image then
+// takes 8 page faults instead of 4,096. Blocks under 4 MB are left alone.
+void advise_huge_pages(void* block, std::size_t bytes);
+
 }  // namespace vx::platform

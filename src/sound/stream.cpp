@@ -74,6 +74,11 @@ void Stream::add_effect(uint32_t handle, int priority, std::unique_ptr<Effect> e
 
 void Stream::render(float* mix, float* scratch, int frames) {
   if (state_ != ChannelState::playing) return;
+  // At the output's rate and without effects the frames go straight into
+  // the mix: the same sums as through the scratch, in one pass.
+  const bool same_rate = rate_ == output_rate_;
+  const bool straight = same_rate && effects_.empty();
+  float* out = straight ? mix : scratch;
   int done = 0;
   while (done < frames) {
     if (cursor_ >= chunk_frames_ - 1 && !at_end_) {
@@ -82,14 +87,15 @@ void Stream::render(float* mix, float* scratch, int frames) {
       finish();
       break;
     } else {
-      done += rate_ == output_rate_ ? copy_same_rate(scratch + 2 * done, frames - done)
-                                    : resample(scratch + 2 * done, frames - done);
+      done += same_rate ? take_same_rate(out + 2 * done, frames - done, straight)
+                        : resample(out + 2 * done, frames - done);
     }
   }
   if (state_ == ChannelState::playing) {
     remember_played(std::min(cursor_, chunk_frames_));
     position_ = index_of(cursor_);
   }
+  if (straight) return;
   std::fill(scratch + 2 * done, scratch + 2 * frames, 0.0f);
 
   for (EffectSlot& slot : effects_) slot.effect->process(scratch, frames);
@@ -135,19 +141,29 @@ int Stream::resample(float* out, int frames) {
   return n;
 }
 
-// resample at the output's own rate: every frame as it is, in stereo.
-int Stream::copy_same_rate(float* out, int frames) {
+// resample at the output's own rate: every frame as it is, in stereo,
+// written to `out`, or with `add` added to it at the stream's volume.
+int Stream::take_same_rate(float* out, int frames, bool add) {
   const int channels = channels_;
   // resample stops before the chunk's last frame unless the data ends there.
   const int end = at_end_ ? chunk_frames_ : chunk_frames_ - 1;
   const int n = std::max(0, std::min(frames, end - cursor_));
   const float* a = chunk_.data() + static_cast<size_t>(cursor_) * channels;
-  if (channels == 2) {
+  const float volume = volume_;
+  if (channels == 2 && add) {
+    for (int k = 0; k < 2 * n; ++k) out[k] += a[k] * volume;
+  } else if (channels == 2) {
     std::copy(a, a + 2 * n, out);
   } else {
     for (int k = 0; k < n; ++k, a += channels) {
-      out[2 * k] = a[0];
-      out[2 * k + 1] = channels == 1 ? a[0] : a[1];
+      const float left = a[0], right = channels == 1 ? a[0] : a[1];
+      if (add) {
+        out[2 * k] += left * volume;
+        out[2 * k + 1] += right * volume;
+      } else {
+        out[2 * k] = left;
+        out[2 * k + 1] = right;
+      }
     }
   }
   cursor_ += n;
@@ -218,10 +234,13 @@ void Stream::clear_history() {
 
 // Adds the chunk's frames from the last mark up to `up_to` to the history.
 void Stream::remember_played(int up_to) {
-  for (int i = played_mark_; i < up_to; ++i) {
-    copy_frame(&history_[static_cast<size_t>(history_pos_) * channels_], &chunk_[static_cast<size_t>(i) * channels_],
-               channels_);
-    history_pos_ = (history_pos_ + 1) % kHistoryFrames;
+  // in runs up to the ring's end
+  for (int i = played_mark_; i < up_to;) {
+    const int run = std::min(up_to - i, kHistoryFrames - history_pos_);
+    std::copy_n(&chunk_[static_cast<size_t>(i) * channels_], static_cast<size_t>(run) * channels_,
+                &history_[static_cast<size_t>(history_pos_) * channels_]);
+    history_pos_ = (history_pos_ + run) % kHistoryFrames;
+    i += run;
   }
   history_count_ = std::min(history_count_ + std::max(up_to - played_mark_, 0), kHistoryFrames);
   played_mark_ = std::max(played_mark_, up_to);

@@ -56,8 +56,9 @@ class Stream {
   // When playing: renders `frames` frames at the output rate in stereo into
   // `scratch` (2 * frames floats; mono plays on both sides, of more channels
   // the first two are heard), runs the effects and adds the result at the
-  // stream's volume to `mix`. Ends the stream at the end of its data
-  // unless it loops.
+  // stream's volume to `mix` (at the output's rate without effects, straight
+  // into `mix`, with the same result). Ends the stream at the end of its
+  // data unless it loops.
   void render(float* mix, float* scratch, int frames);
 
   // Frames played since the last start, stop or seek, at most kHistoryFrames.
@@ -76,7 +77,7 @@ class Stream {
   };
 
   int resample(float* out, int frames);
-  int copy_same_rate(float* out, int frames);
+  int take_same_rate(float* out, int frames, bool add);
   void refill();
   int64_t decode(float* out);
   int64_t index_of(int chunk_frame) const;

@@ -84,8 +84,8 @@ void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint3
   }
   if (!record_.texture) return;  // nothing to draw: empty bitmap or released
   gl::set_colour(colour);
-  gl::call_list_with_texture(display_list_.get(), record_.texture.get(), static_cast<float>(x),
-                             static_cast<float>(y));
+  gl::quad_with_texture(record_.texture.get(), record_.width, record_.height, static_cast<float>(x),
+                        static_cast<float>(y));
 }
 
 void TextureText::replace_texture(BitmapSize size) {
@@ -102,16 +102,6 @@ void TextureText::replace_texture(BitmapSize size) {
   const gl::TextureSize stored = gl::bound_texture_size();
   record_.width = stored.width;
   record_.height = stored.height;
-  record_display_list();
-}
-
-void TextureText::record_display_list() {
-  // The texture is bound around the call, so a new texture of the size the
-  // list was recorded for needs no new list.
-  if (display_list_ && list_size_.width == record_.width && list_size_.height == record_.height) return;
-  display_list_.reset();
-  list_size_ = {record_.width, record_.height};
-  display_list_ = gl::record_flipped_quad(record_.width, record_.height);
 }
 
 uint32_t TextureText::render_to_new_texture(std::string_view gbk_text) {
@@ -125,9 +115,8 @@ void TextureText::set_brush(std::optional<Brush> brush) {
 
 void TextureText::release() {
   // Displaying the same text again draws nothing until the text or the
-  // brush changes; the next rendering records a new list.
+  // brush changes.
   record_.texture.reset();
-  display_list_.reset();
   dirty_ = false;
   font_.reset();
 }

@@ -1,9 +1,10 @@
 // Texture text: a text drawn with a font and a brush into a 32-bit ARGB
-// bitmap, turned into a texture and drawn through a display list. A new text
-// or brush renders the bitmap again, into the same texture when its size is
-// unchanged, else into a new one; the list draws the quad of the texture's
-// size and is re-recorded only when that size changes. Script objects live in
-// the texture-text handle table; the error screen keeps three of its own.
+// bitmap, turned into a texture and drawn as one quad of the texture's size.
+// A new text or brush renders the bitmap again, into the same texture when
+// its size is unchanged, else into a new one; an unchanged text only draws
+// its quad (given directly: cheaper here than replaying a display list of
+// it). Script objects live in the texture-text handle table; the error
+// screen keeps three of its own.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ class TextureText {
   // Replaces the brush; with none the text draws invisible. Marks dirty.
   void set_brush(std::optional<Brush> brush);
 
-  // Deletes the texture of the last rendering and its display list, lets go
+  // Deletes the texture of the last rendering, lets go
   // of the font (opened again by the next rendering) and clears dirty.
   void release();
 
@@ -90,8 +91,6 @@ class TextureText {
   // Renders the last text into a texture of `size` (cut to what the driver
   // takes): the record's own when the size is unchanged, else a new one.
   void replace_texture(BitmapSize size);
-  // Records the quad of the texture's size, unless the list already holds it.
-  void record_display_list();
   // The font, opened again when a release let go of it.
   platform::Font& font() const;
 
@@ -113,8 +112,6 @@ class TextureText {
   std::string last_text_;
   bool dirty_ = false;
   TextureRecord record_;
-  gl::DisplayList display_list_;
-  ViewSize list_size_;  // the quad the display list holds
   uint64_t renderings_ = 0;
 };
 

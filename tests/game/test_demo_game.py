@@ -26,6 +26,7 @@ from vxgame import VXTOOL, RunningGame, start_packaged
 BUILD = Path(os.environ.get("VX_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 PACKAGED = BUILD / "examples" / "demo-packaged"
 FOLDER, LIBRARY = BUILD / "examples" / "demo", BUILD / "examples" / "demolib"
+ASSETS = BUILD / "examples" / "demo-assets"  # the map's materials and layers (make_assets.py)
 VXLIB = BUILD / "src" / "vxlib"  # the engine's standard library, loaded first
 NAME = "vx玩家"
 START = (20 * 32 + 16, 16 * 32 + 26)  # the hero's start in world pixels (main.lua)
@@ -57,6 +58,67 @@ def write_png(path: Path, rows):
     header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
     path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
                      + chunk(b"IEND", b""))
+
+
+def read_png(path: Path):
+    """An 8-bit RGBA PNG whose rows are all unfiltered, as make_assets.py
+    writes them: rows of (r, g, b, a), top row first."""
+    data = path.read_bytes()
+    width, height, depth, kind = struct.unpack_from(">IIBB", data, 16)
+    assert (depth, kind) == (8, 6), path
+    body, at = b"", 8
+    while at < len(data):
+        size, = struct.unpack_from(">I", data, at)
+        if data[at + 4:at + 8] == b"IDAT":
+            body += data[at + 8:at + 8 + size]
+        at += size + 12
+    raw, stride = zlib.decompress(body), width * 4 + 1
+    assert all(raw[y * stride] == 0 for y in range(height)), f"{path}: filtered rows"
+    return [[tuple(raw[y * stride + 1 + x * 4: y * stride + 5 + x * 4]) for x in range(width)]
+            for y in range(height)]
+
+
+def check_ground(rows, hero):
+    """The view's ground, where nothing else is drawn over it, is exactly
+    the map's first layer at the camera of a hero standing at `hero` (its
+    opaque tiles drawn 1:1 over the clear colour): the tiles, however the
+    game draws them, land on the same pixels with the same colours."""
+    materials = {int(f.name[:2]): read_png(f) for f in (ASSETS / "materials").glob("*.png")}
+    layers, layer = [], None
+    for line in (ASSETS / "layers.txt").read_text().splitlines():
+        if line == "layer":
+            layer = []
+            layers.append(layer)
+        elif layer is not None:
+            x, y, ui = map(int, line.split()[:3])
+            layer.append((x, y, ui))
+    world_w, world_h = 1280, 960
+    camera = (max(0, min(world_w - 800, hero[0] - 400)), max(-44, min(world_h - 600 + 44, hero[1] - 300)))
+    ground = {(x // 32, y // 32): materials[ui] for x, y, ui in layers[0]}
+    # what is drawn over the ground: the top bar, the message line, the spectrum and the
+    # help line, every decoration, star (3 pixels up and down as it floats) and the hero
+    covered = [(0, 0, 800, 44), (0, 494, 800, 600), (hero[0] - camera[0] - 48, hero[1] - camera[1] - 96, 96, 112)]
+    for x, y, ui in layers[1] + layers[2]:
+        w, h = len(materials[ui][0]), len(materials[ui])
+        covered.append((x - camera[0], y - camera[1] - 4, w, h + 8))
+    hidden = [bytearray(800) for _ in range(600)]
+    for x, y, w, h in covered:
+        left, right = max(x, 0), min(x + w, 800)
+        for sy in range(max(y, 0), min(y + h, 600)) if left < right else ():
+            hidden[sy][left:right] = b"\1" * (right - left)
+    compared, wrong = 0, []
+    for sy in range(600):
+        for sx in range(800):
+            if hidden[sy][sx]:
+                continue
+            wx, wy = sx + camera[0], sy + camera[1]
+            tile = ground.get((wx // 32, wy // 32)) if wx >= 0 and wy >= 0 else None
+            want = tile[wy % 32][wx % 32][:3] if tile else (24, 28, 40)
+            compared += 1
+            if rows[sy][sx] != want:
+                wrong.append((sx, sy, rows[sy][sx], want))
+    assert compared > 800 * 450 // 3, compared
+    assert not wrong, f"{len(wrong)} of {compared} ground pixels differ, first {wrong[:5]} (camera {camera})"
 
 
 def near(p, colour, tolerance=24):
@@ -102,7 +164,7 @@ def demo(tmp_path, display):
 
 
 def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
-    shot, audio = tmp_path / "shot.bmp", tmp_path / "audio.raw"
+    shot, walked, audio = tmp_path / "shot.bmp", tmp_path / "walked.bmp", tmp_path / "audio.raw"
     env = {**disk_audio(audio), "VX_DEMO_SCREENSHOT": str(shot)}
     with start_packaged(demo / "vxdemo", env=env, timeout=30) as game:
         window = game.wait_for(r"演示开始: 地图 1280x960, 3 层, (\d+) 颗星星, 窗口 (\d+)").group(2)
@@ -131,8 +193,13 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
         start = len(game.editor)
         xdo.key_tap("F12")
         game.wait_for("截图已保存", start=start)
+        shutil.copy(shot, walked)
         xdo.key_tap("m")
         game.wait_for("音乐：关", start=start)
+        # the view standing still for a while after the walk
+        start = len(game.editor)
+        xdo.key_tap("F12")
+        game.wait_for("截图已保存", start=start)
         game.signal()  # closes the window as its close button does
         run = game.finish()
     assert run.returncode == 0, run.stderr
@@ -145,9 +212,14 @@ def test_demo_plays_saves_its_settings_and_shows_a_script_error(demo, tmp_path):
     x, y = map(int, settings["位置"].split(","))
     assert x > STAR[0] + 30 and abs(y - 16 - STAR[1]) < 24, (x, y)
 
+    # The ground after the camera followed the hero, just after the walk and
+    # a while later.
+    check_ground(read_bmp(walked), (x, y))
+    check_ground(read_bmp(shot), (x, y))
+
     # The screenshot: the map fills the view, the hero stands near its centre,
     # the texts and the name box are drawn over it.
-    rows = read_bmp(shot)
+    rows = read_bmp(walked)
     assert (len(rows[0]), len(rows)) == (800, 600)
     if os.environ.get("VX_DEMO_PICTURE"):
         write_png(Path(os.environ["VX_DEMO_PICTURE"]), rows)
