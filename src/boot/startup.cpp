@@ -100,11 +100,11 @@ std::optional<OwnBundle> find_own_bundle() {
   std::optional<platform::MappedFile> file = platform::MappedFile::open(platform::game_file_path());
   if (!file) return std::nullopt;
   // The engine's own image never holds the start marker, so the first
-  // marker lies behind it; searching from there skips megabytes of code.
-  // Other files (a Windows .exe) are searched from their first byte.
+  // marker lies behind it; searching from there skips megabytes of code,
+  // and a bare engine (debug mode) is not searched at all. Other files (a
+  // Windows .exe) have no ELF image and are searched from their first byte.
   std::string_view bytes = file->bytes();
   std::optional<std::string_view> block = find_bundle_block(bytes.substr(platform::executable_image_size(bytes)));
-  if (!block) block = find_bundle_block(bytes);
   if (!block) return std::nullopt;
   return OwnBundle{std::move(*file), *block};
 }
