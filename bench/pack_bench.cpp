@@ -23,10 +23,10 @@
 #include "engine/texture.h"
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "platform/game_window.h"
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
 #include "script/lua_state.h"
 
 namespace {
@@ -45,12 +45,12 @@ std::string frame_image(int i) {
   std::vector<uint32_t> pixels(32 * 32);
   for (size_t p = 0; p < pixels.size(); ++p)
     pixels[p] = 0xFF000000u | static_cast<uint32_t>((i * 37 + p) & 0xFF) << 16 | static_cast<uint32_t>(i & 0xFF) << 8 | (p & 0xFF);
-  return vx::platform::encode_png({pixels.data(), 32, 32}, false);
+  return vx::codec::encode_png({pixels.data(), 32, 32}, false);
 }
 
 void run(lua_State* L, const std::string& utf8) {
-  if (!vx::script::run_chunk(L, vx::platform::gbk(utf8), "bench")) {
-    std::fprintf(stderr, "script failed: %s\n", vx::platform::gbk_to_utf8(lua_tostring(L, -1)).c_str());
+  if (!vx::script::run_chunk(L, vx::textbase::gbk(utf8), "bench")) {
+    std::fprintf(stderr, "script failed: %s\n", vx::textbase::gbk_to_utf8(lua_tostring(L, -1)).c_str());
     std::exit(1);
   }
 }

@@ -6,7 +6,7 @@ For every folder (src/NAME, tools/NAME): the folders it includes and how many
 that point up the layers, with the lines that make them. The layers, lowest
 first:
 
-    platform < format < gl < script < engine < features < boot < tools
+    codec, textbase < platform < format < gl < script < engine < features < boot < tools
 
 where features are text, image, pack, sound, util and compat. A folder that
 does not exist is simply absent. As a report the exit status is 0; with
@@ -24,6 +24,7 @@ import re
 import sys
 
 LAYERS = [
+    ["codec", "textbase"],
     ["platform"],
     ["format"],
     ["gl"],
@@ -33,7 +34,7 @@ LAYERS = [
     ["boot"],
     ["tools"],
 ]
-LAYER_NAMES = ["platform", "format", "gl", "script", "engine", "features", "boot", "tools"]
+LAYER_NAMES = ["codec/textbase", "platform", "format", "gl", "script", "engine", "features", "boot", "tools"]
 SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -4,7 +4,7 @@
 #include "engine/message_pump.h"
 #include "image/image_state.h"
 #include "pack/pack_state.h"
-#include "platform/fonts.h"
+#include "textbase/fonts.h"
 #include "script/debug_output.h"
 #include "script/script_host.h"
 #include "sound/sound_state.h"
@@ -32,7 +32,7 @@ void destroy_engine_state() {
   util::destroy_state();
   text::destroy_state();
   engine::destroy_state();
-  platform::release_font_cache();
+  textbase::release_font_cache();
 }
 
 void destroy_engine_state_at_exit() {

@@ -10,7 +10,7 @@
 #include "engine/engine_state.h"
 #include "engine/frame_loop.h"
 #include "engine/window.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/executable_image.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -93,7 +93,7 @@ void debug_start(const std::string& library_file) {
 
   script::run_file(L, "main.lua");
   run_game(L);
-  script::host().editor.append(platform::gbk("被调试VX程序运行完毕"));
+  script::host().editor.append(textbase::gbk("被调试VX程序运行完毕"));
 }
 
 std::optional<OwnBundle> find_own_bundle() {
@@ -115,7 +115,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   platform::use_save_folder_if_read_only(game_file.substr(0, game_file.rfind('/') + 1),
                                          game_file.substr(game_file.rfind('/') + 1));
   if (!own) {
-    platform::error_box(platform::gbk("未发现可执行代码!"), platform::gbk("错误"));
+    platform::error_box(textbase::gbk("未发现可执行代码!"), textbase::gbk("错误"));
     return;
   }
   std::string bundle = format::decompress(own->block);

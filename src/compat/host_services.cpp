@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/desktop_opener.h"
 #include "platform/directory.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "platform/game_window.h"
 #include "platform/joysticks.h"
@@ -61,14 +61,14 @@ std::string command_line() {
     line += item.find(' ') == std::string::npos && !item.empty() ? item : "\"" + item + "\"";
     start = end + 1;
   }
-  return platform::game_file_given() ? line : platform::utf8_to_gbk(line);
+  return platform::game_file_given() ? line : textbase::utf8_to_gbk(line);
 }
 
 void debug_output(std::string_view gbk_text) {
   if (script::host().debug && script::host().editor.is_open()) {
     script::host().editor.append(gbk_text);
   } else {
-    std::string text = platform::gbk_to_utf8(gbk_text);
+    std::string text = textbase::gbk_to_utf8(gbk_text);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
   }
@@ -105,8 +105,8 @@ win32::Host make_table() {
   h.text_length = [](const void* p, size_t limit) {
     return platform::process_text_length(reinterpret_cast<uintptr_t>(p), limit);
   };
-  h.gbk_to_utf8 = platform::gbk_to_utf8;
-  h.utf8_to_gbk = platform::utf8_to_gbk;
+  h.gbk_to_utf8 = textbase::gbk_to_utf8;
+  h.utf8_to_gbk = textbase::utf8_to_gbk;
   h.native_path = platform::native_path;
   h.user_folder = user_folder;
   h.replace_file = platform::replace_native_file;
@@ -172,7 +172,7 @@ win32::Host make_table() {
   h.inject_key = [](int32_t vk, bool down) { return engine::state().window.inject_key(vk, down); };
   h.inject_mouse_button = [](int32_t button, bool down) { return engine::state().window.inject_button(button, down); };
   h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::state().window.inject_wheel(delta, horizontal); };
-  h.inject_text = [](std::string_view gbk) { return engine::state().window.inject_text(platform::gbk_to_utf8(gbk)); };
+  h.inject_text = [](std::string_view gbk) { return engine::state().window.inject_text(textbase::gbk_to_utf8(gbk)); };
   h.joystick_count = [] { return static_cast<int32_t>(platform::joystick_count()); };
   h.read_joystick = [](int32_t index, win32::HostJoystick& out) {
     platform::JoystickReading r;

@@ -3,9 +3,9 @@
 #include "engine/engine_state.h"
 #include "engine/screen_capture.h"
 #include "engine/texture.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
 #include "platform/message_box.h"
 #include "platform/process_memory.h"
 #include "script/args.h"
@@ -23,20 +23,20 @@ using namespace script;
 void report_missing_image(lua_State* L, const std::string& path) {
   ScriptHost& host = script::host();
   const std::string position = script_position(L);
-  const std::string where = position.empty() ? "" : platform::gbk("调用位置: ") + position;
+  const std::string where = position.empty() ? "" : textbase::gbk("调用位置: ") + position;
   if (host.debug) {
-    host.editor.append(platform::gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n" +
+    host.editor.append(textbase::gbk(">>>[错误] 图片文件不存在:") + path + "<<<\r\n" +
                        (where.empty() ? "" : where + "\r\n"));
   } else {
-    platform::error_box(platform::gbk("图片文件不存在:\r\n") + path + (where.empty() ? "" : "\r\n" + where),
-                        platform::gbk("错误"));
+    platform::error_box(textbase::gbk("图片文件不存在:\r\n") + path + (where.empty() ? "" : "\r\n" + where),
+                        textbase::gbk("错误"));
   }
 }
 
 int load_image(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const uint32_t key = static_cast<uint32_t>(arg_int(L, 2));
-  std::optional<std::string> bytes = platform::read_file(path, platform::kMaxImageFileBytes);
+  std::optional<std::string> bytes = platform::read_file(path, codec::kMaxImageFileBytes);
   if (!bytes) {
     report_missing_image(L, path);
     push_int(L, 0);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/image_codec.h"
-#include "platform/image_headers.h"
+#include "codec/image_codec.h"
+#include "codec/image_headers.h"
 
 namespace vx::engine {
 namespace {
@@ -18,7 +18,7 @@ TextureImage bmp_layout(int width, int height, bool alpha) {
   t.internal_format = alpha ? 4 : 3;
   t.width = width;
   t.height = height;
-  t.pixels.resize(platform::bmp_row_bytes(width, alpha ? 32 : 24) * height);
+  t.pixels.resize(codec::bmp_row_bytes(width, alpha ? 32 : 24) * height);
   return t;
 }
 
@@ -33,39 +33,39 @@ TextureImage rgba_layout(int width, int height, bool alpha) {
   return t;
 }
 
-platform::PixelDestination destination_of(TextureImage& t) {
+codec::PixelDestination destination_of(TextureImage& t) {
   const int bytes = t.format == kGlBgr ? 3 : 4;
-  return {t.pixels.data(), platform::bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
+  return {t.pixels.data(), codec::bmp_row_bytes(t.width, bytes * 8), bytes, true, t.format == kGlRgba};
 }
 
 // A JPEG or PNG decode that succeeds writes every pixel of every row (a
 // truncated JPEG scan decodes as grey), so a layout without row padding
 // needs no zeroing first. Row padding and the other decoders keep zeros
 // wherever they write nothing; the colour key reads the padding too.
-bool decode_writes_every_byte(platform::ImageFormat format, bool keyed) {
-  return !keyed && (format == platform::ImageFormat::jpeg || format == platform::ImageFormat::png);
+bool decode_writes_every_byte(codec::ImageFormat format, bool keyed) {
+  return !keyed && (format == codec::ImageFormat::jpeg || format == codec::ImageFormat::png);
 }
 
 // Anything our codecs read (palette BMPs have no alpha, so they come out as
 // 24 bits). The colour key works on the bytes of the BMP layout.
 std::optional<TextureImage> decoded(std::string_view bytes, uint32_t key) {
-  auto info = platform::read_image_info(bytes);
+  auto info = codec::read_image_info(bytes);
   if (!info) return std::nullopt;
   TextureImage t = key ? bmp_layout(info->width, info->height, info->has_alpha)
                        : rgba_layout(info->width, info->height, info->has_alpha);
   if (!decode_writes_every_byte(info->format, key != 0)) std::fill(t.pixels.begin(), t.pixels.end(), 0);
-  if (!platform::decode_image(bytes, *info, destination_of(t))) return std::nullopt;
+  if (!codec::decode_image(bytes, *info, destination_of(t))) return std::nullopt;
   if (key) apply_colour_key(t.pixels.data(), t.pixels.size(), key);
   return t;
 }
 
 std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
-  platform::BmpUpload upload;
-  platform::read_bmp_upload(b, upload);
+  codec::BmpUpload upload;
+  codec::read_bmp_upload(b, upload);
   if (!upload.as_stored) return decoded(b, key);
 
   const int64_t width = upload.width, height = upload.height;
-  if (!platform::image_size_allowed(width, height)) return std::nullopt;
+  if (!codec::image_size_allowed(width, height)) return std::nullopt;
 
   TextureImage t = bmp_layout(static_cast<int>(width), static_cast<int>(height), upload.bits > 24);
   // The loader takes width x height x 4 bytes from the pixel offset, or what
@@ -82,8 +82,8 @@ std::optional<TextureImage> bmp_path(std::string_view b, uint32_t key) {
   return t;
 }
 
-std::optional<TextureImage> tga_path(std::string_view b, const platform::TgaHeader& h) {
-  if (!platform::image_size_allowed(h.width, h.height)) return std::nullopt;
+std::optional<TextureImage> tga_path(std::string_view b, const codec::TgaHeader& h) {
+  if (!codec::image_size_allowed(h.width, h.height)) return std::nullopt;
   const size_t size = static_cast<size_t>(h.width) * h.height * h.bits / 8;
   if (b.size() - h.data_at < size) return std::nullopt;
   TextureImage t;
@@ -102,16 +102,16 @@ std::optional<TextureImage> tga_path(std::string_view b, const platform::TgaHead
 
 std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colour_key) {
   if (bytes.size() < 2) return std::nullopt;
-  if (platform::starts_as_bmp(bytes)) return bmp_path(bytes, colour_key);
+  if (codec::starts_as_bmp(bytes)) return bmp_path(bytes, colour_key);
   // Other TGA layouts and depths go to the TGA decoder.
-  platform::TgaHeader tga;
-  if (platform::read_tga_header(bytes, tga) && platform::tga_uploads_as_stored(tga)) return tga_path(bytes, tga);
+  codec::TgaHeader tga;
+  if (codec::read_tga_header(bytes, tga) && codec::tga_uploads_as_stored(tga)) return tga_path(bytes, tga);
   return decoded(bytes, colour_key);
 }
 
-TextureImage texture_image(platform::ArgbView pixels, bool alpha) {
+TextureImage texture_image(codec::ArgbView pixels, bool alpha) {
   TextureImage t = rgba_layout(pixels.width, pixels.height, alpha);
-  platform::copy_pixels(pixels, destination_of(t));
+  codec::copy_pixels(pixels, destination_of(t));
   return t;
 }
 
@@ -126,8 +126,8 @@ void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key) {
 }
 
 std::string blank_bmp(int width, int height) {
-  std::string bmp = platform::bmp_header(width, height, 24);
-  if (platform::image_size_allowed(width, height)) bmp.append(static_cast<size_t>(width) * height * 4, '\xFF');
+  std::string bmp = codec::bmp_header(width, height, 24);
+  if (codec::image_size_allowed(width, height)) bmp.append(static_cast<size_t>(width) * height * 4, '\xFF');
   return bmp;
 }
 

@@ -25,7 +25,7 @@
 
 #include "platform/heap_settings.h"
 
-namespace vx::platform {
+namespace vx::codec {
 struct ArgbView;
 }
 
@@ -80,7 +80,7 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
 
 // For ARGB pixels (a bitmap's), the texture their BMP encoding would give
 // without colour key (internal format 4 when they have alpha, else 3).
-TextureImage texture_image(platform::ArgbView pixels, bool alpha);
+TextureImage texture_image(codec::ArgbView pixels, bool alpha);
 
 // The colour key on the first `length` bytes: every whole 32-bit
 // little-endian word equal to `key` becomes 0; bytes after the last whole

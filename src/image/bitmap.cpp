@@ -67,7 +67,7 @@ void blur_lines(std::vector<Channels>& data, int count, int length, size_t line_
 bool Bitmap::load(std::string_view bytes, bool effect) {
   free();
   effect_ = effect;
-  auto image = platform::decode_argb(bytes);
+  auto image = codec::decode_argb(bytes);
   if (!image) return false;
   width_ = image->info.width;
   height_ = image->info.height;
@@ -80,7 +80,7 @@ bool Bitmap::load(std::string_view bytes, bool effect) {
 bool Bitmap::create(int width, int height, bool alpha, bool effect) {
   free();
   effect_ = effect;
-  if (!platform::image_size_allowed(width, height)) return false;
+  if (!codec::image_size_allowed(width, height)) return false;
   width_ = width;
   height_ = height;
   has_alpha_ = alpha;
@@ -92,19 +92,19 @@ void Bitmap::free() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
-  own_format_ = platform::ImageFormat::none;
+  own_format_ = codec::ImageFormat::none;
   has_alpha_ = true;
 }
 
 std::string Bitmap::encode_own() const { return encode(own_format_); }
 
-std::string Bitmap::encode(platform::ImageFormat format) const {
+std::string Bitmap::encode(codec::ImageFormat format) const {
   if (empty()) return {};
   switch (format) {
-    case platform::ImageFormat::bmp: return encode_bmp(view(), has_alpha_ ? 32 : 24);
-    case platform::ImageFormat::png: return encode_png(view(), has_alpha_);
-    case platform::ImageFormat::jpeg: return encode_jpeg(view(), kJpegQuality);
-    case platform::ImageFormat::gif: return encode_gif(view(), has_alpha_);
+    case codec::ImageFormat::bmp: return encode_bmp(view(), has_alpha_ ? 32 : 24);
+    case codec::ImageFormat::png: return encode_png(view(), has_alpha_);
+    case codec::ImageFormat::jpeg: return encode_jpeg(view(), kJpegQuality);
+    case codec::ImageFormat::gif: return encode_gif(view(), has_alpha_);
     default: return {};
   }
 }

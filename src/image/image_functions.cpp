@@ -24,7 +24,7 @@ int create_from_file(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const bool effect = arg_bool(L, 2);
   const int32_t handle = image::state().images.create();
-  image::state().images.find(handle)->load(platform::read_file(path, platform::kMaxImageFileBytes).value_or(""), effect);
+  image::state().images.find(handle)->load(platform::read_file(path, codec::kMaxImageFileBytes).value_or(""), effect);
   push_int(L, handle);
   return 1;
 }

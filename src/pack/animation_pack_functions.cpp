@@ -4,7 +4,7 @@
 #include "engine/texture.h"
 #include "pack/families.h"
 #include "pack/pack_state.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/message_box.h"
 #include "script/args.h"
 
@@ -19,10 +19,10 @@ int loadvxpak(lua_State* L) {
     case AnimationPackStatus::opened:
       break;
     case AnimationPackStatus::cannot_open:
-      platform::error_box(platform::gbk("无法打开pak文件:") + path + platform::gbk("\r\n检查文件是否被占用!"), platform::gbk("错误"));
+      platform::error_box(textbase::gbk("无法打开pak文件:") + path + textbase::gbk("\r\n检查文件是否被占用!"), textbase::gbk("错误"));
       return 0;
     case AnimationPackStatus::wrong_password:
-      platform::error_box(path + platform::gbk("\r\npak包密码错误"), platform::gbk("错误"));
+      platform::error_box(path + textbase::gbk("\r\npak包密码错误"), textbase::gbk("错误"));
       return 0;
     case AnimationPackStatus::missing:
     case AnimationPackStatus::malformed:

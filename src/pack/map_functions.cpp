@@ -3,7 +3,7 @@
 #include "pack/families.h"
 #include "pack/map_textures.h"
 #include "pack/pack_state.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/args.h"
 #include "script/script_host.h"
 #include "script/table_builder.h"
@@ -25,7 +25,7 @@ int read_layer(lua_State* L) {
   const std::string key = script::arg_text(L, 1);
   auto sprites = pack::state().map.layer(key);
   if (!sprites) {
-    if (script::host().debug) script::host().editor.append(platform::gbk("加载地图层错误！  层号->") + key + "\r\n");
+    if (script::host().debug) script::host().editor.append(textbase::gbk("加载地图层错误！  层号->") + key + "\r\n");
     return 0;
   }
   script::TableBuilder result(L);

@@ -1,7 +1,7 @@
 // C_Debug and C_是否翻译: error reporting.
 #include "script/error_functions.h"
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
@@ -16,7 +16,7 @@ int c_debug(lua_State* L) {
   if (state.debug) {
     state.editor.append(text + "\r\n");
   } else {
-    platform::error_box(text, platform::gbk("发现错误"));
+    platform::error_box(text, textbase::gbk("发现错误"));
     platform::write_native_file("error.txt", text);
   }
   return 0;

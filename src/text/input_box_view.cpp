@@ -4,7 +4,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/input.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/text_input.h"
 #include "text/fill_rectangle.h"
 #include "text/input_box_text.h"
@@ -21,14 +21,14 @@ namespace {
 void refresh_display(InputBoxDrawCache& cache, const std::string& display) {
   if (cache.display == display) return;
   cache.display = display;
-  cache.display_text = platform::gbk_to_utf32(display);
+  cache.display_text = textbase::gbk_to_utf32(display);
   cache.overlay_from = cache.overlay_count = cache.caret_bytes = -1;
 }
 
 // The slice mid(display, from, count), decoded once per change.
 std::u32string_view overlay_text(InputBoxDrawCache& cache, int64_t from, int64_t count) {
   if (from != cache.overlay_from || count != cache.overlay_count) {
-    cache.overlay_text = platform::gbk_to_utf32(mid(cache.display, from, count));
+    cache.overlay_text = textbase::gbk_to_utf32(mid(cache.display, from, count));
     cache.overlay_from = from;
     cache.overlay_count = count;
   }
@@ -38,7 +38,7 @@ std::u32string_view overlay_text(InputBoxDrawCache& cache, int64_t from, int64_t
 // Width of the first `bytes` bytes of the display text, measured once per change.
 int32_t caret_offset(InputBoxDrawCache& cache, const text::BitmapFont& font, int64_t bytes) {
   if (bytes != cache.caret_bytes) {
-    cache.caret_offset = font.width(std::u32string_view(platform::gbk_to_utf32(left(cache.display, bytes))));
+    cache.caret_offset = font.width(std::u32string_view(textbase::gbk_to_utf32(left(cache.display, bytes))));
     cache.caret_bytes = bytes;
   }
   return cache.caret_offset;

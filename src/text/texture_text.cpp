@@ -5,8 +5,8 @@
 
 #include "gl/draw.h"
 #include "gl/texture_upload.h"
-#include "platform/encoding.h"
-#include "platform/fonts.h"
+#include "textbase/encoding.h"
+#include "textbase/fonts.h"
 #include "text/bitmap_texture.h"
 #include "text/text_raster.h"
 
@@ -33,7 +33,7 @@ BitmapSize uploadable(BitmapSize size) {
 TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antialias, int32_t style)
     : font_request_{std::string(gbk_family), static_cast<float>(size), (style & kBold) != 0, (style & kItalic) != 0,
                     antialias},
-      font_(platform::open_font(gbk_family, font_request_.size, font_request_.bold, font_request_.italic, antialias)),
+      font_(textbase::open_font(gbk_family, font_request_.size, font_request_.bold, font_request_.italic, antialias)),
       brush_(Brush::solid(0xFFFFFFFF)),
       underline_((style & kUnderline) != 0),
       strikeout_((style & kStrikeout) != 0),
@@ -43,10 +43,10 @@ TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antiali
 
 TextureText::~TextureText() = default;
 
-platform::Font& TextureText::font() const {
+textbase::Font& TextureText::font() const {
   if (!font_) {
     const FontRequest& r = font_request_;
-    font_ = platform::open_font(r.gbk_family, r.size, r.bold, r.italic, r.antialias);
+    font_ = textbase::open_font(r.gbk_family, r.size, r.bold, r.italic, r.antialias);
   }
   return *font_;
 }
@@ -61,7 +61,7 @@ BitmapSize TextureText::bitmap_size_for(std::string_view gbk_text) {
 ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
   ArgbPixels bitmap(size.width, size.height);
   if (brush_)
-    draw_text(canvas_rows(bitmap, true), font(), platform::gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
+    draw_text(canvas_rows(bitmap, true), font(), textbase::gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
   return bitmap;
 }
 

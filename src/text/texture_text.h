@@ -17,7 +17,7 @@
 #include "text/brush.h"
 #include "text/text_measure.h"
 
-namespace vx::platform {
+namespace vx::textbase {
 class Font;
 }
 
@@ -92,7 +92,7 @@ class TextureText {
   // takes): the record's own when the size is unchanged, else a new one.
   void replace_texture(BitmapSize size);
   // The font, opened again when a release let go of it.
-  platform::Font& font() const;
+  textbase::Font& font() const;
 
   struct FontRequest {
     std::string gbk_family;
@@ -100,7 +100,7 @@ class TextureText {
     bool bold = false, italic = false, antialias = false;
   };
   FontRequest font_request_;
-  mutable std::shared_ptr<platform::Font> font_;
+  mutable std::shared_ptr<textbase::Font> font_;
   std::optional<Brush> brush_;
   bool underline_ = false;
   bool strikeout_ = false;

@@ -10,7 +10,7 @@
 
 #include "boot/engine_lifetime.h"
 #include "boot/families.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/lua_state.h"
 #include "text/text_state.h"
 
@@ -26,8 +26,8 @@ int count_finalizer(lua_State*) {
 // Runs UTF-8 source and returns its first result as text ("" on an error,
 // which fails the test).
 std::string eval(lua_State* L, const std::string& utf8_source) {
-  if (luaL_loadstring(L, vx::platform::gbk(utf8_source).c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-    ADD_FAILURE() << vx::platform::gbk_to_utf8(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+  if (luaL_loadstring(L, vx::textbase::gbk(utf8_source).c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+    ADD_FAILURE() << vx::textbase::gbk_to_utf8(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
     lua_pop(L, 1);
     return {};
   }

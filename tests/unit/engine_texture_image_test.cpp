@@ -17,8 +17,8 @@ PixelBytes as_bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 // The texture its own BMP encoding gives: the reference for the decode path.
 TextureImage via_bmp(const std::string& file, int bits) {
-  auto image = platform::decode_argb(fixture(file));
-  return texture_image(platform::encode_bmp({image->pixels.data(), image->info.width, image->info.height}, bits), 0).value();
+  auto image = codec::decode_argb(fixture(file));
+  return texture_image(codec::encode_bmp({image->pixels.data(), image->info.width, image->info.height}, bits), 0).value();
 }
 
 // The texels GL makes of an upload, row 0 first, as R, G, B, A words; an
@@ -179,7 +179,7 @@ TEST(TextureImage, BitmapsLoadAsTheirBmpEncoding) {
     ASSERT_TRUE(b.load(fixture(file), false));
     auto direct = texture_image(b);
     ASSERT_TRUE(direct) << file;
-    expect_same(*direct, texture_image(b.encode(platform::ImageFormat::bmp), 0).value(), file);
+    expect_same(*direct, texture_image(b.encode(codec::ImageFormat::bmp), 0).value(), file);
   }
   EXPECT_FALSE(texture_image(Bitmap()));
 }

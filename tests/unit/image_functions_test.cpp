@@ -112,7 +112,7 @@ TEST_F(ImageFunctions, MissingImageFileIsReported) {
   const ssize_t n = read(fds[0], buffer, sizeof buffer);
   close(fds[0]);
   vx::script::host().editor.open(0);
-  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), vx::platform::gbk(">>>[错误] 图片文件不存在:" + dir + "/无.png<<<\r\n"));
+  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), vx::textbase::gbk(">>>[错误] 图片文件不存在:" + dir + "/无.png<<<\r\n"));
 }
 
 TEST_F(ImageFunctions, LoadFromMemoryRefusesUnreadableAddresses) {
@@ -126,7 +126,7 @@ TEST_F(ImageFunctions, CaptureHeaderPadsRows) {
   // Width 3: rows of 9 pixel bytes and 3 of padding; both size fields count them.
   const std::string file = vx::engine::capture_screen(0, 0, 3, 2);
   ASSERT_EQ(file.size(), 54u + 24);
-  EXPECT_EQ(file.substr(0, 54), vx::platform::bmp_header(3, 2, 24));
+  EXPECT_EQ(file.substr(0, 54), vx::codec::bmp_header(3, 2, 24));
   EXPECT_EQ(static_cast<uint8_t>(file[2]), 78);
   EXPECT_EQ(static_cast<uint8_t>(file[34]), 24);
   EXPECT_EQ(file.substr(54), std::string(24, '\0'));  // no window: black

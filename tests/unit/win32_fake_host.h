@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "compat/win32/host.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/process_memory.h"
 
 extern "C" {
@@ -62,8 +62,8 @@ struct FakeHost {
       calls.push_back("caret " + std::to_string(x) + "," + std::to_string(y));
     };
     h.screen_size = [](int32_t& w, int32_t& hh) { w = 1024, hh = 768; };
-    h.gbk_to_utf8 = [](std::string_view gbk) { return vx::platform::gbk_to_utf8(gbk); };
-    h.utf8_to_gbk = [](std::string_view utf8) { return vx::platform::utf8_to_gbk(utf8); };
+    h.gbk_to_utf8 = [](std::string_view gbk) { return vx::textbase::gbk_to_utf8(gbk); };
+    h.utf8_to_gbk = [](std::string_view utf8) { return vx::textbase::utf8_to_gbk(utf8); };
     h.window_title = [] { return title; };
     h.set_window_title = [](std::string_view gbk) { title = std::string(gbk); };
     h.executable_path = [] { return executable; };

@@ -151,7 +151,7 @@ int32_t WideCharToMultiByte(uint32_t cp, uint32_t flags, const char16_t* src, in
 namespace {
 
 TEST_F(Kernel32, CodePageConversionResultsOfWindows) {
-  const std::string gbk = vx::platform::gbk("你好ab");  // 6 bytes, 4 characters
+  const std::string gbk = vx::textbase::gbk("你好ab");  // 6 bytes, 4 characters
   struct Case {
     const char* what;
     uint32_t cp, flags;
@@ -194,7 +194,7 @@ TEST_F(Kernel32, WideToGbkUsesTheCallersDefaultCharacter) {
   SetLastError(kUnset);
   EXPECT_EQ(WideCharToMultiByte(936, 0, u"a你好", -1, out, 4, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), 122u);
-  EXPECT_EQ(std::string(out, 4), "a" + vx::platform::gbk("你") + "#");  // whole characters only
+  EXPECT_EQ(std::string(out, 4), "a" + vx::textbase::gbk("你") + "#");  // whole characters only
   SetLastError(kUnset);
   EXPECT_EQ(WideCharToMultiByte(65001, 0, u"a", -1, out, 8, "?", nullptr), 0);
   EXPECT_EQ(GetLastError(), 87u);  // UTF-8 has no default character

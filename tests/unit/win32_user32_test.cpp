@@ -45,7 +45,7 @@ namespace {
 TEST_F(User32, WideFormsOfTheWindowText) {
   using win32_test::FakeHost;
   EXPECT_TRUE(SetWindowTextW(hwnd(), u"新标题 A"));
-  EXPECT_EQ(FakeHost::title, vx::platform::gbk("新标题 A"));
+  EXPECT_EQ(FakeHost::title, vx::textbase::gbk("新标题 A"));
   EXPECT_EQ(GetWindowTextLengthW(hwnd()), 5);
   char16_t buffer[8] = {};
   EXPECT_EQ(GetWindowTextW(hwnd(), buffer, 8), 5);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
 
@@ -27,7 +27,7 @@ std::string image_extension(std::string_view bytes) {
 }
 
 fs::path safe_entry_path(std::string_view gbk_name) {
-  const std::string name = vx::platform::gbk_to_utf8(gbk_name);
+  const std::string name = vx::textbase::gbk_to_utf8(gbk_name);
   fs::path path;
   size_t start = 0;
   for (;;) {
@@ -51,7 +51,7 @@ std::map<std::string, std::string> entry_passwords(const Args& args) {
   std::map<std::string, std::string> passwords;
   for (const std::string& p : args.all("--password")) {
     auto [name, password] = split_assignment(p, "--password");
-    passwords[vx::platform::utf8_to_gbk(name)] = vx::platform::utf8_to_gbk(password);
+    passwords[vx::textbase::utf8_to_gbk(name)] = vx::textbase::utf8_to_gbk(password);
   }
   return passwords;
 }
