@@ -124,7 +124,6 @@ win32::Host make_table() {
   h.window_title = platform::current_window_title;
   h.set_window_title = [](std::string_view t) { engine::state().window.set_title(t); };
   h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine::state().window.move_outer(x, y, w, hh); };
-  h.set_window_position = [](int32_t x, int32_t y) { engine::state().window.set_outer_position(x, y); };
   h.has_focus = [] { return engine::state().window.exists() && engine::state().has_focus; };
   h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
     return engine::dispatch_window_message(platform::WindowMessage{message, wparam, lparam});

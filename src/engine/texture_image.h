@@ -7,7 +7,7 @@
 // B, G, R, A), after the colour key; BMPs with 8 or fewer bits (and 16-bit
 // ones) are converted to 24 bits first. Uncompressed 24- and 32-bit TGA files
 // upload their pixel bytes in file order with alignment 1. Everything else
-// is decoded and gives the texture its 24-bit (or, with alpha, 32-bit)
+// is decoded and gives the texture what its 24-bit (or, with alpha, 32-bit)
 // bottom-up BMP encoding would give on the BMP path: texture row 0 is the
 // image's bottom row, internal format 3 (4 with alpha). Without a colour key
 // those pixels upload as R, G, B, A bytes, which drivers (llvmpipe among

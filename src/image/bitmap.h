@@ -29,7 +29,6 @@ class Bitmap {
   int height() const { return height_; }
   codec::ImageFormat own_format() const { return own_format_; }
   bool has_alpha() const { return has_alpha_; }
-  bool has_effect() const { return effect_; }
   codec::ArgbView view() const { return {pixels_.data(), width_, height_}; }
 
   // Encoded in the format the bitmap was decoded from (BMP, PNG, JPEG, GIF);

@@ -78,11 +78,7 @@ class TextureText {
 
   float font_height() const { return font_height_; }
   float half_height() const { return half_height_; }
-  int32_t widest_line() const { return widest_line_; }
-  bool dirty() const { return dirty_; }
   bool enlarged() const { return enlarge_; }
-  const std::string& last_text() const { return last_text_; }
-  const TextureRecord& texture() const { return record_; }
   // How many times display() has rendered a bitmap anew since construction.
   uint64_t renderings() const { return renderings_; }
 

@@ -74,7 +74,7 @@ T fail(DWORD code, T result) {
 // The game window's handle as a script holds it (what the script function
 // that gives the window handle returns); null while there is no window.
 HWND game_window();
-// True for the game window and, where `desktop_ok`, for NULL (the desktop).
+// True for the game window; false for NULL and every other handle.
 bool is_game_window(HWND hwnd);
 
 // Reads of script memory. A text is read up to its NUL (found within the

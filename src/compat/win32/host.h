@@ -50,7 +50,8 @@ struct Host {
   std::string (*utf8_to_gbk)(std::string_view utf8);
   std::string (*native_path)(std::string_view gbk_path);
   // A per-user folder of ours for what Windows keeps in system places
-  // ("windows", "system", "temp", "appdata", "documents", "registry"),
+  // ("windows", "system", "temp", "appdata", "documents", "desktop",
+  // "registry", "mutexes"),
   // created on first use; native, without a trailing "/".
   std::string (*user_folder)(std::string_view kind);
   bool (*replace_file)(const std::string& native, std::string_view bytes);  // atomic
@@ -73,7 +74,6 @@ struct Host {
   std::string (*window_title)();
   void (*set_window_title)(std::string_view gbk);
   void (*move_window)(int32_t x, int32_t y, int32_t width, int32_t height);
-  void (*set_window_position)(int32_t x, int32_t y);
   bool (*has_focus)();
   // A message through the window-procedure chain; its result.
   intptr_t (*send_message)(uint32_t message, uintptr_t wparam, intptr_t lparam);
