@@ -175,7 +175,8 @@ bool luajit_dump_is_well_formed(std::string_view bytes) {
   if (bytes.size() < 5 || bytes.substr(0, 4) != std::string_view("\x1bLJ\x02", 4)) return true;
   r.skip(4);
   std::optional<uint32_t> flags = r.uleb();
-  if (!flags || (*flags & ~kKnownFlags) || (*flags & kFlagTwoSlotFrames))
+  if (!flags) return false;  // LuaJIT would read flags of any length and go on
+  if ((*flags & ~kKnownFlags) || (*flags & kFlagTwoSlotFrames))
     return true;  // another LuaJIT's dump: LuaJIT refuses its header
   // A big-endian dump has the same layout; LuaJIT swaps its fixed-width fields.
   if (bytes.size() > kMaxDump) return false;
