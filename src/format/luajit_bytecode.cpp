@@ -172,10 +172,15 @@ bool prototype(Reader& r, bool strip, bool ffi, uint32_t& unclaimed) {
 bool luajit_dump_is_well_formed(std::string_view bytes) {
   const auto* begin = reinterpret_cast<const uint8_t*>(bytes.data());
   Reader r(begin, begin + bytes.size());
-  if (bytes.size() < 5 || bytes.substr(0, 4) != std::string_view("\x1bLJ\x02", 4)) return true;
+  // LuaJIT takes a chunk for a dump by its first byte and reads the next
+  // three without checking that they are there.
+  if (bytes.empty() || bytes[0] != '\x1b') return true;  // source text
+  if (bytes.size() < 4) return false;
+  if (bytes.substr(0, 4) != std::string_view("\x1bLJ\x02", 4)) return true;  // LuaJIT refuses its header
   r.skip(4);
   std::optional<uint32_t> flags = r.uleb();
-  if (!flags || (*flags & ~kKnownFlags) || (*flags & kFlagTwoSlotFrames))
+  if (!flags) return false;  // LuaJIT would read flags of any length and go on
+  if ((*flags & ~kKnownFlags) || (*flags & kFlagTwoSlotFrames))
     return true;  // another LuaJIT's dump: LuaJIT refuses its header
   // A big-endian dump has the same layout; LuaJIT swaps its fixed-width fields.
   if (bytes.size() > kMaxDump) return false;

@@ -110,6 +110,12 @@ TEST_F(Bytecode, HostileCountsAndHeadersGiveLoadErrors) {
        "t: cannot load malformed bytecode"},
       {"a ULEB128 of 6 bytes", std::string("\x1bLJ\x02\x02\x80\x80\x80\x80\x80\x01", 11),
        "t: cannot load malformed bytecode"},
+      // Cut headers: LuaJIT would read on past the chunk's end.
+      {"three bytes of the signature", std::string("\x1bLJ", 3), "t: cannot load malformed bytecode"},
+      {"the signature alone", std::string("\x1bLJ\x02", 4), "t: cannot load malformed bytecode"},
+      // LuaJIT reads the flags of any length as 0 and goes on into the dump.
+      {"header flags as a ULEB128 of 6 bytes", std::string("\x1bLJ\x02\x80\x80\x80\x80\x80\x00", 10) + stripped.substr(5),
+       "t: cannot load malformed bytecode"},
       {"bytes after the end", stripped + "x", "t: cannot load malformed bytecode"},
       {"no terminator", stripped.substr(0, stripped.size() - 1), "t: cannot load malformed bytecode"},
   };
