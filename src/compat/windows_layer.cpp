@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -191,16 +190,14 @@ int rewrite_type_text(lua_State* L) {
 
 // The functions the script declared and our library's handle: what a
 // library of ours alone is asked for is told apart from what it lacks
-// without a failing lookup. A userdata, the upvalue of the two functions
-// below.
+// without a failing lookup. The process has one script state with the
+// layer at a time; installing the layer starts these afresh. Kept outside
+// the Lua state's memory, which leak checkers do not read.
 struct DeclaredFunctions {
   std::unordered_set<std::string> names;
   void* library = nullptr;
 };
-
-DeclaredFunctions& declared(lua_State* L) {
-  return *static_cast<DeclaredFunctions*>(lua_touserdata(L, lua_upvalueindex(1)));
-}
+DeclaredFunctions g_declared;
 
 int rewrite_declarations(lua_State* L) {
   size_t size = 0;
@@ -208,8 +205,7 @@ int rewrite_declarations(lua_State* L) {
   std::vector<std::string_view> names;
   names.reserve(size / 64);
   std::string rewritten = windows_type_text(std::string_view(text, size), &names);
-  DeclaredFunctions& functions = declared(L);
-  for (std::string_view name : names) functions.names.emplace(name);
+  for (std::string_view name : names) g_declared.names.emplace(name);
   lua_pushlstring(L, rewritten.data(), rewritten.size());
   return 1;
 }
@@ -217,22 +213,9 @@ int rewrite_declarations(lua_State* L) {
 int known_missing(lua_State* L) {
   size_t size = 0;
   const char* name = luaL_checklstring(L, 1, &size);
-  const DeclaredFunctions& functions = declared(L);
-  lua_pushboolean(L, functions.library && functions.names.count(std::string(name, size)) &&
-                         !platform::shared_library_symbol(functions.library, name));
+  lua_pushboolean(L, g_declared.library && g_declared.names.count(std::string(name, size)) &&
+                         !platform::shared_library_symbol(g_declared.library, name));
   return 1;
-}
-
-int free_declared_functions(lua_State* L) {
-  static_cast<DeclaredFunctions*>(lua_touserdata(L, 1))->~DeclaredFunctions();
-  return 0;
-}
-
-// Pushes `function` with the DeclaredFunctions at stack index `shared` as
-// its upvalue.
-void push_with_declared(lua_State* L, lua_CFunction function, int shared) {
-  lua_pushvalue(L, shared);
-  lua_pushcclosure(L, function, 1);
 }
 
 // Beside the executable first (an installed or shipped engine), then where
@@ -278,18 +261,11 @@ void install_windows_layer(lua_State* L) {
   lua_pushliteral(L, "jit");
   lua_call(L, 1, 1);
   lua_pushcfunction(L, rewrite_type_text);
-  auto* functions = static_cast<DeclaredFunctions*>(lua_newuserdata(L, sizeof(DeclaredFunctions)));
-  new (functions) DeclaredFunctions();
-  const int shared = lua_gettop(L);
-  lua_newtable(L);
-  lua_pushcfunction(L, free_declared_functions);
-  lua_setfield(L, -2, "__gc");
-  lua_setmetatable(L, shared);
-  push_with_declared(L, rewrite_declarations, shared);
-  lua_remove(L, shared);  // the closures hold it
+  g_declared = DeclaredFunctions();
+  lua_pushcfunction(L, rewrite_declarations);
   lua_pushcfunction(L, windows_library);
   std::string error;
-  std::string path = open_compat_library(error, functions->library);
+  std::string path = open_compat_library(error, g_declared.library);
   if (path.empty()) {
     lua_pushnil(L);
   } else {
@@ -301,9 +277,7 @@ void install_windows_layer(lua_State* L) {
   } else {
     lua_pushnil(L);
   }
-  lua_getupvalue(L, top + 5, 1);  // rewrite_declarations' DeclaredFunctions
-  push_with_declared(L, known_missing, lua_gettop(L));
-  lua_remove(L, -2);
+  lua_pushcfunction(L, known_missing);
   lua_pcall(L, 9, 0, 0);
   lua_settop(L, top);
 }

@@ -51,7 +51,7 @@ TEST_F(WindowsResults, RegistryStringsAndMissingValues) {
                         {"ABCDEFGH", 8, 9},   {"ABCDEFGH", 9, 9},
                         {"FullString", 10, 11}, {"FullString", 9, 9},
                         {"ThisNeverBreaks", 15, 16},
-                        {"This\0Breaks\0\0A\0\0\0Lot\0\0\0\0", 26, 26},
+                        {"This\0Breaks\0\0A\0\0\0Lot\0\0\0\0", 25, 25},  // the whole literal
                         {"Aa\0Bb\0Cc\0", 9, 9, 7}, {"Aa\0Bb\0Cc\0", 8, 9, 7}, {"Aa\0Bb\0Cc\0", 7, 7, 7},
                         {"%path%", 6, 7, 2}};
   for (const Case& c : cases) {

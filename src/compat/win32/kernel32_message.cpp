@@ -118,11 +118,8 @@ std::optional<std::string> format_insert(Conversion c, size_t number, Expansion&
   switch (c.type) {
     case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
       return print_integer(c, *value);
-    case 'p': {  // the address as 16 capital hex digits
-      Conversion address;
-      address.flags = "0", address.width = 16, address.size = "I64", address.type = 'X';
-      return print_integer(address, *value);
-    }
+    case 'p':
+      return print_pointer(*value);
     case 'c': case 'C': {
       if (!wide) return print_character(c, static_cast<char>(*value));
       const char16_t unit = static_cast<char16_t>(*value);

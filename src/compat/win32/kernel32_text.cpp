@@ -1,5 +1,6 @@
 // kernel32: code-page conversion and the lstr* text functions.
 #include <algorithm>
+#include <optional>
 
 #include "compat/win32/common.h"
 
@@ -181,23 +182,23 @@ VXWIN_API char* lstrcatA(char* dst, const char* src) {
 
 namespace {
 
-// NULL sorts before every text, the empty one too, and equals NULL, as on
-// Windows; -2 when there is no comparing yet.
-int32_t compare_nulls(const char* a, const char* b) {
+// The order when either text is NULL: NULL sorts before every text, the
+// empty one too, and equals NULL, as on Windows; nullopt when neither is.
+std::optional<int32_t> order_of_nulls(const char* a, const char* b) {
   if (!a || !b) return a ? 1 : b ? -1 : 0;
-  return -2;
+  return std::nullopt;
 }
 
 }  // namespace
 
 VXWIN_API int32_t lstrcmpA(const char* a, const char* b) {
-  if (int32_t order = compare_nulls(a, b); order != -2) return order;
+  if (std::optional<int32_t> order = order_of_nulls(a, b)) return *order;
   std::string ta = read_text(a).value_or(""), tb = read_text(b).value_or("");
   int r = ta.compare(tb);
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
 VXWIN_API int32_t lstrcmpiA(const char* a, const char* b) {
-  if (int32_t order = compare_nulls(a, b); order != -2) return order;
+  if (std::optional<int32_t> order = order_of_nulls(a, b)) return *order;
   return compare_ignoring_case(read_text(a).value_or(""), read_text(b).value_or(""));
 }

@@ -90,6 +90,12 @@ std::string print_text(const Conversion& c, std::string_view text) {
   return print(directive(c, "s"), copy.c_str());
 }
 
+std::string print_pointer(uint64_t address) {
+  Conversion c;
+  c.flags = "0", c.width = 16, c.size = "I64", c.type = 'X';
+  return print_integer(c, address);
+}
+
 std::optional<std::string> wsprintf_format(std::string_view fmt, const NextArgument& next, const ReadText& read) {
   constexpr size_t kMaxOutput = 1023;
   std::string out;
@@ -106,13 +112,10 @@ std::optional<std::string> wsprintf_format(std::string_view fmt, const NextArgum
     const bool wide = c.size.rfind("I64", 0) == 0 || c.size == "I";
     std::optional<uint64_t> value;
     switch (c.type) {
-      case 'p': {  // a pointer: 16 capital hex digits
+      case 'p':
         if (!(value = next(ArgumentKind::int64))) return std::nullopt;
-        Conversion address;
-        address.flags = "0", address.width = 16, address.size = "I64", address.type = 'X';
-        out += print_integer(address, *value);
+        out += print_pointer(*value);
         break;
-      }
       case 'd': case 'i': case 'u': case 'x': case 'X':
         if (!(value = next(wide ? ArgumentKind::int64 : ArgumentKind::int32))) return std::nullopt;
         c.size = wide ? "I64" : "";

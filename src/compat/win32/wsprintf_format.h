@@ -38,6 +38,8 @@ Conversion read_conversion(std::string_view text, size_t& at, size_t limit, bool
 std::string print_integer(const Conversion& c, uint64_t value);
 std::string print_character(const Conversion& c, char value);
 std::string print_text(const Conversion& c, std::string_view text);
+// What %p writes for an address: 16 capital hex digits.
+std::string print_pointer(uint64_t address);
 
 enum class ArgumentKind { int32, int64, text };
 
