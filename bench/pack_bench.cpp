@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "boot/engine_lifetime.h"
-#include "boot/families.h"
+#include "boot/script_library.h"
 #include "engine/texture.h"
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"

@@ -3,6 +3,7 @@
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
 #include "boot/families.h"
+#include "boot/script_library.h"
 #include "format/compressed_block.h"
 #include "format/keys.h"
 #include "boot/store_functions.h"
@@ -15,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/save_folder.h"
-#include "script/debug_output.h"
 #include "script/error_report.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
@@ -43,21 +43,7 @@ lua_State* create_script_host() {
   return L;
 }
 
-// Script functions of the script host itself, registered after the families.
-const script::ScriptFunction kDebugModeFunctions[] = {
-    {"print", script::debug_output, 0},
-    {"调试输出", script::debug_output, 0},
-    {"Libdofile", libdofile, 0},
-};
-const script::ScriptFunction kPackagedModeFunctions[] = {
-    {"requireL", require_l, 0},
-    {"Libdofile", libdofile, 0},
-};
-
 }  // namespace
-
-script::ScriptFunctions debug_mode_functions() { return kDebugModeFunctions; }
-script::ScriptFunctions packaged_mode_functions() { return kPackagedModeFunctions; }
 
 void load_library_piece(lua_State* L, std::string_view bytes) {
   format::Archive piece;
@@ -81,7 +67,7 @@ void debug_start(const std::string& library_file) {
   const std::string folder = platform::current_directory();
   platform::use_save_folder_if_read_only(folder, folder.substr(folder.rfind('/') + 1));
   lua_State* L = create_script_host();
-  script::register_family(L, kDebugModeFunctions);
+  script::register_family(L, debug_mode_functions());
   script::define_class_helper(L, "");
   script::define_empty_event_functions(L);
 
@@ -125,7 +111,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   lua_State* L = create_script_host();
   script::define_class_helper(L, "class");
   script::define_empty_event_functions(L);
-  script::register_family(L, kPackagedModeFunctions);
+  script::register_family(L, packaged_mode_functions());
   install_require_override(L);
 
   std::vector<std::string_view> pieces = split_pieces(bundle);

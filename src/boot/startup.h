@@ -30,11 +30,6 @@ std::optional<OwnBundle> find_own_bundle();
 // Without one the player is told that there is no game to run.
 void packaged_start(std::optional<OwnBundle> own);
 
-// The script host's own functions each mode registers after the families
-// (print, 调试输出 and Libdofile; requireL and Libdofile).
-script::ScriptFunctions debug_mode_functions();
-script::ScriptFunctions packaged_mode_functions();
-
 // The process's exit status: 1 once a script error has been reported, 0 for
 // a normal end.
 int exit_status();

@@ -48,7 +48,16 @@ int loadpic(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
+    /// args: path: text, password: text
+    /// results: pack: integer, count: integer, starts: table, ends: table, values1: table, values2: table
+    /// zh: 打开动画包并校验密码，返回句柄、图片数，以及每张图片的起止位置和两个附带整数；失败时无返回值（nil）。
+    /// en: Opens an animation pack and checks its password; returns its handle, the image count, each image's start and
+    ///  end offsets and its two values; nothing (nil) on failure.
     {"loadvxpak", loadvxpak, script::Results::or_none(6)},
+    /// args: pack: integer, start: integer, end: integer, colour_key: integer
+    /// results: texture
+    /// zh: 从已打开的动画包读取 [start, end) 处的图片生成纹理；失败返回 0。
+    /// en: Makes a texture from the image at [start, end) of an open pack; 0 on failure.
     {"loadpic", loadpic, 1},
 };
 

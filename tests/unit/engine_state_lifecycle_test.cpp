@@ -9,7 +9,7 @@
 #include <string>
 
 #include "boot/engine_lifetime.h"
-#include "boot/families.h"
+#include "boot/script_library.h"
 #include "textbase/encoding.h"
 #include "script/lua_state.h"
 #include "text/text_state.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "boot/engine_lifetime.h"
-#include "boot/families.h"
+#include "boot/script_library.h"
 #include "textbase/encoding.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"

@@ -1,11 +1,11 @@
-#include "boot/families.h"
+#include "boot/script_library.h"
 
 #include "engine/families.h"
 #include "image/families.h"
 #include "pack/families.h"
-#include "script/error_functions.h"
 #include "script/error_report.h"
-#include "sound/sound_functions.h"
+#include "script/families.h"
+#include "sound/families.h"
 #include "text/families.h"
 #include "util/families.h"
 
