@@ -238,8 +238,8 @@ int bass_init(lua_State* L) {
 const script::ScriptFunction kSoundStartFunctions[] = {
     /// args: –
     /// results: none
-    /// zh: 打开声音输出（44100 Hz 立体声），并注册其余 16 个声音函数。
-    /// en: Opens the sound output (44100 Hz stereo) and registers the sixteen other sound functions.
+    /// zh: 打开声音输出（44100 Hz 立体声），并注册其余声音函数。
+    /// en: Opens the sound output (44100 Hz stereo) and registers the other sound functions.
     {"BASS_Init", bass_init, 0},
 };
 
