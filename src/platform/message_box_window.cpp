@@ -245,14 +245,19 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
     Canvas canvas{layout.width, layout.height, std::vector<uint32_t>(size_t(layout.width) * layout.height)};
     std::vector<SDL_Event> others;
     size_t focused = 0;
+    bool stale = true;  // the window shows something other than the box as it is now
     while (!answer) {
-      draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
-      present(window, canvas);
+      if (stale) {
+        draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
+        present(window, canvas);
+        stale = false;
+      }
       note_wait_for_player();
       if (close_signal_pending()) {
         answer = escape_answer(answers);  // the signal stays for the game window
         break;
       }
+      // The timeout only lets a close signal be seen; nothing is drawn unless an event changes the box.
       SDL_Event e;
       if (!SDL_WaitEventTimeout(&e, 50)) continue;
       if (event_window(e) != id) {
@@ -262,7 +267,10 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
       }
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
         answer = escape_answer(answers);
+      } else if (e.type == SDL_WINDOWEVENT) {
+        stale = true;  // shown, exposed, restored or resized: its pixels may be gone
       } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const size_t before = focused;
         switch (e.key.keysym.sym) {
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
@@ -273,6 +281,7 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
           case SDLK_TAB: focused = (focused + 1) % answers.size(); break;
           default: break;
         }
+        stale = focused != before;
       } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
         const SDL_Point p{e.button.x, e.button.y};
         for (size_t i = 0; i < answers.size(); ++i)
