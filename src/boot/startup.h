@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "script/registry.h"
 
 namespace vx::boot {
 
