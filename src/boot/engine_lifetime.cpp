@@ -1,8 +1,8 @@
 #include "boot/engine_lifetime.h"
 
 #include "engine/core.h"
-#include "engine/window.h"
 #include "engine/message_pump.h"
+#include "engine/window.h"
 #include "image/image_state.h"
 #include "pack/pack_state.h"
 #include "textbase/fonts.h"
