@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,11 +44,16 @@ struct FakeHost {
   static inline std::optional<std::string> clipboard;  // the system clipboard's text, GBK
   static inline bool focused = true;
   static inline std::vector<int32_t> held_keys;  // virtual-key codes
+  static inline std::map<std::string, std::string> ini;  // "file|section|key" -> value, GBK
+  static inline uint32_t playing = 0;  // the sound stream that plays, 0 for none
 
   // Per-user folders of this test run, below the system's temporary folder.
   static inline std::string folder_base;
 
   static void record(const std::string& call) { calls.push_back(call); }
+  static std::string ini_key(std::string_view file, std::string_view section, std::string_view key) {
+    return std::string(file) + "|" + std::string(section) + "|" + std::string(key);
+  }
 
   static vx::compat::win32::Host make() {
     vx::compat::win32::Host h{};
@@ -132,6 +138,29 @@ struct FakeHost {
                : "release");
       return true;
     };
+    h.ini_read = [](std::string_view file, std::string_view section, std::string_view key, std::string_view fallback) {
+      auto it = ini.find(ini_key(file, section, key));
+      return it == ini.end() ? std::string(fallback) : it->second;
+    };
+    h.ini_write = [](std::string_view file, std::string_view section, std::string_view key, std::string_view value) {
+      return ini[ini_key(file, section, key)] = std::string(value), true;
+    };
+    h.ini_find = [](std::string_view file, std::string_view section, std::string_view key) -> std::optional<std::string> {
+      auto it = ini.find(ini_key(file, section, key));
+      return it == ini.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    // Sound: only "a.wav" opens (as stream 7); a stream plays until closed.
+    h.sound_open = [](std::string_view path) -> uint32_t {
+      record("sound open " + std::string(path));
+      return path == "a.wav" ? 7 : 0;
+    };
+    h.sound_set_loop = [](uint32_t s, bool loop) { return record(loop ? "sound loop" : "sound once"), true; };
+    h.sound_play = [](uint32_t s, bool restart) { return record("sound play"), playing = s, true; };
+    h.sound_state = [](uint32_t s) -> int32_t { return s == playing ? 1 : 0; };
+    h.sound_close = [](uint32_t s) {
+      if (s == playing) playing = 0;
+      return record("sound close"), true;
+    };
     h.open_with_desktop = [](std::string_view target) { return record("open " + std::string(target)), true; };
     h.clipboard_text = [] { return clipboard; };
     h.set_clipboard_text = [](std::string_view gbk) { return clipboard = std::string(gbk), true; };
@@ -173,6 +202,7 @@ class Win32Test : public ::testing::Test {
     FakeHost::clipboard.reset();
     FakeHost::focused = true;
     FakeHost::held_keys.clear();
+    FakeHost::ini.clear();
     FakeHost::state = {true, false, false, false, false, true, 1.0f};
     vxwin32_attach(&host);
   }

@@ -26,6 +26,9 @@ int32_t SetCurrentDirectoryA(const char* path);
 uint32_t GetCurrentDirectoryA(uint32_t size, char* buffer);
 uint32_t GetWindowsDirectoryA(char* buffer, uint32_t size);
 uint32_t GetSystemDirectoryA(char* buffer, uint32_t size);
+int32_t WriteProfileStringA(const char* section, const char* key, const char* value);
+uint32_t GetProfileStringA(const char* section, const char* key, const char* fallback, char* buffer, uint32_t size);
+void* LoadLibraryW(const char16_t* name);
 }
 
 namespace {
@@ -171,6 +174,33 @@ TEST_F(Kernel32Files, SystemFolders) {
   EXPECT_EQ(std::string(buffer), system);
   EXPECT_EQ(GetSystemDirectoryA(buffer, 4), system.size() + 1);
   EXPECT_TRUE(fs::is_directory(system));
+}
+
+// The Profile forms are the private ones on win.ini in the Windows folder.
+TEST_F(Kernel32Files, ProfileFormsUseWinIni) {
+  ASSERT_TRUE(WriteProfileStringA("Game", "Volume", "70"));
+  EXPECT_EQ(FakeHost::ini.count(FakeHost::folder_base + "/windows/win.ini|Game|Volume"), 1u);
+  char buffer[16];
+  EXPECT_EQ(GetProfileStringA("Game", "Volume", "x", buffer, sizeof buffer), 2u);
+  EXPECT_STREQ(buffer, "70");
+  EXPECT_EQ(GetProfileStringA("Game", "Missing", "fallback", buffer, sizeof buffer), 8u);
+  EXPECT_STREQ(buffer, "fallback");
+  SetLastError(kUnset);
+  EXPECT_EQ(GetProfileStringA("Game", "Volume", "x", buffer, 2), 1u);  // cut to size - 1
+  EXPECT_STREQ(buffer, "7");
+  EXPECT_EQ(GetLastError(), 234u);  // ERROR_MORE_DATA
+  SetLastError(kUnset);
+  EXPECT_FALSE(WriteProfileStringA(nullptr, "Volume", "1"));
+  EXPECT_EQ(GetLastError(), 2u);  // ERROR_FILE_NOT_FOUND, as Windows answers
+  SetLastError(kUnset);
+  EXPECT_FALSE(WriteProfileStringA("Game", nullptr, nullptr));  // deleting is not offered
+  EXPECT_EQ(GetLastError(), 50u);
+}
+
+TEST_F(Kernel32Files, LoadLibraryWithoutAName) {
+  SetLastError(kUnset);
+  EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), 87u);  // ERROR_INVALID_PARAMETER
 }
 
 }  // namespace

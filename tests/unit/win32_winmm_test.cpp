@@ -10,6 +10,7 @@ uint32_t waveOutGetNumDevs();
 uint32_t timeBeginPeriod(uint32_t period);
 uint32_t timeEndPeriod(uint32_t period);
 int32_t mciGetErrorStringA(uint32_t code, char* buffer, uint32_t size);
+int32_t sndPlaySoundA(const char* name, uint32_t flags);
 }
 
 namespace {
@@ -52,6 +53,23 @@ TEST_F(Winmm, MciErrorText) {
   EXPECT_NE(std::string(buffer), "");
   EXPECT_FALSE(mciGetErrorStringA(0, buffer, 0));
   EXPECT_FALSE(mciGetErrorStringA(0, nullptr, 10));
+}
+
+// sndPlaySoundA takes PlaySoundA's low flags: SND_ASYNC plays on, SND_LOOP
+// repeats, SND_NOSTOP refuses while a sound plays, SND_MEMORY is not offered,
+// NULL stops; a file that does not open is FALSE.
+TEST_F(Winmm, SndPlaySound) {
+  using win32_test::FakeHost;
+  EXPECT_TRUE(sndPlaySoundA("a.wav", 0x1));         // SND_ASYNC
+  EXPECT_FALSE(sndPlaySoundA("a.wav", 0x1 | 0x10));  // SND_NOSTOP while it plays
+  EXPECT_TRUE(sndPlaySoundA("a.wav", 0x8 | 0x1));   // SND_LOOP: the one before stops
+  EXPECT_TRUE(sndPlaySoundA(nullptr, 0));
+  EXPECT_EQ(FakeHost::playing, 0u);
+  EXPECT_FALSE(sndPlaySoundA("b.wav", 0x1));
+  EXPECT_FALSE(sndPlaySoundA("a.wav", 0x4));  // SND_MEMORY
+  EXPECT_EQ(FakeHost::calls,
+            (std::vector<std::string>{"sound open a.wav", "sound once", "sound play", "sound close", "sound open a.wav",
+                                      "sound loop", "sound play", "sound close", "sound open b.wav"}));
 }
 
 }  // namespace
