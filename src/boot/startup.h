@@ -29,8 +29,8 @@ std::optional<OwnBundle> find_own_bundle();
 // Without one the player is told that there is no game to run.
 void packaged_start(std::optional<OwnBundle> own);
 
-// The process's exit status: 1 once a script error has been reported, 0 for
-// a normal end.
+// The process's exit status: 1 once a script error has been reported, else
+// the code a quit request carried (PostQuitMessage's), 0 for a normal end.
 int exit_status();
 
 // Closes the window if there is one.

@@ -1,7 +1,9 @@
 // Kernel objects the library hands out (open files, directory searches,
-// global memory blocks). Scripts get the object's address as the handle;
-// every call looks it up here first, so a stale or made-up handle fails
-// with ERROR_INVALID_HANDLE instead of being followed.
+// mutexes, global memory blocks). Every handle is a number this process has
+// never handed out before, so a handle that was closed stays unknown even
+// when a new object takes its memory; every call looks the handle up here
+// first, and a stale or made-up handle fails with ERROR_INVALID_HANDLE
+// instead of being followed.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -15,8 +17,9 @@ struct KernelObject {
   virtual ~KernelObject() = default;
 };
 
-// Global memory: the block's bytes live in the object; the handle and the
-// locked pointer are both the address of the bytes.
+// Global and local memory: the block's bytes live in the object. Global
+// blocks are known by their handle (GlobalLock gives the bytes); local
+// blocks, fixed memory as on Windows, by the address of their bytes.
 struct GlobalBlock : KernelObject {
   std::unique_ptr<char[]> bytes;
   size_t size = 0;
@@ -36,10 +39,15 @@ T* find_handle(HANDLE handle) {
   return dynamic_cast<T*>(find_any_handle(handle));
 }
 
-// Global blocks are found by their byte address.
 GlobalBlock* find_global_block(HANDLE handle);
+// A new block's handle; null when there is no memory for it.
 HANDLE new_global_block(size_t size, bool zero);
 // A block holding `text` and a NUL.
 HANDLE new_global_text(std::string_view text);
+
+// Local blocks: the address of the bytes is what the caller holds and frees.
+void* new_local_block(size_t size, bool zero);
+// False for an address that is not a live local block's.
+bool free_local_block(void* address);
 
 }  // namespace vx::compat::win32
