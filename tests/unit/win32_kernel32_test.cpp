@@ -260,11 +260,11 @@ TEST_F(Kernel32, TextComparisonWithNull) {
   EXPECT_EQ(lstrcmpiA("haha", "hoho"), -1);
 }
 
-// A freed block's handle stays dead when a new block is made, even where the
-// memory allocator hands the same memory out again: every call on it fails
-// with ERROR_INVALID_HANDLE and touches nothing.
+// A freed moveable block's handle stays dead when a new block is made, even
+// where the memory allocator hands the same memory out again: every call on
+// it fails with ERROR_INVALID_HANDLE and touches nothing.
 TEST_F(Kernel32, FreedGlobalHandlesStayInvalid) {
-  for (uint32_t flags : {0u, 2u, 0x42u}) {  // GMEM_FIXED, GMEM_MOVEABLE, GMEM_MOVEABLE | GMEM_ZEROINIT
+  for (uint32_t flags : {2u, 0x42u}) {  // GMEM_MOVEABLE, GMEM_MOVEABLE | GMEM_ZEROINIT
     void* old = GlobalAlloc(flags, 100);
     ASSERT_NE(old, nullptr);
     EXPECT_EQ(GlobalFree(old), nullptr);
@@ -288,10 +288,10 @@ TEST_F(Kernel32, FreedGlobalHandlesStayInvalid) {
   }
 }
 
-// Handles are never the address of what they stand for, so the bytes a
-// block's lock gives are no handle, and handles of other kinds are no block.
-TEST_F(Kernel32, HandlesAreNotAddresses) {
-  void* block = GlobalAlloc(0, 16);
+// A moveable block's handle is not the address of its bytes, so the bytes
+// its lock gives are no handle, and handles of other kinds are no block.
+TEST_F(Kernel32, MoveableHandlesAreNotAddresses) {
+  void* block = GlobalAlloc(2, 16);  // GMEM_MOVEABLE
   void* bytes = GlobalLock(block);
   ASSERT_NE(bytes, nullptr);
   SetLastError(kUnset);
@@ -302,6 +302,33 @@ TEST_F(Kernel32, HandlesAreNotAddresses) {
   EXPECT_EQ(GetLastError(), 6u);
   EXPECT_EQ(GlobalSize(block), 16u);
   EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+// A fixed block's handle is the address of its bytes, as Windows documents
+// (scripts write through it without locking); Global and Local functions
+// take each other's fixed blocks, and a freed one fails until an allocation
+// happens to get its address again.
+TEST_F(Kernel32, FixedGlobalBlocksAreTheirAddress) {
+  auto* block = static_cast<unsigned char*>(GlobalAlloc(0x40, 16));  // GPTR: fixed and zeroed
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::count(block, block + 16, 0), 16);
+  block[15] = 'x';
+  EXPECT_EQ(GlobalLock(block), block);
+  EXPECT_TRUE(GlobalUnlock(block) == 0);
+  EXPECT_EQ(GlobalSize(block), 16u);
+  SetLastError(kUnset);
+  EXPECT_FALSE(CloseHandle(block));  // memory is freed, not closed
+  EXPECT_EQ(GetLastError(), 6u);
+  EXPECT_EQ(GlobalFree(block), nullptr);
+  SetLastError(kUnset);
+  EXPECT_EQ(GlobalSize(block), 0u);
+  EXPECT_EQ(GetLastError(), 6u);
+  EXPECT_EQ(GlobalFree(block), block);
+
+  void* local = LocalAlloc(0, 8);
+  EXPECT_EQ(GlobalSize(local), 8u);
+  EXPECT_EQ(GlobalFree(local), nullptr);
+  EXPECT_EQ(LocalFree(GlobalAlloc(0, 8)), nullptr);
 }
 
 // Local memory is fixed memory: the address is what the caller holds, and

@@ -13,7 +13,7 @@ constexpr uintptr_t kHandleStep = 4;
 
 struct HandleTable {
   std::map<HANDLE, std::unique_ptr<KernelObject>> objects;
-  std::map<void*, std::unique_ptr<GlobalBlock>> local_blocks;  // by the address of their bytes
+  std::map<void*, std::unique_ptr<GlobalBlock>> fixed_blocks;  // by the address of their bytes
   uintptr_t next = kFirstHandle;
 };
 
@@ -48,7 +48,11 @@ KernelObject* find_any_handle(HANDLE handle) {
 
 bool close_handle(HANDLE handle) { return table().objects.erase(handle) == 1; }
 
-GlobalBlock* find_global_block(HANDLE handle) { return find_handle<GlobalBlock>(handle); }
+GlobalBlock* find_global_block(HANDLE handle) {
+  if (GlobalBlock* moveable = find_handle<GlobalBlock>(handle)) return moveable;
+  auto it = table().fixed_blocks.find(handle);
+  return it == table().fixed_blocks.end() ? nullptr : it->second.get();
+}
 
 HANDLE new_global_block(size_t size, bool zero) {
   std::unique_ptr<GlobalBlock> block = make_block(size, zero);
@@ -61,14 +65,17 @@ HANDLE new_global_text(std::string_view text) {
   return handle;
 }
 
-void* new_local_block(size_t size, bool zero) {
+void* new_fixed_block(size_t size, bool zero) {
   std::unique_ptr<GlobalBlock> block = make_block(size, zero);
   if (!block) return nullptr;
   void* address = block->bytes.get();
-  table().local_blocks[address] = std::move(block);
+  table().fixed_blocks[address] = std::move(block);
   return address;
 }
 
-bool free_local_block(void* address) { return table().local_blocks.erase(address) == 1; }
+bool free_global_block(HANDLE handle) {
+  if (find_handle<GlobalBlock>(handle)) return close_handle(handle);
+  return table().fixed_blocks.erase(handle) == 1;
+}
 
 }  // namespace vx::compat::win32

@@ -164,16 +164,19 @@ VXWIN_API DWORD GetEnvironmentVariableA(const char* name, char* buffer, DWORD si
 
 VXWIN_API void ExitProcess(UINT code) { windows_host()->exit_process(code); }
 
-// Global memory. Fixed and moveable blocks are both plain blocks here: the
-// handle names the block, and GlobalLock gives the address of its bytes.
+// Global memory. A moveable block's handle names the block and GlobalLock
+// gives the address of its bytes; a fixed block's handle is that address,
+// as Windows documents, so scripts may write through it without a lock.
 namespace {
+constexpr UINT kGmemMoveable = 0x2;
 constexpr UINT kGmemZeroInit = 0x40;
 constexpr uint64_t kMaxGlobalBlock = uint64_t{1} << 30;
 }  // namespace
 
 VXWIN_API HANDLE GlobalAlloc(UINT flags, uint32_t size) {
   if (size > kMaxGlobalBlock) return fail(error::kNotEnoughMemory, HANDLE{nullptr});
-  HANDLE block = new_global_block(static_cast<size_t>(size), (flags & kGmemZeroInit) != 0);
+  const bool zero = (flags & kGmemZeroInit) != 0;
+  HANDLE block = (flags & kGmemMoveable) ? new_global_block(size, zero) : new_fixed_block(size, zero);
   return block ? block : fail(error::kNotEnoughMemory, HANDLE{nullptr});
 }
 
@@ -200,7 +203,5 @@ VXWIN_API uint32_t GlobalSize(HANDLE handle) {
 
 // NULL on success, the handle on failure.
 VXWIN_API HANDLE GlobalFree(HANDLE handle) {
-  if (!find_global_block(handle)) return fail(error::kInvalidHandle, handle);
-  close_handle(handle);
-  return nullptr;
+  return free_global_block(handle) ? nullptr : fail(error::kInvalidHandle, handle);
 }

@@ -243,11 +243,11 @@ DWORD hand_over(DWORD flags, Char* buffer, DWORD size, const std::basic_string<C
     }
     if (text.size() > (wide ? kMaxWideMessage : kMaxNarrowMessage))
       return fail(wide ? error::kNotEnoughMemory : error::kInvalidParameter, DWORD{0});
-    void* block = new_local_block(std::max<size_t>(bytes, size_t{size} * sizeof(Char)), true);
+    void* block = new_fixed_block(std::max<size_t>(bytes, size_t{size} * sizeof(Char)), true);
     if (!block) return fail(error::kNotEnoughMemory, DWORD{0});
     std::memcpy(block, text.data(), text.size() * sizeof(Char));
     if (!write_value(reinterpret_cast<void**>(buffer), block)) {
-      free_local_block(block);
+      free_global_block(block);
       return fail(error::kNoAccess, DWORD{0});
     }
     return static_cast<DWORD>(text.size());
@@ -304,13 +304,13 @@ VXWIN_API DWORD FormatMessageW(DWORD flags, const void* source, DWORD id, DWORD 
 }
 
 VXWIN_API HANDLE LocalAlloc(UINT flags, size_t size) {
-  void* block = new_local_block(size, (flags & 0x40) != 0);  // LMEM_ZEROINIT
+  void* block = new_fixed_block(size, (flags & 0x40) != 0);  // LMEM_ZEROINIT
   return block ? block : fail(error::kNotEnoughMemory, HANDLE{nullptr});
 }
 
 VXWIN_API HANDLE LocalFree(HANDLE handle) {
   if (!handle) return nullptr;
-  return free_local_block(handle) ? nullptr : fail(error::kInvalidHandle, handle);
+  return free_global_block(handle) ? nullptr : fail(error::kInvalidHandle, handle);
 }
 
 // STD_INPUT_HANDLE (-10), STD_OUTPUT_HANDLE (-11), STD_ERROR_HANDLE (-12).

@@ -69,7 +69,7 @@ HANDLE g_clipboard_data = nullptr;
 
 void release_clipboard_block() {
   GlobalBlock* block = find_global_block(g_clipboard_data);
-  if (block && block->clipboard_owned) close_handle(g_clipboard_data);
+  if (block && block->clipboard_owned) free_global_block(g_clipboard_data);
   g_clipboard_data = nullptr;
 }
 
