@@ -53,7 +53,7 @@ double thread_micros() {
 }  // namespace
 
 int main() {
-  vx::boot::create_engine_state();
+  vx::boot::create_module_states();
   if (!vx::engine::open_window("input box bench", 640, 80, nullptr, 0)) {
     std::fprintf(stderr, "no window (run under xvfb-run)\n");
     return 1;

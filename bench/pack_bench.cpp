@@ -142,7 +142,7 @@ int map(lua_State* L, int layers, int sprites) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "frames";
-  vx::boot::create_engine_state();
+  vx::boot::create_module_states();
   vx::platform::GameWindow window;
   if (window.create("bench", 64, 64, true, false, nullptr) != vx::platform::WindowFailure::none) {
     std::fprintf(stderr, "pack_bench: no OpenGL window (is DISPLAY set?)\n");
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   vx::boot::register_all_families(L);
   int rc = mode == "map" ? map(L, argc > 2 ? std::atoi(argv[2]) : 50, argc > 3 ? std::atoi(argv[3]) : 1000)
                          : frames(L, argc > 2 ? std::atoi(argv[2]) : 10000);
-  vx::boot::destroy_engine_state();  // closes L
+  vx::boot::destroy_module_states();  // closes L
   window.destroy();
   return rc;
 }

@@ -7,7 +7,7 @@
 #include "format/keys.h"
 #include "boot/store_functions.h"
 #include "compat/windows_layer.h"
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/frame_loop.h"
 #include "engine/window.h"
 #include "textbase/encoding.h"
@@ -30,7 +30,7 @@ namespace {
 // the loop returns, and exit_status() tells it.
 void run_game(lua_State* L) {
   bool reported = script::error_check(L);
-  if (!reported && engine::state().window_created) engine::enter_frame_loop();
+  if (!reported && engine::window_created()) engine::enter_frame_loop();
 }
 
 // The script state of both run modes, with every family registered and the
@@ -147,8 +147,8 @@ void packaged_start(std::optional<OwnBundle> own) {
 int exit_status() { return script::host().script_error_reported ? 1 : 0; }
 
 void shut_down() {
-  if (engine::state().window_created) {
-    engine::state().close_requested = true;
+  if (engine::window_created()) {
+    engine::request_close();
     engine::shut_down_window();
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/input.h"
 #include "engine/window_procedure.h"
 #include "platform/clipboard.h"
@@ -75,8 +75,8 @@ void debug_output(std::string_view gbk_text) {
 }
 
 bool window_rect(win32::HostRect& out, bool client) {
-  if (!engine::state().window.exists()) return false;
-  platform::ScreenRect r = client ? engine::state().window.client_rect() : engine::state().window.outer_rect();
+  if (!engine::window().exists()) return false;
+  platform::ScreenRect r = client ? engine::window().client_rect() : engine::window().outer_rect();
   out = {r.left, r.top, r.right, r.bottom};
   return true;
 }
@@ -118,60 +118,60 @@ win32::Host make_table() {
   h.precise_ms = platform::precise_ms;
   h.sleep_ms = [](uint32_t ms) { platform::sleep_ms(static_cast<int>(std::min<uint32_t>(ms, 0x7FFFFFFF))); };
 
-  h.window_handle = []() -> uint64_t { return engine::state().window.exists() ? engine::state().window.native_handle() : 0; };
+  h.window_handle = []() -> uint64_t { return engine::window().exists() ? engine::window().native_handle() : 0; };
   h.client_rect = [](win32::HostRect& r) { return window_rect(r, true); };
   h.window_rect = [](win32::HostRect& r) { return window_rect(r, false); };
   h.window_title = platform::current_window_title;
-  h.set_window_title = [](std::string_view t) { engine::state().window.set_title(t); };
-  h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine::state().window.move_outer(x, y, w, hh); };
-  h.has_focus = [] { return engine::state().window.exists() && engine::state().has_focus; };
+  h.set_window_title = [](std::string_view t) { engine::window().set_title(t); };
+  h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine::window().move_outer(x, y, w, hh); };
+  h.has_focus = [] { return engine::window().exists() && engine::window_has_focus(); };
   h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
     return engine::dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
   };
-  h.quit = [](int32_t) { engine::state().close_requested = true; };
+  h.quit = [](int32_t) { engine::request_close(); };
   h.exit_process = [](uint32_t code) { std::exit(static_cast<int>(code)); };
   h.screen_size = [](int32_t& w, int32_t& hh) { vx::platform::screen_size(w, hh); };
   h.caption_height = [] {
-    platform::ScreenRect outer = engine::state().window.outer_rect(), client = engine::state().window.client_rect();
+    platform::ScreenRect outer = engine::window().outer_rect(), client = engine::window().client_rect();
     int height = client.top - outer.top;
     return height > 0 ? height : 23;
   };
   h.border_width = [] {
-    platform::ScreenRect outer = engine::state().window.outer_rect(), client = engine::state().window.client_rect();
+    platform::ScreenRect outer = engine::window().outer_rect(), client = engine::window().client_rect();
     int width = client.left - outer.left;
     return width > 0 ? width : 3;
   };
   h.window_state = [](win32::HostWindowState& out) {
-    if (!engine::state().window.exists()) return false;
-    const platform::WindowFrame f = engine::state().window.frame();
+    if (!engine::window().exists()) return false;
+    const platform::WindowFrame f = engine::window().frame();
     out = {f.caption, f.resizable, f.topmost, f.maximized, f.minimized, f.visible, f.opacity};
     return true;
   };
-  h.set_window_frame = [](bool caption, bool resizable) { engine::state().window.set_frame(caption, resizable); };
-  h.set_window_topmost = [](bool topmost) { engine::state().window.set_topmost(topmost); };
-  h.set_window_opacity = [](float opacity) { return engine::state().window.set_opacity(opacity); };
+  h.set_window_frame = [](bool caption, bool resizable) { engine::window().set_frame(caption, resizable); };
+  h.set_window_topmost = [](bool topmost) { engine::window().set_topmost(topmost); };
+  h.set_window_opacity = [](float opacity) { return engine::window().set_opacity(opacity); };
   h.show_window = [](win32::HostShow state) {
-    engine::state().window.show(state == win32::HostShow::maximize   ? platform::WindowShow::maximize
+    engine::window().show(state == win32::HostShow::maximize   ? platform::WindowShow::maximize
                                 : state == win32::HostShow::minimize ? platform::WindowShow::minimize
                                                                      : platform::WindowShow::restore);
   };
   h.confine_cursor = [](const win32::HostRect* r) {
-    if (!r) return engine::state().window.confine_pointer(nullptr);
+    if (!r) return engine::window().confine_pointer(nullptr);
     const platform::ScreenRect screen{r->left, r->top, r->right, r->bottom};
-    return engine::state().window.confine_pointer(&screen);
+    return engine::window().confine_pointer(&screen);
   };
-  h.flash_window = [](bool until_focused, bool stop) { return engine::state().window.flash(until_focused, stop); };
+  h.flash_window = [](bool until_focused, bool stop) { return engine::window().flash(until_focused, stop); };
 
   h.key_held = [](int32_t vk) { return engine::key_held(vk); };
-  h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };
-  h.set_cursor_position = [](int32_t x, int32_t y) { engine::state().window.warp_pointer(x, y); };
+  h.cursor_position = [](int32_t& x, int32_t& y) { return engine::window().cursor_screen_position(x, y); };
+  h.set_cursor_position = [](int32_t x, int32_t y) { engine::window().warp_pointer(x, y); };
   h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
   h.set_text_input = platform::set_text_input;
   h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { platform::set_text_input_caret(x, y, w, hh); };
-  h.inject_key = [](int32_t vk, bool down) { return engine::state().window.inject_key(vk, down); };
-  h.inject_mouse_button = [](int32_t button, bool down) { return engine::state().window.inject_button(button, down); };
-  h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::state().window.inject_wheel(delta, horizontal); };
-  h.inject_text = [](std::string_view gbk) { return engine::state().window.inject_text(textbase::gbk_to_utf8(gbk)); };
+  h.inject_key = [](int32_t vk, bool down) { return engine::window().inject_key(vk, down); };
+  h.inject_mouse_button = [](int32_t button, bool down) { return engine::window().inject_button(button, down); };
+  h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::window().inject_wheel(delta, horizontal); };
+  h.inject_text = [](std::string_view gbk) { return engine::window().inject_text(textbase::gbk_to_utf8(gbk)); };
   h.joystick_count = [] { return static_cast<int32_t>(platform::joystick_count()); };
   h.read_joystick = [](int32_t index, win32::HostJoystick& out) {
     platform::JoystickReading r;
@@ -205,11 +205,11 @@ win32::Host make_table() {
     return util::ini::find_value(*text, section, key);
   };
 
-  h.gl_function = [](const char* name) { return engine::state().window.gl_function(name); };
+  h.gl_function = [](const char* name) { return engine::window().gl_function(name); };
   h.swap_buffers = [] {
-    if (engine::state().window.exists()) engine::state().window.swap_buffers();
+    if (engine::window().exists()) engine::window().swap_buffers();
   };
-  h.set_swap_interval = [](int32_t interval) { return engine::state().window.set_swap_interval(interval); };
+  h.set_swap_interval = [](int32_t interval) { return engine::window().set_swap_interval(interval); };
 
   h.load_library = [](const char* name) { return platform::open_shared_library(name); };
   h.library_symbol = platform::shared_library_symbol;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/close_signals.h"
+#include "platform/display_loss.h"
+#include "platform/x_errors.h"
 #include "textbase/encoding.h"
 #include "textbase/fonts.h"
 #include "textbase/line_wrap.h"
@@ -229,6 +231,8 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
   std::shared_ptr<textbase::Font> font = textbase::open_font(textbase::gbk("黑体"), kTextEm, false, false, true);
   std::shared_ptr<textbase::Font> symbol_font = textbase::open_font(textbase::gbk("黑体"), 22, true, false, true);
   if (!font->valid() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  end_process_when_display_lost();
+  keep_running_on_x_errors();  // after SDL's video start, which installs its own
   // Closing the box must not read as the end of the program.
   const std::string quit_hint = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE) ?: "";
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -238,21 +242,30 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
                                         SDL_WINDOWPOS_CENTERED, layout.width, layout.height, SDL_WINDOW_HIDDEN);
   std::optional<MessageBoxAnswer> answer;
   if (window) {
+    Canvas canvas{layout.width, layout.height, std::vector<uint32_t>(size_t(layout.width) * layout.height)};
+    size_t focused = 0;
+    // The first picture goes to the window before it is shown: getting its surface may make SDL replace
+    // the X window by another, which must not happen to a window the player (or a test) already sees.
+    draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
+    present(window, canvas);
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     SDL_SetWindowInputFocus(window);
     const Uint32 id = SDL_GetWindowID(window);
-    Canvas canvas{layout.width, layout.height, std::vector<uint32_t>(size_t(layout.width) * layout.height)};
     std::vector<SDL_Event> others;
-    size_t focused = 0;
+    bool stale = true;  // the window shows something other than the box as it is now
     while (!answer) {
-      draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
-      present(window, canvas);
+      if (stale) {
+        draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
+        present(window, canvas);
+        stale = false;
+      }
       note_wait_for_player();
       if (close_signal_pending()) {
         answer = escape_answer(answers);  // the signal stays for the game window
         break;
       }
+      // The timeout only lets a close signal be seen; nothing is drawn unless an event changes the box.
       SDL_Event e;
       if (!SDL_WaitEventTimeout(&e, 50)) continue;
       if (event_window(e) != id) {
@@ -262,7 +275,10 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
       }
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
         answer = escape_answer(answers);
+      } else if (e.type == SDL_WINDOWEVENT) {
+        stale = true;  // shown, exposed, restored or resized: its pixels may be gone
       } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const size_t before = focused;
         switch (e.key.keysym.sym) {
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
@@ -273,6 +289,7 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
           case SDLK_TAB: focused = (focused + 1) % answers.size(); break;
           default: break;
         }
+        stale = focused != before;
       } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
         const SDL_Point p{e.button.x, e.button.y};
         for (size_t i = 0; i < answers.size(); ++i)

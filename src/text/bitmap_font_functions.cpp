@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
 #include "text/families.h"
@@ -34,7 +34,7 @@ int create(lua_State* L) {
 
 int render(lua_State* L) {
   text::BitmapFont* f = find(L);
-  if (f && engine::state().window_created)
+  if (f && engine::window_created())
     f->render(pixel(script::arg_number(L, 2)), pixel(script::arg_number(L, 3)), arg_text(L, 4),
               static_cast<uint32_t>(arg_int(L, 5)));
   return 0;

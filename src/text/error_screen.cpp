@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/input.h"
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
@@ -18,6 +18,7 @@
 #include "gl/names.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/game_window.h"
 #include "textbase/encoding.h"
 #include "textbase/fonts.h"
 #include "textbase/line_wrap.h"
@@ -153,11 +154,10 @@ void show_error_screen(std::string_view gbk_text) {
     platform::error_box(textbase::gbk("发现错误:\r\n") + std::string(gbk_text), textbase::gbk("错误"));
     return;
   }
-  engine::EngineState& state = engine::state();
-  const int32_t w = state.view_width, h = state.view_height;
+  const int32_t w = engine::view_width(), h = engine::view_height();
   const text::ViewSize view{w, h};
   const ErrorScreenLayout layout = layout_error_screen(w, h);
-  state.hide_cursor = false;
+  engine::show_cursor_over_window();
 
   const int32_t message_em = w / 40;
   text::TextureText message(textbase::gbk("黑体"), message_em, true, 0);
@@ -180,8 +180,8 @@ void show_error_screen(std::string_view gbk_text) {
 
   while (!input.done) {
     int sx = 0, sy = 0;
-    state.window.cursor_screen_position(sx, sy);
-    const platform::ScreenRect client = state.window.client_rect();
+    engine::window().cursor_screen_position(sx, sy);
+    const platform::ScreenRect client = engine::window().client_rect();
     const int cx = sx - client.left, cy = sy - client.top;
 
     gl::clear_buffers();
@@ -190,7 +190,7 @@ void show_error_screen(std::string_view gbk_text) {
     if (b.contains(cx, cy)) {
       text::fill_rectangle(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width),
                            static_cast<float>(b.height), kButtonHover);
-      if (state.input.pressed[platform::vk::kLButton]) input.done = true;
+      if (engine::key_pressed_this_frame(platform::vk::kLButton)) input.done = true;
     }
     outline(b.x, b.y, b.width, b.height);
     message.display(layout.text.x, layout.text.y, join_lines(lines, first, visible), kWhite, view);
@@ -201,7 +201,7 @@ void show_error_screen(std::string_view gbk_text) {
     hint.display(layout.margin, layout.hint_y, keys, kHintColour, view);
 
     engine::present_frame();
-    state.input.pressed.fill(0);
+    engine::clear_key_presses();
     platform::sleep_ms(1);
     engine::pump_window_messages();
 
@@ -219,7 +219,7 @@ void show_error_screen(std::string_view gbk_text) {
 
 bool show_error_screen_in_window(std::string_view gbk_text) {
   // Without a window the error screen can be neither seen nor dismissed.
-  if (!engine::state().window_created) return false;
+  if (!engine::window_created()) return false;
   show_error_screen(gbk_text);
   return true;
 }

@@ -1,5 +1,5 @@
 // Script functions of the text input box.
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
 #include "text/families.h"
@@ -47,7 +47,7 @@ int update(lua_State* L) {
 
 int show(lua_State* L) {
   InputBoxEntry* e = find(L);
-  if (e && engine::state().window_created)
+  if (e && engine::window_created())
     draw_input_box(boxes(), *e, static_cast<float>(arg_number(L, 2)), static_cast<float>(arg_number(L, 3)),
                    static_cast<uint32_t>(arg_int(L, 4)));
   return 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/input.h"
 #include "textbase/encoding.h"
 #include "platform/text_input.h"
@@ -51,8 +51,8 @@ float px(int64_t v) { return static_cast<float>(v); }
 void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
   InputBox& box = entry.box;
   if (!box.mouse) return;
-  const engine::EngineState& state = engine::state();
-  const int64_t mx = state.input.cursor_x, my = state.input.cursor_y;
+  const engine::ClientPoint cursor = engine::frame_cursor();
+  const int64_t mx = cursor.x, my = cursor.y;
   const double cell = box.font_size / 2.0;
   auto position_under_cursor = [&] { return trunc_i32((mx - double{box.position_x}) / cell + box.first); };
 
@@ -65,7 +65,7 @@ void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
     box.set_caret(position_under_cursor(), std::nullopt, false);
     boxes.dragging = true;
   }
-  if (engine::key_released_this_frame(platform::vk::kLButton) || !state.has_focus) boxes.dragging = false;
+  if (engine::key_released_this_frame(platform::vk::kLButton) || !engine::window_has_focus()) boxes.dragging = false;
 }
 
 void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, uint32_t text_colour) {
@@ -105,7 +105,7 @@ void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, u
     }
   }
 
-  const uint32_t tick = engine::state().timing.frame_tick;
+  const uint32_t tick = engine::frame_tick();
   if (static_cast<int32_t>(tick - box.last_blink - static_cast<uint32_t>(box.blink_interval)) > 0) {
     box.last_blink = tick;
     box.caret_visible = !box.caret_visible;

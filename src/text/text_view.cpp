@@ -1,12 +1,12 @@
 #include "text/text_view.h"
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "image/bitmap.h"
 #include "platform/files.h"
 
 namespace vx::text {
 
-ViewSize current_view() { return {engine::state().view_width, engine::state().view_height}; }
+ViewSize current_view() { return {engine::view_width(), engine::view_height()}; }
 
 std::optional<Brush> load_texture_brush(std::string_view gbk_path) {
   auto bytes = platform::read_file(gbk_path);

@@ -66,7 +66,7 @@ codec::ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize
 }
 
 uint32_t TextureText::make_texture(std::string_view gbk_text, BitmapSize size) const {
-  return upload_bitmap_texture(draw_bitmap(gbk_text, uploadable(size)));
+  return upload_bitmap_texture(draw_bitmap(gbk_text, uploadable(size))).name;
 }
 
 void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour, ViewSize view) {
@@ -97,9 +97,9 @@ void TextureText::replace_texture(BitmapSize size) {
     return;
   }
   record_ = {};  // deletes the old texture
-  record_.texture = gl::Texture(upload_bitmap_texture(draw_bitmap(last_text_, size)));
+  const engine::StoredTexture stored = upload_bitmap_texture(draw_bitmap(last_text_, size));
+  record_.texture = gl::Texture(stored.name);
   if (!record_.texture) return;  // an empty bitmap: nothing to draw
-  const gl::TextureSize stored = gl::bound_texture_size();
   record_.width = stored.width;
   record_.height = stored.height;
 }

@@ -1,5 +1,5 @@
 // Script functions of texture text.
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
 #include "text/families.h"
@@ -22,7 +22,7 @@ int create(lua_State* L) {
 
 int display(lua_State* L) {
   text::TextureText* t = find(L);
-  if (t && engine::state().window_created)
+  if (t && engine::window_created())
     t->display(arg_int(L, 2), arg_int(L, 3), arg_text(L, 4), static_cast<uint32_t>(arg_int(L, 5)),
                text::current_view());
   return 0;
@@ -52,7 +52,7 @@ int set_high_frequency(lua_State* L) {
 
 int get_texture(lua_State* L) {
   text::TextureText* t = find(L);
-  script::push_int(L, t && engine::state().window_created ? t->render_to_new_texture(arg_text(L, 2)) : 0);
+  script::push_int(L, t && engine::window_created() ? t->render_to_new_texture(arg_text(L, 2)) : 0);
   return 1;
 }
 

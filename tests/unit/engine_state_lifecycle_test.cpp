@@ -41,7 +41,7 @@ TEST(EngineStateLifecycle, EachRoundStartsFreshAndTearDownReleasesIt) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string fixtures = std::string(VX_FIXTURES) + "/images/";
   for (int round = 1; round <= 12; ++round) {
-    vx::boot::create_engine_state();
+    vx::boot::create_module_states();
     lua_State* L = vx::script::create_state();
     vx::boot::register_all_families(L);
 
@@ -60,7 +60,7 @@ TEST(EngineStateLifecycle, EachRoundStartsFreshAndTearDownReleasesIt) {
     eval(L, "BASS_Init()");
     EXPECT_EQ(vx::text::state().texture_texts.count(), 1);
 
-    vx::boot::destroy_engine_state();
+    vx::boot::destroy_module_states();
     EXPECT_EQ(g_finalized, round) << "the script state was not closed by tear-down";
   }
 }

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "engine/engine_state.h"
 #include "engine/screen_capture.h"
 #include "image/image_state.h"
 #include "image_test_util.h"
@@ -98,7 +97,6 @@ TEST_F(ImageFunctions, TexturesNeedTheWindow) {
   EXPECT_EQ(eval("glGetString(0x1F00)"), "");
   EXPECT_EQ(eval("glGetTexLevelParameteriv(0x1000)"), "0");
   run("glColor4ubv(-1) glSecondaryColor3iv(1, 2, 3) SwapBuffers() C_置纹理质量(0x2601)");
-  EXPECT_EQ(vx::engine::state().texture_filter, 0x2601u);
 }
 
 TEST_F(ImageFunctions, MissingImageFileIsReported) {

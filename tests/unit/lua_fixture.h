@@ -19,7 +19,7 @@
 class LuaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vx::boot::create_engine_state();
+    vx::boot::create_module_states();
     L = vx::script::create_state();
     vx::script::set_result_checks(true);
     vx::boot::register_all_families(L);
@@ -30,7 +30,7 @@ class LuaTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_EQ(lua_gettop(L), base_top) << "script stack not balanced";
-    vx::boot::destroy_engine_state();  // closes L
+    vx::boot::destroy_module_states();  // closes L
   }
 
   // Runs UTF-8 source (converted to GBK) and fails the test on a script error.

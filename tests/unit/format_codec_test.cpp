@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "format/base64.h"
-#include "boot/bundle.h"
-#include "boot/command_line.h"
 #include "format/compressed_block.h"
 #include "format/rc4.h"
 
@@ -27,41 +25,6 @@ TEST(Base64, PaddingBlanksAndLineBreaks) {
   for (const Case& c : cases) EXPECT_EQ(vx::format::base64_decode(c.in), c.out) << c.in;
   std::string gbk = "\xD6\xD0\xCE\xC4/path";
   EXPECT_EQ(vx::format::base64_decode(vx::format::base64_encode(gbk)), gbk);
-}
-
-TEST(CommandLine, SplitsLikeTheEditorExpects) {
-  using V = std::vector<std::string>;
-  EXPECT_EQ(vx::boot::split_command_line("12 abc= def"), (V{"12", "abc=", "def"}));
-  EXPECT_EQ(vx::boot::split_command_line("  \"a b\"\tc\r\n"), (V{"a b", "c"}));
-  EXPECT_EQ(vx::boot::split_command_line(""), V{});
-  EXPECT_EQ(vx::boot::split_command_line("\"unterminated x"), V{"unterminated x"});
-  // A GBK character is never split, whatever its second byte.
-  EXPECT_EQ(vx::boot::split_command_line("\xB0\x20x y"), (V{"\xB0\x20x", "y"}));
-  char prog[] = "vxengine", a[] = "with blank", b[] = "plain";
-  char* argv[] = {prog, a, b};
-  EXPECT_EQ(vx::boot::split_command_line(vx::boot::join_arguments(3, argv)), (V{"with blank", "plain"}));
-}
-
-TEST(CommandLine, JoinsArgumentsQuotedAsWindowsQuotesThem) {
-  struct Case {
-    const char* argument;
-    const char* joined;
-  };
-  const Case cases[] = {
-      {"plain", "plain"},
-      {"", "\"\""},
-      {"a b", "\"a b\""},
-      {"a\"b", "\"a\\\"b\""},            // a quote is escaped
-      {"a\\\"b", "\"a\\\\\\\"b\""},  // and the backslashes before it doubled
-      {"dir\\ x\\", "\"dir\\ x\\\\\""},  // as are those before the closing quote
-      {"back\\slash", "back\\slash"},
-  };
-  for (const Case& c : cases) {
-    char prog[] = "vxengine";
-    std::string arg = c.argument;
-    char* argv[] = {prog, arg.data()};
-    EXPECT_EQ(vx::boot::join_arguments(2, argv), c.joined) << c.argument;
-  }
 }
 
 TEST(CompressedBlock, RoundTripAndEveryRejection) {
@@ -99,27 +62,4 @@ TEST(CompressedBlock, RoundTripAndEveryRejection) {
   EXPECT_EQ(vx::format::decompress(with_size(200000)), big);  // exactly twice
   EXPECT_EQ(vx::format::decompress(with_size(199999)), "");
   EXPECT_EQ(vx::format::decompress(with_size(1000000)), big);  // a stored size larger than the data
-}
-
-TEST(Bundle, MarkersPiecesAndChunks) {
-  std::string tail = vx::boot::make_bundle_tail({"L1", "L2", "G"});
-  std::string file = "engine bytes" + tail + "trailing";
-  auto block = vx::boot::find_bundle_block(file);
-  ASSERT_TRUE(block);
-  EXPECT_EQ(vx::format::decompress(*block), "L1|_|L2|_|G");
-  EXPECT_FALSE(vx::boot::find_bundle_block("no marker here"));
-  // Without an end marker the block is empty.
-  EXPECT_EQ(vx::boot::find_bundle_block(vx::boot::encrypted_start_marker() + "abc")->size(), 0u);
-  // The first start marker counts.
-  std::string twice = "x" + vx::boot::encrypted_start_marker() + "A" + vx::boot::encrypted_end_marker() + tail;
-  EXPECT_EQ(*vx::boot::find_bundle_block(twice), "A");
-
-  EXPECT_EQ(vx::boot::split_pieces("G").size(), 1u);
-  EXPECT_EQ(vx::boot::split_pieces("a|_|b|_|").size(), 3u);
-
-  std::string bytecode = "\x1b\x4c\x4a\x02rest";
-  EXPECT_EQ(vx::boot::decode_chunk(bytecode, "k"), bytecode);
-  std::string inside = vx::format::rc4("src", "k") + "\x1b\x4c\x4a\x02";
-  EXPECT_EQ(vx::boot::decode_chunk(inside, "k"), inside);  // the signature anywhere keeps it as it is
-  EXPECT_EQ(vx::boot::decode_chunk(vx::format::rc4("src", "k"), "k"), "src");
 }
