@@ -1,5 +1,7 @@
 #include "boot/startup.h"
 
+#include <cstdlib>
+
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
 #include "boot/families.h"
@@ -34,11 +36,17 @@ void run_game(lua_State* L) {
 }
 
 // The script state of both run modes, with every family registered and the
-// engine's error screen as the display of script errors.
+// engine's error screen as the display of script errors. Without the
+// Windows layer the game's scripts would meet Linux's ffi: the engine says
+// why and stops.
 lua_State* create_script_host() {
   lua_State* L = script::create_state(/*convert_output=*/true);
   script::set_error_display(text::show_error_screen_in_window);
-  compat::install_windows_layer(L);
+  std::string error;
+  if (!compat::install_windows_layer(L, error)) {
+    platform::error_box(textbase::utf8_to_gbk("vxengine: " + error), textbase::gbk("错误"));
+    std::exit(EXIT_FAILURE);
+  }
   boot::register_all_families(L);
   return L;
 }
@@ -144,7 +152,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   run_game(L);
 }
 
-int exit_status() { return script::host().script_error_reported ? 1 : 0; }
+int exit_status() { return script::host().script_error_reported ? 1 : engine::quit_code(); }
 
 void shut_down() {
   if (engine::window_created()) {

@@ -35,8 +35,8 @@ void packaged_start(std::optional<OwnBundle> own);
 script::ScriptFunctions debug_mode_functions();
 script::ScriptFunctions packaged_mode_functions();
 
-// The process's exit status: 1 once a script error has been reported, 0 for
-// a normal end.
+// The process's exit status: 1 once a script error has been reported, else
+// the code a quit request carried (PostQuitMessage's), 0 for a normal end.
 int exit_status();
 
 // Closes the window if there is one.

@@ -94,6 +94,27 @@ int64_t to_ms(uint32_t handle, int64_t bytes) {
   return static_cast<int64_t>(mixer()->bytes_to_seconds(handle, bytes) * 1000.0 + 0.5);
 }
 
+platform::MessageBoxButtons message_box_buttons(win32::HostButtons buttons) {
+  switch (buttons) {
+    case win32::HostButtons::ok_cancel: return platform::MessageBoxButtons::ok_cancel;
+    case win32::HostButtons::abort_retry_ignore: return platform::MessageBoxButtons::abort_retry_ignore;
+    case win32::HostButtons::yes_no_cancel: return platform::MessageBoxButtons::yes_no_cancel;
+    case win32::HostButtons::yes_no: return platform::MessageBoxButtons::yes_no;
+    case win32::HostButtons::retry_cancel: return platform::MessageBoxButtons::retry_cancel;
+    default: return platform::MessageBoxButtons::ok;
+  }
+}
+
+platform::MessageBoxIcon message_box_icon(win32::HostIcon icon) {
+  switch (icon) {
+    case win32::HostIcon::error: return platform::MessageBoxIcon::error;
+    case win32::HostIcon::question: return platform::MessageBoxIcon::question;
+    case win32::HostIcon::warning: return platform::MessageBoxIcon::warning;
+    case win32::HostIcon::information: return platform::MessageBoxIcon::information;
+    default: return platform::MessageBoxIcon::none;
+  }
+}
+
 win32::Host make_table() {
   win32::Host h{};
   h.read_memory = [](const void* p, size_t n) {
@@ -128,7 +149,7 @@ win32::Host make_table() {
   h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
     return engine::dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
   };
-  h.quit = [](int32_t) { engine::request_close(); };
+  h.quit = [](int32_t code) { engine::request_quit(code); };
   h.exit_process = [](uint32_t code) { std::exit(static_cast<int>(code)); };
   h.screen_size = [](int32_t& w, int32_t& hh) { vx::platform::screen_size(w, hh); };
   h.caption_height = [] {
@@ -184,14 +205,8 @@ win32::Host make_table() {
     return true;
   };
 
-  h.message_box = [](std::string_view text, std::string_view title, uint32_t type) {
-    const uint32_t buttons = type & 0xF;  // MB_OK 0 .. MB_RETRYCANCEL 5, in the order of MessageBoxButtons
-    const platform::MessageBoxIcon icons[] = {platform::MessageBoxIcon::none, platform::MessageBoxIcon::error, platform::MessageBoxIcon::question,
-                                    platform::MessageBoxIcon::warning, platform::MessageBoxIcon::information};
-    const uint32_t icon = (type >> 4) & 0xF;  // MB_ICONHAND 0x10 .. MB_ICONASTERISK 0x40
-    return static_cast<int32_t>(platform::message_box(text, title,
-                                            buttons <= 5 ? static_cast<platform::MessageBoxButtons>(buttons) : platform::MessageBoxButtons::ok,
-                                            icon <= 4 ? icons[icon] : platform::MessageBoxIcon::none));
+  h.message_box = [](std::string_view text, std::string_view title, win32::HostButtons buttons, win32::HostIcon icon) {
+    return static_cast<int32_t>(platform::message_box(text, title, message_box_buttons(buttons), message_box_icon(icon)));
   };
   h.clipboard_text = platform::clipboard_text;
   h.set_clipboard_text = platform::set_clipboard_text;

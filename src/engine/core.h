@@ -28,6 +28,12 @@ bool window_has_focus();
 // Ends the frame loop before its next frame.
 void request_close();
 
+// Ends the frame loop as request_close does, and asks for `code` as the
+// process's exit status (a Windows program's quit message carries it).
+void request_quit(int code);
+// The exit status the last quit request asked for; 0 without one.
+int quit_code();
+
 // The view size: what the projection maps to the client area.
 int view_width();
 int view_height();

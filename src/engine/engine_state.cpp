@@ -24,6 +24,13 @@ bool window_has_focus() { return state().has_focus; }
 
 void request_close() { state().close_requested = true; }
 
+void request_quit(int code) {
+  state().quit_code = code;
+  state().close_requested = true;
+}
+
+int quit_code() { return state().quit_code; }
+
 int view_width() { return state().view_width; }
 
 int view_height() { return state().view_height; }

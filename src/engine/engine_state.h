@@ -26,6 +26,7 @@ struct EngineState {
 
   bool window_created = false;      // set once by a successful creation
   bool close_requested = false;     // ends the frame loop
+  int quit_code = 0;                // the exit status a quit request asked for
   platform::GameWindow window;
   gl::PresentedFrame presented_frame;  // what captures read; released before the window
   platform::MessageQueue messages;            // of the window
