@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vx::codec::ArgbView view{argb.data(), info->width, info->height};
   for (const std::string& encoded : {vx::codec::encode_png(view, true), vx::codec::encode_jpeg(view, 1 + data[0] % 100),
                                      vx::codec::encode_gif(view, true), vx::codec::encode_bmp(view, 32)}) {
-    const std::optional<vx::codec::ArgbImage> again = vx::codec::decode_argb(encoded);
-    if (!again || again->info.width != info->width || again->info.height != info->height) __builtin_trap();
+    const std::optional<vx::codec::ArgbPixels> again = vx::codec::decode_argb(encoded);
+    if (!again || again->width != info->width || again->height != info->height) __builtin_trap();
   }
   return 0;
 }

@@ -214,13 +214,13 @@ bool decode_dib(std::string_view b, const Dib& dib, bool use_alpha, const PixelD
 
 std::optional<ImageInfo> bmp_info(std::string_view b) {
   if (b.size() < codec::kBmpFileHeaderSize || !codec::starts_as_bmp(b)) return std::nullopt;
-  auto dib = read_dib(b, codec::kBmpFileHeaderSize, read_le32(b, 10), 1);
+  auto dib = read_dib(b, codec::kBmpFileHeaderSize, read_le32(b, codec::kBmpPixelOffsetAt), 1);
   if (!dib) return std::nullopt;
   return ImageInfo{ImageFormat::bmp, dib->width, dib->height, dib->bits, dib_has_alpha(b, *dib)};
 }
 
 bool bmp_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to) {
-  auto dib = read_dib(b, codec::kBmpFileHeaderSize, read_le32(b, 10), 1);
+  auto dib = read_dib(b, codec::kBmpFileHeaderSize, read_le32(b, codec::kBmpPixelOffsetAt), 1);
   return dib && decode_dib(b, *dib, info.has_alpha, to);
 }
 

@@ -14,6 +14,9 @@
 #include "codec/gif_lzw.h"
 
 namespace vx::codec {
+
+bool gif_signature(std::string_view b) { return b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a"; }
+
 namespace {
 
 // The first frame of a GIF file and what decoding it needs: read here up to
@@ -56,10 +59,8 @@ bool skip_sub_blocks(std::string_view b, size_t& at) {
   }
 }
 
-bool is_gif(std::string_view b) { return b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a"; }
-
 std::optional<FirstFrame> read_first_frame(std::string_view b) {
-  if (!is_gif(b) || !has_bytes(b, 0, 13)) return std::nullopt;
+  if (!gif_signature(b) || !has_bytes(b, 0, 13)) return std::nullopt;
   FirstFrame f;
   f.screen_width = static_cast<int>(read_le16(b, 6));
   f.screen_height = static_cast<int>(read_le16(b, 8));

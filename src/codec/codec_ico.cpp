@@ -6,9 +6,13 @@
 #include "codec/codec_internal.h"
 
 namespace vx::codec {
-namespace {
 
-constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+// A reserved word 0, then the type: 1 for icons, 2 for cursors.
+bool ico_signature(std::string_view b) {
+  return b.size() >= 4 && read_le16(b, 0) == 0 && (read_le16(b, 2) == 1 || read_le16(b, 2) == 2);
+}
+
+namespace {
 
 struct Entry {
   std::string_view data;
@@ -17,11 +21,9 @@ struct Entry {
   int width = 0;
 };
 
-bool is_png(std::string_view data) { return data.substr(0, 8) == std::string_view(kPngSignature, 8); }
-
 // The entry to decode, or nullopt when the directory or every entry is damaged.
 std::optional<Entry> best_entry(std::string_view b) {
-  if (b.size() < 6 || read_le16(b, 0) != 0 || (read_le16(b, 2) != 1 && read_le16(b, 2) != 2)) return std::nullopt;
+  if (b.size() < 6 || !ico_signature(b)) return std::nullopt;
   const uint32_t count = read_le16(b, 4);
   if (count == 0 || !has_bytes(b, 6, 16ull * count)) return std::nullopt;
   std::optional<Entry> best;
@@ -30,7 +32,7 @@ std::optional<Entry> best_entry(std::string_view b) {
     const uint32_t size = read_le32(b, at + 8), offset = read_le32(b, at + 12);
     if (!has_bytes(b, offset, size)) continue;
     Entry e{b.substr(offset, size)};
-    e.png = is_png(e.data);
+    e.png = png_signature(e.data);
     if (e.png) {
       auto info = png_info(e.data);
       if (!info) continue;

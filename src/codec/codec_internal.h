@@ -1,6 +1,5 @@
-// Shared pieces of the codecs: the row
-// writer into a PixelDestination, and each format's entry points, which
-// image_codec.cpp dispatches to.
+// Shared pieces of the codecs: the row writer into a PixelDestination, and
+// each format's entry points, which the table in image_formats.cpp lists.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -76,15 +75,19 @@ bool bmp_decode(std::string_view b, const ImageInfo& info, const PixelDestinatio
 std::optional<ImageInfo> tga_info(std::string_view b);
 bool tga_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to);
 
+bool ico_signature(std::string_view b);
 std::optional<ImageInfo> ico_info(std::string_view b);
 bool ico_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to);
 
+bool png_signature(std::string_view b);
 std::optional<ImageInfo> png_info(std::string_view b);
 bool png_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to);
 
+bool jpeg_signature(std::string_view b);
 std::optional<ImageInfo> jpeg_info(std::string_view b);
 bool jpeg_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to);
 
+bool gif_signature(std::string_view b);
 std::optional<ImageInfo> gif_info(std::string_view b);
 bool gif_decode(std::string_view b, const ImageInfo& info, const PixelDestination& to);
 

@@ -42,8 +42,13 @@ bool decode_cmyk(tjhandle h, std::string_view b, const ImageInfo& info, const Pi
 
 }  // namespace
 
+// The start-of-image marker and the first byte of the next marker.
+bool jpeg_signature(std::string_view b) {
+  return b.size() >= 3 && read_le8(b, 0) == 0xFF && read_le8(b, 1) == 0xD8 && read_le8(b, 2) == 0xFF;
+}
+
 std::optional<ImageInfo> jpeg_info(std::string_view b) {
-  if (b.size() < 3 || read_le8(b, 0) != 0xFF || read_le8(b, 1) != 0xD8 || read_le8(b, 2) != 0xFF) return std::nullopt;
+  if (!jpeg_signature(b)) return std::nullopt;
   Handle h(tjInitDecompress());
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   if (!h || tjDecompressHeader3(h.get(), data_of(b), b.size(), &width, &height, &subsampling, &colourspace))

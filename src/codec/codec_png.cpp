@@ -87,8 +87,10 @@ void rgba_to_argb(uint8_t* row, int width) {
 
 }  // namespace
 
+bool png_signature(std::string_view b) { return b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8); }
+
 std::optional<ImageInfo> png_info(std::string_view b) {
-  if (b.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8)) return std::nullopt;
+  if (!png_signature(b)) return std::nullopt;
   spng_ihdr ihdr{};
   Context ctx = open_decoder(b, ihdr);
   if (!ctx) return std::nullopt;

@@ -33,7 +33,7 @@ int best_icon_entry(std::string_view b) {
   return best;
 }
 
-std::optional<IconImage> decode_icon(std::string_view b) {
+std::optional<ArgbPixels> decode_icon(std::string_view b) {
   const int best = best_icon_entry(b);
   if (best < 0) return std::nullopt;
   const size_t at = entry_at(static_cast<size_t>(best));
@@ -45,9 +45,7 @@ std::optional<IconImage> decode_icon(std::string_view b) {
   single.append(b.substr(at, 12));
   single.append(std::string("\x16\0\0\0", 4));  // the image follows the one record
   single.append(b.substr(offset, size));
-  std::optional<ArgbImage> image = decode_argb(single);
-  if (!image) return std::nullopt;
-  return IconImage{image->info.width, image->info.height, std::move(image->pixels)};
+  return decode_argb(single);
 }
 
 }  // namespace vx::codec

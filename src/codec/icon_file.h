@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
+
+#include "codec/argb_pixels.h"
 
 namespace vx::codec {
-
-struct IconImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> argb;  // top row first, 0xAARRGGBB
-};
 
 // 0-based index of the entry the icon is made from, or -1 when the file has
 // none. Going through the entries in file order, an entry with more bits per
@@ -25,6 +20,6 @@ int best_icon_entry(std::string_view ico_bytes);
 
 // The icon of the best entry; nothing when there is no entry or its image
 // cannot be decoded.
-std::optional<IconImage> decode_icon(std::string_view ico_bytes);
+std::optional<ArgbPixels> decode_icon(std::string_view ico_bytes);
 
 }  // namespace vx::codec

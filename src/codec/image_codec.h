@@ -13,7 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "codec/argb_pixels.h"
 
 namespace vx::codec {
 
@@ -48,7 +49,8 @@ struct PixelDestination {
   bool rgba = false;
 };
 
-// The header of any supported format; nullopt when the bytes are none of
+// The header of any supported format, tried in the order of the table in
+// image_formats.h; nullopt when the bytes are none of
 // them or the header is damaged or out of limits.
 std::optional<ImageInfo> read_image_info(std::string_view bytes);
 
@@ -57,20 +59,11 @@ std::optional<ImageInfo> read_image_info(std::string_view bytes);
 // `to` may then be partly written.
 bool decode_image(std::string_view bytes, const ImageInfo& info, const PixelDestination& to);
 
-// A decoded image: top row first, `width` ARGB words a row.
-struct ArgbImage {
-  ImageInfo info;
-  std::vector<uint32_t> pixels;
-};
-
-std::optional<ArgbImage> decode_argb(std::string_view bytes);
-
-// Pixels handed to the encoders: top row first, `width` ARGB words a row.
-struct ArgbView {
-  const uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-};
+// Decodes the image `info` describes (from read_image_info on the same
+// bytes) into ARGB pixels; nullopt on damaged data.
+std::optional<ArgbPixels> decode_argb(std::string_view bytes, const ImageInfo& info);
+// The same for bytes of any supported format.
+std::optional<ArgbPixels> decode_argb(std::string_view bytes);
 
 // Writes the pixels into the destination layout.
 void copy_pixels(ArgbView from, const PixelDestination& to);

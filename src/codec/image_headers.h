@@ -1,8 +1,7 @@
 // BMP and TGA headers: the one reader of their fields. The codecs decode
 // every layout from what it reads (DIB headers inside ICO files too); the
-// texture loader asks it whether a file's pixel bytes can upload to GL as
-// they are stored, which it decides by rules of its own, kept side by side
-// with the codecs' here (see BmpUpload and tga_uploads_as_stored).
+// texture loader reads the same fields, at the offsets given here, to
+// decide by rules of its own which files upload their pixel bytes as stored.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,18 @@ inline constexpr uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields
 inline constexpr size_t kBmpFileHeaderSize = 14;
 
 inline bool starts_as_bmp(std::string_view b) { return b.size() >= 2 && b[0] == 'B' && b[1] == 'M'; }
+
+// Where the file header keeps the pixel offset.
+inline constexpr size_t kBmpPixelOffsetAt = 10;
+// Offsets of fields from the start of a DIB header of 40 bytes or more: the
+// sizes, the bit count, the compression, the colour count, the red, green
+// and blue masks (inside headers of 52 bytes and more, else right after a
+// 40-byte one) and the alpha mask (inside headers of 56 bytes and more).
+inline constexpr size_t kDibWidthAt = 4, kDibHeightAt = 8, kDibBitsAt = 14, kDibCompressionAt = 16,
+                        kDibColoursUsedAt = 32, kDibMasksAt = 40, kDibAlphaMaskAt = 52;
+// The size field of the 12-byte core header, whose sizes are 16-bit fields
+// at 4 and 6 and whose bit count is at 10.
+inline constexpr uint32_t kDibCoreHeaderSize = 12;
 
 // The fields of a DIB header: the 12-byte core header or the 40-byte info
 // header and its longer versions (V2 to V5).
@@ -43,26 +54,6 @@ struct DibHeader {
 // header was stored field by field and copied with wide loads that stall on
 // those stores, and reading a BMP's header took 1.6 times as long.
 bool read_dib_header(std::string_view b, size_t at, DibHeader& header);
-
-// What the texture loader reads of a BMP file to choose between uploading
-// its pixel bytes as stored and decoding it. A file with a 12-byte core
-// header, or shorter than 30 bytes, always decodes. Otherwise it reads the
-// fields where the 40-byte info header has them, whatever the header size
-// field says, and looks only at the low byte of the bit count; a
-// compression field the file does not hold in full counts as none. Pixels
-// upload as stored at 24 bits without compression, and at 32 bits without
-// compression or as bit fields whose three masks, all inside the file, are
-// the usual red 0xFF0000, green 0xFF00 and blue 0xFF.
-struct BmpUpload {
-  bool as_stored = false;  // false: the file goes to the decoder
-  int bits = 0;            // 24 or 32 when as_stored
-  int64_t width = 0;
-  int64_t height = 0;      // made positive: rows upload in file order either way
-  uint32_t pixels_at = 0;  // the pixel offset of the file header, unchecked
-};
-
-// For a file starting "BM".
-void read_bmp_upload(std::string_view b, BmpUpload& upload);
 
 // The 18-byte TGA header and where its parts are.
 struct TgaHeader {
@@ -97,15 +88,6 @@ inline bool read_tga_header(std::string_view b, TgaHeader& h) {
   h.map_at = kTgaHeaderSize + h.id_length;
   h.data_at = h.map_at + (h.map_type ? static_cast<size_t>(h.map_length) * ((h.map_bits + 7) / 8) : 0);
   return true;
-}
-
-// Whether the texture loader uploads a TGA's pixel bytes as stored (in file
-// order, B, G, R(, A)): uncompressed true colour at 24 or 32 bits with no
-// image ID, no colour map (every colour-map field 0) and origin 0, 0. It
-// does not look at the descriptor (row order, alpha bits).
-inline bool tga_uploads_as_stored(const TgaHeader& h) {
-  return h.id_length == 0 && h.map_type == 0 && h.type == 2 && h.map_first == 0 && h.map_length == 0 &&
-         h.map_bits == 0 && h.x_origin == 0 && h.y_origin == 0 && (h.bits == 24 || h.bits == 32);
 }
 
 }  // namespace vx::codec

@@ -48,6 +48,9 @@ uint32_t load_texture(std::string_view bytes, uint32_t colour_key) {
   return image ? upload_texture(*image) : 0;
 }
 
-uint32_t blank_texture(int width, int height) { return load_texture(blank_bmp(width, height), 0); }
+uint32_t blank_texture(int width, int height) {
+  auto image = blank_texture_image(width, height);
+  return image ? upload_texture(*image) : 0;
+}
 
 }  // namespace vx::engine

@@ -87,8 +87,8 @@ TextureImage texture_image(codec::ArgbView pixels, bool alpha);
 // word become 0.
 void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key);
 
-// A 24-bit BMP header for width x height followed by width x height x 4
-// bytes of 0xFF: loaded, an opaque white texture.
-std::string blank_bmp(int width, int height);
+// An opaque white texture of width x height, laid out as a 24-bit BMP would
+// load; nullopt for sizes out of limits.
+std::optional<TextureImage> blank_texture_image(int width, int height);
 
 }  // namespace vx::engine

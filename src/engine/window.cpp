@@ -42,7 +42,7 @@ void deliver_opening_messages() {
 
 void create_engine_window(const WindowRequest& request) {
   engine::EngineState& state = engine::state();
-  std::optional<codec::IconImage> icon;
+  std::optional<codec::ArgbPixels> icon;
   if (std::optional<std::string> bytes = platform::read_file(request.icon_path, codec::kMaxImageFileBytes)) icon = codec::decode_icon(*bytes);
   const int style_flags = (request.caption ? 0 : kNoCaption) | (request.resizable ? kResizable : 0);
   open_window(request.title, request.width, request.height, icon ? &*icon : nullptr, style_flags);
@@ -52,7 +52,7 @@ void create_engine_window(const WindowRequest& request) {
   fill_window_event_slots();
 }
 
-bool open_window(std::string_view gbk_title, int width, int height, const codec::IconImage* icon, int style_flags) {
+bool open_window(std::string_view gbk_title, int width, int height, const codec::ArgbPixels* icon, int style_flags) {
   engine::EngineState& state = engine::state();
   if (state.window_created) return false;
   state.window_style_flags = style_flags;

@@ -3,7 +3,7 @@
 // full-screen switch and shutdown.
 #pragma once
 namespace vx::codec {
-struct IconImage;  // codec/icon_file.h
+struct ArgbPixels;  // codec/argb_pixels.h
 }  // namespace vx::codec
 
 #include <string>
@@ -34,7 +34,7 @@ void create_engine_window(const WindowRequest& request);
 
 // Creates the window, its context and GL state. False, with no message,
 // when it already exists; false after an error box when a step fails.
-bool open_window(std::string_view gbk_title, int width, int height, const codec::IconImage* icon, int style_flags);
+bool open_window(std::string_view gbk_title, int width, int height, const codec::ArgbPixels* icon, int style_flags);
 
 // Sizes the outer window so that its client area is width x height and
 // centres it on the screen. The view size takes the outer size.

@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "codec/image_formats.h"
+
 namespace vx::image {
 namespace {
-
-constexpr int kJpegQuality = 75;
 
 using Channels = std::array<float, 4>;  // premultiplied blue, green, red, and alpha
 
@@ -67,13 +67,14 @@ void blur_lines(std::vector<Channels>& data, int count, int length, size_t line_
 bool Bitmap::load(std::string_view bytes, bool effect) {
   free();
   effect_ = effect;
-  auto image = codec::decode_argb(bytes);
+  auto info = codec::read_image_info(bytes);
+  auto image = info ? codec::decode_argb(bytes, *info) : std::nullopt;
   if (!image) return false;
-  width_ = image->info.width;
-  height_ = image->info.height;
+  width_ = image->width;
+  height_ = image->height;
   pixels_ = std::move(image->pixels);
-  own_format_ = image->info.format;
-  has_alpha_ = image->info.has_alpha;
+  own_format_ = info->format;
+  has_alpha_ = info->has_alpha;
   return true;
 }
 
@@ -99,14 +100,9 @@ void Bitmap::free() {
 std::string Bitmap::encode_own() const { return encode(own_format_); }
 
 std::string Bitmap::encode(codec::ImageFormat format) const {
-  if (empty()) return {};
-  switch (format) {
-    case codec::ImageFormat::bmp: return encode_bmp(view(), has_alpha_ ? 32 : 24);
-    case codec::ImageFormat::png: return encode_png(view(), has_alpha_);
-    case codec::ImageFormat::jpeg: return encode_jpeg(view(), kJpegQuality);
-    case codec::ImageFormat::gif: return encode_gif(view(), has_alpha_);
-    default: return {};
-  }
+  const codec::ImageFormatEntry* f = codec::image_format(format);
+  if (empty() || !f || !f->encode) return {};
+  return f->encode(view(), has_alpha_);
 }
 
 uint32_t Bitmap::pixel(int x, int y) const {

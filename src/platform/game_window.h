@@ -10,7 +10,7 @@
 struct SDL_Window;
 
 namespace vx::codec {
-struct IconImage;
+struct ArgbPixels;
 }
 
 namespace vx::platform {
@@ -50,7 +50,7 @@ class GameWindow {
   // rendering context current. Nothing made before a failing step is
   // released; destroy() does that.
   WindowFailure create(std::string_view gbk_title, int client_width, int client_height, bool caption,
-                       bool resizable, const codec::IconImage* icon);
+                       bool resizable, const codec::ArgbPixels* icon);
   // Shows, raises and focuses the window, then gives the window system a
   // moment to report it mapped and focused, so that the events of opening
   // the window arrive before the caller goes on.

@@ -92,7 +92,7 @@ void blend_pixel(uint32_t& destination, uint32_t source, uint8_t coverage) {
   destination = out;
 }
 
-CanvasRows canvas_rows(ArgbPixels& pixels, bool bottom_up) {
+CanvasRows canvas_rows(codec::ArgbPixels& pixels, bool bottom_up) {
   if (pixels.empty()) return {};
   const std::ptrdiff_t width = pixels.width;
   uint32_t* first = pixels.pixels.data();
@@ -112,7 +112,7 @@ void draw_text(const CanvasRows& canvas, textbase::Font& font, std::u32string_vi
   }
 }
 
-void draw_text(ArgbPixels& canvas, textbase::Font& font, std::u32string_view text, TextDecoration decoration,
+void draw_text(codec::ArgbPixels& canvas, textbase::Font& font, std::u32string_view text, TextDecoration decoration,
                const Brush& brush) {
   draw_text(canvas_rows(canvas, false), font, text, decoration, brush);
 }

@@ -13,7 +13,7 @@ std::optional<Brush> load_texture_brush(std::string_view gbk_path) {
   if (!bytes) return std::nullopt;
   image::Bitmap image;
   if (!image.load(*bytes, false)) return std::nullopt;
-  ArgbPixels pixels(image.width(), image.height());
+  codec::ArgbPixels pixels(image.width(), image.height());
   for (int32_t y = 0; y < pixels.height; ++y)
     for (int32_t x = 0; x < pixels.width; ++x) pixels.at(x, y) = image.pixel(x, y);
   return Brush::texture(std::move(pixels));

@@ -58,8 +58,8 @@ BitmapSize TextureText::bitmap_size_for(std::string_view gbk_text) {
   return bitmap_size(font_height_, half_height_, lines, widest_line_, enlarge_);
 }
 
-ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
-  ArgbPixels bitmap(size.width, size.height);
+codec::ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
+  codec::ArgbPixels bitmap(size.width, size.height);
   if (brush_)
     draw_text(canvas_rows(bitmap, true), font(), textbase::gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
   return bitmap;

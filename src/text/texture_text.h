@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "gl/names.h"
-#include "text/argb_pixels.h"
+#include "codec/argb_pixels.h"
 #include "text/brush.h"
 #include "text/text_measure.h"
 
@@ -70,7 +70,7 @@ class TextureText {
 
   // The text as drawn into the bitmap of `size`, bottom row first (the
   // row order of the texture).
-  ArgbPixels draw_bitmap(std::string_view gbk_text, BitmapSize size) const;
+  codec::ArgbPixels draw_bitmap(std::string_view gbk_text, BitmapSize size) const;
 
   // Bitmap size of a text before high-frequency clipping, as a display would
   // compute it (updates the widest-line measure).

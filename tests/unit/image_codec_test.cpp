@@ -5,9 +5,11 @@
 #include <zlib.h>
 
 #include <random>
+#include <set>
 
 #include "image_test_util.h"
 #include "codec/image_codec.h"
+#include "codec/image_formats.h"
 
 using namespace vx;
 using namespace image_test;
@@ -56,17 +58,59 @@ void expect_pixels(const std::vector<uint32_t>& expected, const std::vector<uint
 
 }  // namespace
 
+TEST(ImageFormats, EveryRowAgreesWithItsCodec) {
+  // Files by content: each fixture is found as its own format.
+  for (const FixtureCase& c : kFixtures) {
+    const codec::ImageFormatEntry* f = codec::image_format_of(fixture(c.file));
+    ASSERT_TRUE(f) << c.file;
+    EXPECT_EQ(f->format, c.format) << c.file;
+  }
+  EXPECT_FALSE(codec::image_format_of("not an image"));
+  EXPECT_FALSE(codec::image_format_of(""));
+
+  const uint32_t pixels[] = {0xFF102030, 0x80405060, 0x00000000, 0xFFFFFFFF};
+  std::set<std::string_view> extensions;
+  for (const codec::ImageFormatEntry& f : codec::image_formats()) {
+    const int format = static_cast<int>(f.format);
+    EXPECT_EQ(codec::image_format(f.format), &f) << format;
+    ASSERT_TRUE(f.info && f.decode) << format;
+    EXPECT_FALSE(f.extensions[0].empty()) << format;
+    for (std::string_view ext : f.extensions) {
+      if (ext.empty()) continue;
+      EXPECT_TRUE(ext.starts_with('.')) << ext;
+      EXPECT_TRUE(extensions.insert(ext).second) << ext << " belongs to two formats";
+    }
+    if (!f.encode) continue;
+    // What a row writes, the codecs read back as that format, whole.
+    for (bool alpha : {false, true}) {
+      const std::string file = f.encode({pixels, 2, 2}, alpha);
+      EXPECT_EQ(codec::image_format_of(file), &f) << format;
+      auto info = codec::read_image_info(file);
+      ASSERT_TRUE(info) << format;
+      EXPECT_EQ(info->format, f.format);
+      EXPECT_EQ(info->width, 2);
+      EXPECT_EQ(info->height, 2);
+      EXPECT_TRUE(codec::decode_argb(file, *info)) << format;
+    }
+  }
+  EXPECT_FALSE(codec::image_format(codec::ImageFormat::none));
+}
+
 TEST(ImageCodec, DecodesEveryFixture) {
   for (const FixtureCase& c : kFixtures) {
     std::string bytes = fixture(c.file);
     ASSERT_FALSE(bytes.empty()) << c.file;
-    auto image = codec::decode_argb(bytes);
+    auto info = codec::read_image_info(bytes);
+    ASSERT_TRUE(info) << c.file;
+    EXPECT_EQ(info->format, c.format) << c.file;
+    EXPECT_EQ(info->width, 4) << c.file;
+    EXPECT_EQ(info->height, 3) << c.file;
+    EXPECT_EQ(info->bits_per_pixel, c.bits) << c.file;
+    EXPECT_EQ(info->has_alpha, c.alpha) << c.file;
+    auto image = codec::decode_argb(bytes, *info);
     ASSERT_TRUE(image) << c.file;
-    EXPECT_EQ(image->info.format, c.format) << c.file;
-    EXPECT_EQ(image->info.width, 4) << c.file;
-    EXPECT_EQ(image->info.height, 3) << c.file;
-    EXPECT_EQ(image->info.bits_per_pixel, c.bits) << c.file;
-    EXPECT_EQ(image->info.has_alpha, c.alpha) << c.file;
+    EXPECT_EQ(image->width, 4) << c.file;
+    EXPECT_EQ(image->height, 3) << c.file;
     if (c.expected) {
       expect_pixels(*c.expected, image->pixels, c.tolerance, c.file);
     } else {
@@ -126,9 +170,11 @@ TEST(ImageCodec, HandBuiltBmpLayouts) {
        {0xFF112233, 0xFFAABBCC, 0xFFAABBCC, 0xFFAABBCC}, false},
   };
   for (const Case& c : cases) {
-    auto image = codec::decode_argb(c.bmp);
+    auto info = codec::read_image_info(c.bmp);
+    ASSERT_TRUE(info) << c.what;
+    EXPECT_EQ(info->has_alpha, c.alpha) << c.what;
+    auto image = codec::decode_argb(c.bmp, *info);
     ASSERT_TRUE(image) << c.what;
-    EXPECT_EQ(image->info.has_alpha, c.alpha) << c.what;
     expect_pixels(c.expected, image->pixels, 0, c.what);
   }
 }
@@ -158,22 +204,26 @@ TEST(ImageCodec, IcoTakesTheDeepestEntryAndItsMask) {
     return s;
   };
 
+  ASSERT_TRUE(codec::read_image_info(icon({four, deep})));
+  EXPECT_EQ(codec::read_image_info(icon({four, deep}))->bits_per_pixel, 24);
   auto both = codec::decode_argb(icon({four, deep}));
   ASSERT_TRUE(both);
-  EXPECT_EQ(both->info.width, 1);
-  EXPECT_EQ(both->info.bits_per_pixel, 24);
+  EXPECT_EQ(both->width, 1);
   EXPECT_EQ(both->pixels[0], 0xFF070809u);
 
+  ASSERT_TRUE(codec::read_image_info(icon({four})));
+  EXPECT_TRUE(codec::read_image_info(icon({four}))->has_alpha);
   auto masked = codec::decode_argb(icon({four}));
   ASSERT_TRUE(masked);
-  EXPECT_TRUE(masked->info.has_alpha);
   expect_pixels({0xFF00FF00, 0xFF0000FF, 0xFF0000FF, 0x00000000}, masked->pixels, 0, "masked icon");
 
   // A PNG entry decodes through the PNG codec.
   const uint32_t px[] = {0x7F102030};
-  auto png = codec::decode_argb(icon({codec::encode_png({px, 1, 1}, true)}));
+  const std::string png_icon = icon({codec::encode_png({px, 1, 1}, true)});
+  ASSERT_TRUE(codec::read_image_info(png_icon));
+  EXPECT_EQ(codec::read_image_info(png_icon)->format, codec::ImageFormat::ico);
+  auto png = codec::decode_argb(png_icon);
   ASSERT_TRUE(png);
-  EXPECT_EQ(png->info.format, codec::ImageFormat::ico);
   EXPECT_EQ(png->pixels[0], 0x7F102030u);
 }
 
@@ -204,11 +254,16 @@ std::string interlaced_gif_on_larger_screen() {
 }
 
 TEST(ImageCodec, GifFirstFrameOnItsScreen) {
-  auto image = codec::decode_argb(interlaced_gif_on_larger_screen());
+  const std::string gif = interlaced_gif_on_larger_screen();
+  auto info = codec::read_image_info(gif);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->width, 6);
+  EXPECT_EQ(info->height, 4);
+  EXPECT_TRUE(info->has_alpha);  // the frame leaves a border uncovered
+  auto image = codec::decode_argb(gif, *info);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->info.width, 6);
-  EXPECT_EQ(image->info.height, 4);
-  EXPECT_TRUE(image->info.has_alpha);  // the frame leaves a border uncovered
+  EXPECT_EQ(image->width, 6);
+  EXPECT_EQ(image->height, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) {
       const bool inside = x >= 1 && x < 5 && y >= 1;
@@ -242,9 +297,11 @@ TEST(ImageCodec, EncodersRoundTrip) {
       {"gif", codec::encode_gif(opaque, false), codec::ImageFormat::gif, pixels, 0},
   };
   for (const Case& c : cases) {
-    auto image = codec::decode_argb(c.bytes);
+    auto info = codec::read_image_info(c.bytes);
+    ASSERT_TRUE(info) << c.what;
+    EXPECT_EQ(info->format, c.format) << c.what;
+    auto image = codec::decode_argb(c.bytes, *info);
     ASSERT_TRUE(image) << c.what;
-    EXPECT_EQ(image->info.format, c.format) << c.what;
     expect_pixels(c.expected, image->pixels, c.tolerance, c.what);
   }
   // GIF keeps binary transparency only.
@@ -352,7 +409,7 @@ TEST(ImageCodec, TruncatedFilesFailOrDecodeWithinBounds) {
         EXPECT_FALSE(image) << c.file << " cut at " << n;
       }
       if (image) {
-        EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+        EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->width) * image->height);
       }
     }
   }
@@ -370,8 +427,8 @@ TEST(ImageCodec, CorruptBytesNeverCrash) {
       auto image = codec::decode_argb(damaged);
       if (!image) continue;
       ++decoded;
-      EXPECT_TRUE(codec::image_size_allowed(image->info.width, image->info.height));
-      EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+      EXPECT_TRUE(codec::image_size_allowed(image->width, image->height));
+      EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->width) * image->height);
     }
   }
   EXPECT_GT(decoded, 0);  // some damage (in pixel data) still decodes
@@ -470,7 +527,9 @@ TEST(ImageCodec, ConformanceCases) {
     // The texture loader's path: RGBA bytes, bottom-up rows.
     const size_t size = cases[i].pixels.size() * 4;
     std::vector<uint8_t> rgba(size);
-    EXPECT_TRUE(codec::decode_image(bytes, image->info, {rgba.data(), size / image->info.height, 4, true, true}))
+    const auto info = codec::read_image_info(bytes);
+    ASSERT_TRUE(info) << cases[i].what;
+    EXPECT_TRUE(codec::decode_image(bytes, *info, {rgba.data(), size / info->height, 4, true, true}))
         << cases[i].what;
   }
 }

@@ -93,21 +93,21 @@ TEST(IconFile, DecodesPaletteAndTrueColourEntriesWithTheirMask) {
   const std::string rows4 = std::string("\x12\0\0\0", 4) + std::string("\x01\0\0\0", 4);
   const std::string mask = std::string("\0\0\0\0", 4) + std::string("\x80\0\0\0", 4);
   std::string file = ico({{2, 4, dib(2, 2, 4, {0x000000, 0xFF0000, 0x00FF00}, rows4, mask)}});
-  std::optional<codec::IconImage> icon = codec::decode_icon(file);
+  std::optional<codec::ArgbPixels> icon = codec::decode_icon(file);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
-  EXPECT_EQ(icon->argb, (std::vector<uint32_t>{0x00000000, 0xFFFF0000, 0xFFFF0000, 0xFF00FF00}));
+  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0x00000000, 0xFFFF0000, 0xFFFF0000, 0xFF00FF00}));
 
   // 1 x 1, 32 bits with its own alpha: the mask is not used.
   std::string rows32 = "\x10\x20\x30\x40";
   icon = codec::decode_icon(ico({{1, 32, dib(1, 1, 32, {}, rows32, std::string(4, '\xFF'))}}));
   ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->argb, std::vector<uint32_t>{0x40302010});
+  EXPECT_EQ(icon->pixels, std::vector<uint32_t>{0x40302010});
 
   // 1 x 1, 24 bits.
   icon = codec::decode_icon(ico({{1, 24, dib(1, 1, 24, {}, std::string("\x01\x02\x03\0", 4), std::string(4, '\0'))}}));
   ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->argb, std::vector<uint32_t>{0xFF030201});
+  EXPECT_EQ(icon->pixels, std::vector<uint32_t>{0xFF030201});
 }
 
 std::string png_chunk(const std::string& type, const std::string& data) {
@@ -131,11 +131,11 @@ TEST(IconFile, DecodesPngEntries) {
   const std::string ihdr("\0\0\0\x02\0\0\0\x01\x08\x06\0\0\0", 13);
   const std::string png = std::string("\x89PNG\r\n\x1a\n") + png_chunk("IHDR", ihdr) + png_chunk("IDAT", packed) +
                           png_chunk("IEND", "");
-  std::optional<codec::IconImage> icon = codec::decode_icon(ico({{2, 32, png}}));
+  std::optional<codec::ArgbPixels> icon = codec::decode_icon(ico({{2, 32, png}}));
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
   EXPECT_EQ(icon->height, 1);
-  EXPECT_EQ(icon->argb, (std::vector<uint32_t>{0x80123456, 0xFFFF0000}));
+  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0x80123456, 0xFFFF0000}));
 }
 
 TEST(IconFile, DamagedFilesGiveNoIcon) {

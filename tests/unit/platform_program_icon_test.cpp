@@ -92,7 +92,7 @@ TEST(PlatformProgramIcon, FirstIconGroupBecomesAnIcoFile) {
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
   EXPECT_EQ(icon->height, 2);
-  EXPECT_EQ(icon->argb, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
 }
 
 TEST(PlatformProgramIcon, GroupRecordsWithoutTheirImageAreLeftOut) {

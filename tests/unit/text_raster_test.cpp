@@ -9,7 +9,7 @@
 #include "textbase/fonts.h"
 #include "text/text_raster.h"
 
-using vx::text::ArgbPixels;
+using vx::codec::ArgbPixels;
 using vx::text::Brush;
 
 namespace {

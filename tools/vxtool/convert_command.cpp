@@ -99,8 +99,8 @@ int convert_command(const Args& args) {
 
   std::optional<fs::path> icon_path;
   if (auto icon = find_icon(program, file)) {
-    std::optional<vx::codec::IconImage> image = vx::codec::decode_icon(icon->first);
-    std::string png = image ? vx::codec::encode_png({image->argb.data(), image->width, image->height}, true) : "";
+    std::optional<vx::codec::ArgbPixels> image = vx::codec::decode_icon(icon->first);
+    std::string png = image ? vx::codec::encode_png(image->view(), true) : "";
     if (png.empty()) {
       std::printf("no icon: the icon of %s cannot be read\n", icon->second.c_str());
     } else {
