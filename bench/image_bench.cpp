@@ -23,7 +23,7 @@
 #include "engine/texture_image.h"
 #include "image/bitmap.h"
 #include "platform/files.h"
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
 
 namespace {
 
@@ -119,19 +119,19 @@ std::string tga(const std::vector<uint32_t>& pixels, int side, int type, int bit
 
 // An 8-bit palette BMP (grey ramp) of the given side.
 std::string bmp8(int side) {
-  std::string s = vx::platform::bmp_header(side, side, 8);
+  std::string s = vx::codec::bmp_header(side, side, 8);
   s[10] = static_cast<char>((54 + 1024) & 0xFF), s[11] = static_cast<char>((54 + 1024) >> 8);
   for (int i = 0; i < 256; ++i) s += std::string{static_cast<char>(i), static_cast<char>(i), static_cast<char>(i), 0};
-  for (size_t i = 0; i < vx::platform::bmp_row_bytes(side, 8) * side; ++i) s += static_cast<char>(i * 7);
+  for (size_t i = 0; i < vx::codec::bmp_row_bytes(side, 8) * side; ++i) s += static_cast<char>(i * 7);
   return s;
 }
 
 int make(const std::string& dir) {
   const std::vector<uint32_t> pixels = test_image();
-  const vx::platform::ArgbView view{pixels.data(), kSide, kSide};
-  return vx::platform::write_native_file(dir + "/big.png", vx::platform::encode_png(view, true)) &&
-                 vx::platform::write_native_file(dir + "/big.jpg", vx::platform::encode_jpeg(view, 90)) &&
-                 vx::platform::write_native_file(dir + "/big.bmp", vx::platform::encode_bmp(view, 24)) &&
+  const vx::codec::ArgbView view{pixels.data(), kSide, kSide};
+  return vx::platform::write_native_file(dir + "/big.png", vx::codec::encode_png(view, true)) &&
+                 vx::platform::write_native_file(dir + "/big.jpg", vx::codec::encode_jpeg(view, 90)) &&
+                 vx::platform::write_native_file(dir + "/big.bmp", vx::codec::encode_bmp(view, 24)) &&
                  vx::platform::write_native_file(dir + "/big.tga", tga(pixels, kSide, 2, 32))
              ? 0
              : 1;
@@ -147,11 +147,11 @@ int headers() {
   for (int side : {64, kSide}) {
     std::vector<uint32_t> pixels = test_image();
     if (side != kSide) pixels.resize(static_cast<size_t>(side) * side);
-    const vx::platform::ArgbView view{pixels.data(), side, side};
+    const vx::codec::ArgbView view{pixels.data(), side, side};
     const std::string size = side == kSide ? "_2048" : "_64";
     const int calls = side == kSide ? 1 : 2000;
-    files.push_back({"bmp24_copy" + size, vx::platform::encode_bmp(view, 24), calls});
-    files.push_back({"bmp32_copy" + size, vx::platform::encode_bmp(view, 32), calls});
+    files.push_back({"bmp24_copy" + size, vx::codec::encode_bmp(view, 24), calls});
+    files.push_back({"bmp32_copy" + size, vx::codec::encode_bmp(view, 32), calls});
     files.push_back({"tga32_copy" + size, tga(pixels, side, 2, 32), calls});
     if (side == kSide) continue;
     files.push_back({"bmp8_decode" + size, bmp8(side), calls});
@@ -168,7 +168,7 @@ int headers() {
       }) / f.calls);
       info[i].push_back(median_ms(1, [&] {
         for (int c = 0; c < f.calls * 10; ++c)
-          if (!vx::platform::read_image_info(f.bytes)) std::abort();
+          if (!vx::codec::read_image_info(f.bytes)) std::abort();
       }) / (f.calls * 10));
     }
   for (size_t i = 0; i < files.size(); ++i) {

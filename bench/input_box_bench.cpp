@@ -16,7 +16,7 @@
 #include "boot/engine_lifetime.h"
 #include "engine/window.h"
 #include "engine/window_procedure.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "text/fill_rectangle.h"
 #include "text/input_box_view.h"
 #include "text/input_boxes.h"
@@ -53,7 +53,7 @@ double thread_micros() {
 }  // namespace
 
 int main() {
-  vx::boot::create_engine_state();
+  vx::boot::create_module_states();
   if (!vx::engine::open_window("input box bench", 640, 80, nullptr, 0)) {
     std::fprintf(stderr, "no window (run under xvfb-run)\n");
     return 1;
@@ -62,12 +62,12 @@ int main() {
   vx::text::InputBoxEntry& entry = *boxes.table.find(boxes.table.create());
   vx::text::InputBoxSettings settings{.width = 600, .height = 24, .font_size = 16, .selection_colour = 0xFF804020,
                                 .caret_colour = 0xFFFFFFFF};
-  if (!boxes.create(entry, settings, {vx::platform::gbk("宋体")})) {
+  if (!boxes.create(entry, settings, {vx::textbase::gbk("宋体")})) {
     std::fprintf(stderr, "input box could not be created\n");
     return 1;
   }
   std::string text;
-  const std::string piece = vx::platform::gbk("输入框abc中文12，");
+  const std::string piece = vx::textbase::gbk("输入框abc中文12，");
   while (text.size() + piece.size() <= 10000) text += piece;
   while (text.size() < 10000) text += 'x';
   entry.box.set_text(text);
@@ -117,7 +117,7 @@ int main() {
 
   // The floor: the same display text drawn straight with the font, the
   // highlight and the caret as two plain rectangles.
-  const std::u32string display = vx::platform::gbk_to_utf32(entry.box.display);
+  const std::u32string display = vx::textbase::gbk_to_utf32(entry.box.display);
   start = Clock::now();
   cpu = thread_micros();
   for (int i = 0; i < frames; ++i) {

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "boot/engine_lifetime.h"
-#include "boot/families.h"
+#include "boot/script_library.h"
 #include "engine/texture.h"
 #include "pack/animation_pack.h"
 #include "pack/map_data.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "platform/game_window.h"
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
 #include "script/lua_state.h"
 
 namespace {
@@ -45,12 +45,12 @@ std::string frame_image(int i) {
   std::vector<uint32_t> pixels(32 * 32);
   for (size_t p = 0; p < pixels.size(); ++p)
     pixels[p] = 0xFF000000u | static_cast<uint32_t>((i * 37 + p) & 0xFF) << 16 | static_cast<uint32_t>(i & 0xFF) << 8 | (p & 0xFF);
-  return vx::platform::encode_png({pixels.data(), 32, 32}, false);
+  return vx::codec::encode_png({pixels.data(), 32, 32}, false);
 }
 
 void run(lua_State* L, const std::string& utf8) {
-  if (!vx::script::run_chunk(L, vx::platform::gbk(utf8), "bench")) {
-    std::fprintf(stderr, "script failed: %s\n", vx::platform::gbk_to_utf8(lua_tostring(L, -1)).c_str());
+  if (!vx::script::run_chunk(L, vx::textbase::gbk(utf8), "bench")) {
+    std::fprintf(stderr, "script failed: %s\n", vx::textbase::gbk_to_utf8(lua_tostring(L, -1)).c_str());
     std::exit(1);
   }
 }
@@ -142,7 +142,7 @@ int map(lua_State* L, int layers, int sprites) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "frames";
-  vx::boot::create_engine_state();
+  vx::boot::create_module_states();
   vx::platform::GameWindow window;
   if (window.create("bench", 64, 64, true, false, nullptr) != vx::platform::WindowFailure::none) {
     std::fprintf(stderr, "pack_bench: no OpenGL window (is DISPLAY set?)\n");
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   vx::boot::register_all_families(L);
   int rc = mode == "map" ? map(L, argc > 2 ? std::atoi(argv[2]) : 50, argc > 3 ? std::atoi(argv[3]) : 1000)
                          : frames(L, argc > 2 ? std::atoi(argv[2]) : 10000);
-  vx::boot::destroy_engine_state();  // closes L
+  vx::boot::destroy_module_states();  // closes L
   window.destroy();
   return rc;
 }

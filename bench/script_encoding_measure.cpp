@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/script_source.h"
 
 namespace {
@@ -19,14 +19,14 @@ namespace {
 struct Count {
   size_t utf8 = 0, utf8_missed = 0, gbk = 0, gbk_misread = 0;
   void add(const std::string& utf8_text) {
-    if (!vx::script::looks_like_utf8_text(utf8_text) && vx::platform::valid_utf8_prefix(utf8_text) == utf8_text.size()) {
+    if (!vx::script::looks_like_utf8_text(utf8_text) && vx::textbase::valid_utf8_prefix(utf8_text) == utf8_text.size()) {
       bool non_ascii = false;
       for (char c : utf8_text) non_ascii = non_ascii || static_cast<unsigned char>(c) >= 0x80;
       if (!non_ascii) return;
       ++utf8_missed;
     }
     ++utf8;
-    if (std::optional<std::string> gbk_text = vx::platform::utf8_to_gbk_exact(utf8_text)) {
+    if (std::optional<std::string> gbk_text = vx::textbase::utf8_to_gbk_exact(utf8_text)) {
       ++gbk;
       if (vx::script::looks_like_utf8_text(*gbk_text)) ++gbk_misread;
     }
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::stringstream whole;
     whole << in.rdbuf();
     const std::string text = whole.str();
-    if (vx::platform::valid_utf8_prefix(text) != text.size()) continue;
+    if (vx::textbase::valid_utf8_prefix(text) != text.size()) continue;
     files.add("-- " + text + "\n");
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {

@@ -17,7 +17,7 @@
 #include "boot/bundle.h"
 #include "platform/executable_image.h"
 #include "platform/files.h"
-#include "platform/little_endian.h"
+#include "codec/little_endian.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int inflate_block(std::string_view file) {
   std::optional<std::string_view> block =
       vx::boot::find_bundle_block(file.substr(vx::platform::executable_image_size(file)));
   if (!block || block->size() < 8) return fail("no start marker and compressed block in the file");
-  const uLongf size = vx::platform::read_le32(*block, 4);
+  const uLongf size = vx::codec::read_le32(*block, 4);
   if (size < 1 || size > (1u << 30)) return fail("stored size out of range");
   std::unique_ptr<char[]> out(new char[size]);  // not zero-filled: inflate writes every byte
   uLongf got = size;

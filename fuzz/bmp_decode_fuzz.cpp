@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "engine/texture_image.h"
-#include "platform/codec_internal.h"
+#include "codec/codec_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (auto info = vx::platform::codec::bmp_info(bytes)) {
-    const size_t stride = vx::platform::bmp_row_bytes(info->width, 24);
+  if (auto info = vx::codec::bmp_info(bytes)) {
+    const size_t stride = vx::codec::bmp_row_bytes(info->width, 24);
     std::vector<uint8_t> argb(static_cast<size_t>(info->width) * 4 * info->height);
     std::vector<uint8_t> bgr(stride * info->height);
-    vx::platform::codec::bmp_decode(bytes, *info, {argb.data(), static_cast<size_t>(info->width) * 4, 4, false});
-    vx::platform::codec::bmp_decode(bytes, *info, {bgr.data(), stride, 3, true});
+    vx::codec::bmp_decode(bytes, *info, {argb.data(), static_cast<size_t>(info->width) * 4, 4, false});
+    vx::codec::bmp_decode(bytes, *info, {bgr.data(), stride, 3, true});
   }
   vx::engine::texture_image(bytes, 0xFFFF00FF);
   return 0;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/icon_file.h"
-#include "platform/program_icon.h"
+#include "codec/icon_file.h"
+#include "codec/program_icon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (auto ico = vx::platform::icon_of_windows_program(bytes)) vx::platform::decode_icon(*ico);
+  if (auto ico = vx::codec::icon_of_windows_program(bytes)) vx::codec::decode_icon(*ico);
   return 0;
 }

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/icon_file.h"
+#include "codec/icon_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const int best = vx::platform::best_icon_entry(bytes);
-  const std::optional<vx::platform::IconImage> icon = vx::platform::decode_icon(bytes);
-  if (icon && (best < 0 || icon->argb.size() != static_cast<size_t>(icon->width) * icon->height)) __builtin_trap();
+  const int best = vx::codec::best_icon_entry(bytes);
+  const std::optional<vx::codec::ArgbPixels> icon = vx::codec::decode_icon(bytes);
+  if (icon && (best < 0 || icon->pixels.size() != static_cast<size_t>(icon->width) * icon->height)) __builtin_trap();
   return 0;
 }

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Prints the folder dependency graph of src/ and tools/ from the #include lines.
 
-For every folder (src/NAME, tools/NAME): the folders it includes and how many
-#include lines point there; then the cycles between folders; then the edges
-that point up the layers, with the lines that make them. The layers, lowest
-first:
+For every folder (src/NAME, tools/NAME, and src/compat/win32 on its own):
+the folders it includes and how many #include lines point there; then the
+cycles between folders; then the edges that point up the layers or out of a
+sealed folder, with the lines that make them. The layers, lowest first:
 
-    platform < format < gl < script < engine < features < boot < tools
+    winconst < codec, textbase, compat/win32 < platform < format < gl < script < engine < features < boot < tools
 
-where features are text, image, pack, sound, util and compat. A folder that
-does not exist is simply absent. As a report the exit status is 0; with
+where features are text, image, pack, sound, util and compat. compat/win32,
+the Windows library the engine loads at run time, is sealed: it may include
+only itself (its host table among it) and winconst, Windows' shared
+numbers. A folder that does not exist is simply absent. As a report the exit status is 0; with
 --check (the build and the tests run it) nothing is printed while there is no
 cycle and no upward edge, otherwise the report goes to standard error and the
 exit status is 1.
@@ -24,6 +26,8 @@ import re
 import sys
 
 LAYERS = [
+    ["winconst"],
+    ["codec", "textbase", "compat/win32"],
     ["platform"],
     ["format"],
     ["gl"],
@@ -33,7 +37,11 @@ LAYERS = [
     ["boot"],
     ["tools"],
 ]
-LAYER_NAMES = ["platform", "format", "gl", "script", "engine", "features", "boot", "tools"]
+LAYER_NAMES = ["winconst", "codec/textbase/compat-win32", "platform", "format", "gl", "script", "engine", "features", "boot", "tools"]
+# Folders inside a folder that are folders of their own, and sealed folders
+# with the only folders they may include.
+NESTED = {"compat/win32"}
+SEALED = {"compat/win32": {"winconst"}}
 SOURCE_SUFFIXES = {".h", ".hpp", ".c", ".cc", ".cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -47,10 +55,16 @@ def layer_of(folder):
     return None
 
 
+def nested_or_top(parts):
+    """"compat/win32" for parts under a nested folder, else the first part."""
+    two = "/".join(parts[:2])
+    return two if len(parts) > 2 and two in NESTED else parts[0]
+
+
 def folder_of(path, src):
     """The folder a file belongs to: "engine" for src/engine/..., "tools/vxtool" for tools/vxtool/..."""
     if path.is_relative_to(src):
-        return path.relative_to(src).parts[0]
+        return nested_or_top(path.relative_to(src).parts)
     parts = path.relative_to(src.parent).parts
     return "/".join(parts[:2])
 
@@ -60,10 +74,10 @@ def included_folder(target, including_file, root, src_folders):
     beside = including_file.parent / target
     if beside.is_file():
         return folder_of(beside.resolve(), root / "src")
-    first = pathlib.PurePosixPath(target).parts[0]
+    parts = pathlib.PurePosixPath(target).parts
     # Headers that src/CMakeLists.txt generates into the build tree still name their folder.
-    if first in src_folders:
-        return first
+    if parts[0] in src_folders:
+        return nested_or_top(parts)
     return None
 
 
@@ -129,6 +143,11 @@ def strongly_connected(folders, edges):
     return sorted(groups)
 
 
+def where_of(folder):
+    layer = layer_of(folder)
+    return LAYER_NAMES[layer] if layer is not None else "no layer"
+
+
 def report(root):
     """Prints the report; true when it found a cycle or an upward edge."""
     folders, edges, lines = read_graph(root)
@@ -137,8 +156,7 @@ def report(root):
     print(f"Folder dependencies of src/ and tools/ ({root}), from #include lines")
     print("folder -> included folder (lines)\n")
     for folder in nodes:
-        layer = layer_of(folder)
-        where = LAYER_NAMES[layer] if layer is not None else "no layer"
+        where = where_of(folder)
         targets = ", ".join(f"{t} ({n})" for t, n in sorted(edges[folder].items()))
         print(f"  {folder:22} [{where}] -> {targets or '(nothing)'}")
 
@@ -154,13 +172,14 @@ def report(root):
         for a, b in pairs:
             print(f"      {a} <-> {b} ({edges[a][b]} / {edges[b][a]})")
 
-    print("\nEdges that point up the layers (" + " < ".join(LAYER_NAMES) + "):")
+    print("\nEdges that point up the layers (" + " < ".join(LAYER_NAMES) + ") or out of a sealed folder:")
     upward = [(a, b) for a in nodes for b in sorted(edges[a])
-              if layer_of(a) is not None and layer_of(b) is not None and layer_of(b) > layer_of(a)]
+              if (layer_of(a) is not None and layer_of(b) is not None and layer_of(b) > layer_of(a))
+              or (a in SEALED and b not in SEALED[a])]
     if not upward:
         print("  none")
     for a, b in upward:
-        print(f"  {a} [{LAYER_NAMES[layer_of(a)]}] -> {b} [{LAYER_NAMES[layer_of(b)]}] ({edges[a][b]})")
+        print(f"  {a} [{LAYER_NAMES[layer_of(a)]}] -> {b} [{where_of(b)}] ({edges[a][b]})")
         for line in lines[(a, b)]:
             print(f"      {line}")
     print(f"\n{len(nodes)} folders, {sum(len(t) for t in edges.values())} folder edges, "
@@ -176,7 +195,8 @@ def check(root):
     if not found:
         return 0
     sys.stderr.write(text.getvalue())
-    sys.stderr.write("layer_deps: the folders must include only their own layer and the layers below it\n")
+    sys.stderr.write("layer_deps: the folders must include only their own layer and the layers below it, "
+                     "and a sealed folder only the folders it may\n")
     return 1
 
 

@@ -3,7 +3,7 @@
 #include "format/compressed_block.h"
 #include "format/keys.h"
 #include "format/rc4.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::boot {
 namespace {
@@ -19,7 +19,7 @@ bool is_bytecode(std::string_view bytes) {
 }
 
 std::string library_chunk_prefix(std::string_view library_name) {
-  return platform::gbk("支持库名称 :[") + std::string(library_name) + platform::gbk("]  类文件:");
+  return textbase::gbk("支持库名称 :[") + std::string(library_name) + textbase::gbk("]  类文件:");
 }
 
 std::string encrypted_start_marker() { return format::rc4(std::string_view(kStartMarker, 4), format::keys::kMarker); }

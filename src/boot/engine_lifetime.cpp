@@ -1,10 +1,11 @@
 #include "boot/engine_lifetime.h"
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/message_pump.h"
+#include "engine/window.h"
 #include "image/image_state.h"
 #include "pack/pack_state.h"
-#include "platform/fonts.h"
+#include "textbase/fonts.h"
 #include "script/debug_output.h"
 #include "script/script_host.h"
 #include "sound/sound_state.h"
@@ -13,7 +14,7 @@
 
 namespace vx::boot {
 
-void create_engine_state() {
+void create_module_states() {
   engine::create_state();
   text::create_state();
   util::create_state();
@@ -24,7 +25,7 @@ void create_engine_state() {
   script::set_message_pump(engine::pump_window_messages);
 }
 
-void destroy_engine_state() {
+void destroy_module_states() {
   script::destroy_host();
   sound::destroy_state();
   pack::destroy_state();
@@ -32,16 +33,15 @@ void destroy_engine_state() {
   util::destroy_state();
   text::destroy_state();
   engine::destroy_state();
-  platform::release_font_cache();
+  textbase::release_font_cache();
 }
 
-void destroy_engine_state_at_exit() {
+void destroy_module_states_at_exit() {
   // A game that ends with os.exit leaves its window open: close it before
   // the objects and libraries under it.
-  engine::EngineState& core = engine::state();
-  if (core.window_created) core.window.destroy();
+  if (engine::window_created()) engine::shut_down_window();
   script::host().L = nullptr;
-  destroy_engine_state();
+  destroy_module_states();
 }
 
 }  // namespace vx::boot

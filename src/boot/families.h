@@ -1,23 +1,23 @@
-// The script-library families, each defined by its module's binding files
-// and declared in its families header; registered here in a fixed order.
+// The script-function families of the script host, declared under their
+// description for docs/script-api.md (each function's description stands
+// above its row in the family's table). Each run mode registers its own
+// after the families of boot/script_library.cpp.
 #pragma once
-#include <span>
-
 #include "script/registry.h"
 
 namespace vx::boot {
 
-// A family as registration and the script reference (docs/script-api.md,
-// written by tools/script_api_doc) see it.
-struct ScriptFamily {
-  const char* key;  // the family's section in the reference
-  script::ScriptFunctions (*functions)();
-};
-
-// The families registered at start-up, in registration order.
-std::span<const ScriptFamily> startup_families();
-
-// Registers all families in their fixed order and sets up error reporting.
-void register_all_families(lua_State* L);
+/// family host
+/// title: 脚本宿主 · Script host
+/// about: Functions of the script host itself. `print` and `调试输出` exist in
+///  debug mode only (packaged games keep Lua's own `print`, which writes to
+///  standard output); `requireL` exists in packaged mode only, where `require`
+///  runs game scripts through it. 脚本宿主自身的函数：`print` 与 `调试输出` 仅在调试
+///  模式下存在，`requireL` 仅在打包后存在。
+/// example:
+///  print("分数", 100)                          -- one line of debug output
+///  Libdofile("动画")                           -- a class file of a support library
+script::ScriptFunctions debug_mode_functions();     // print, 调试输出, Libdofile
+script::ScriptFunctions packaged_mode_functions();  // requireL, Libdofile
 
 }  // namespace vx::boot

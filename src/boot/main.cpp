@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   vx::platform::install_close_signal_handlers();
-  vx::boot::create_engine_state();
+  vx::boot::create_module_states();
   // Exit handlers run last-registered first: the engine's objects go before
   // the libraries under them.
   std::atexit(vx::platform::release_shared_libraries);
-  std::atexit(vx::boot::destroy_engine_state_at_exit);
+  std::atexit(vx::boot::destroy_module_states_at_exit);
 
   // An executable that carries a game always runs it, and so does a game
   // file named by `vxtool play`: debug mode, which deletes the file its

@@ -1,21 +1,23 @@
 #include "boot/startup.h"
 
+#include <cstdlib>
+
 #include "boot/bundle.h"
 #include "boot/bundled_files.h"
 #include "boot/families.h"
+#include "boot/script_library.h"
 #include "format/compressed_block.h"
 #include "format/keys.h"
 #include "boot/store_functions.h"
 #include "compat/windows_layer.h"
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/frame_loop.h"
 #include "engine/window.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/executable_image.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/save_folder.h"
-#include "script/debug_output.h"
 #include "script/error_report.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
@@ -30,34 +32,26 @@ namespace {
 // the loop returns, and exit_status() tells it.
 void run_game(lua_State* L) {
   bool reported = script::error_check(L);
-  if (!reported && engine::state().window_created) engine::enter_frame_loop();
+  if (!reported && engine::window_created()) engine::enter_frame_loop();
 }
 
 // The script state of both run modes, with every family registered and the
-// engine's error screen as the display of script errors.
+// engine's error screen as the display of script errors. Without the
+// Windows layer the game's scripts would meet Linux's ffi: the engine says
+// why and stops.
 lua_State* create_script_host() {
   lua_State* L = script::create_state(/*convert_output=*/true);
   script::set_error_display(text::show_error_screen_in_window);
-  compat::install_windows_layer(L);
+  std::string error;
+  if (!compat::install_windows_layer(L, error)) {
+    platform::error_box(textbase::utf8_to_gbk("vxengine: " + error), textbase::gbk("错误"));
+    std::exit(EXIT_FAILURE);
+  }
   boot::register_all_families(L);
   return L;
 }
 
-// Script functions of the script host itself, registered after the families.
-const script::ScriptFunction kDebugModeFunctions[] = {
-    {"print", script::debug_output, 0},
-    {"调试输出", script::debug_output, 0},
-    {"Libdofile", libdofile, 0},
-};
-const script::ScriptFunction kPackagedModeFunctions[] = {
-    {"requireL", require_l, 0},
-    {"Libdofile", libdofile, 0},
-};
-
 }  // namespace
-
-script::ScriptFunctions debug_mode_functions() { return kDebugModeFunctions; }
-script::ScriptFunctions packaged_mode_functions() { return kPackagedModeFunctions; }
 
 void load_library_piece(lua_State* L, std::string_view bytes) {
   format::Archive piece;
@@ -81,7 +75,7 @@ void debug_start(const std::string& library_file) {
   const std::string folder = platform::current_directory();
   platform::use_save_folder_if_read_only(folder, folder.substr(folder.rfind('/') + 1));
   lua_State* L = create_script_host();
-  script::register_family(L, kDebugModeFunctions);
+  script::register_family(L, debug_mode_functions());
   script::define_class_helper(L, "");
   script::define_empty_event_functions(L);
 
@@ -93,7 +87,7 @@ void debug_start(const std::string& library_file) {
 
   script::run_file(L, "main.lua");
   run_game(L);
-  script::host().editor.append(platform::gbk("被调试VX程序运行完毕"));
+  script::host().editor.append(textbase::gbk("被调试VX程序运行完毕"));
 }
 
 std::optional<OwnBundle> find_own_bundle() {
@@ -115,7 +109,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   platform::use_save_folder_if_read_only(game_file.substr(0, game_file.rfind('/') + 1),
                                          game_file.substr(game_file.rfind('/') + 1));
   if (!own) {
-    platform::error_box(platform::gbk("未发现可执行代码!"), platform::gbk("错误"));
+    platform::error_box(textbase::gbk("未发现可执行代码!"), textbase::gbk("错误"));
     return;
   }
   std::string bundle = format::decompress(own->block);
@@ -125,7 +119,7 @@ void packaged_start(std::optional<OwnBundle> own) {
   lua_State* L = create_script_host();
   script::define_class_helper(L, "class");
   script::define_empty_event_functions(L);
-  script::register_family(L, kPackagedModeFunctions);
+  script::register_family(L, packaged_mode_functions());
   install_require_override(L);
 
   std::vector<std::string_view> pieces = split_pieces(bundle);
@@ -144,11 +138,11 @@ void packaged_start(std::optional<OwnBundle> own) {
   run_game(L);
 }
 
-int exit_status() { return script::host().script_error_reported ? 1 : 0; }
+int exit_status() { return script::host().script_error_reported ? 1 : engine::quit_code(); }
 
 void shut_down() {
-  if (engine::state().window_created) {
-    engine::state().close_requested = true;
+  if (engine::window_created()) {
+    engine::request_close();
     engine::shut_down_window();
   }
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "script/registry.h"
 
 namespace vx::boot {
 
@@ -30,13 +29,8 @@ std::optional<OwnBundle> find_own_bundle();
 // Without one the player is told that there is no game to run.
 void packaged_start(std::optional<OwnBundle> own);
 
-// The script host's own functions each mode registers after the families
-// (print, 调试输出 and Libdofile; requireL and Libdofile).
-script::ScriptFunctions debug_mode_functions();
-script::ScriptFunctions packaged_mode_functions();
-
-// The process's exit status: 1 once a script error has been reported, 0 for
-// a normal end.
+// The process's exit status: 1 once a script error has been reported, else
+// the code a quit request carried (PostQuitMessage's), 0 for a normal end.
 int exit_status();
 
 // Closes the window if there is one.

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/input.h"
 #include "engine/window_procedure.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/desktop_opener.h"
 #include "platform/directory.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "platform/game_window.h"
 #include "platform/joysticks.h"
@@ -61,22 +61,22 @@ std::string command_line() {
     line += item.find(' ') == std::string::npos && !item.empty() ? item : "\"" + item + "\"";
     start = end + 1;
   }
-  return platform::game_file_given() ? line : platform::utf8_to_gbk(line);
+  return platform::game_file_given() ? line : textbase::utf8_to_gbk(line);
 }
 
 void debug_output(std::string_view gbk_text) {
   if (script::host().debug && script::host().editor.is_open()) {
     script::host().editor.append(gbk_text);
   } else {
-    std::string text = platform::gbk_to_utf8(gbk_text);
+    std::string text = textbase::gbk_to_utf8(gbk_text);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
   }
 }
 
 bool window_rect(win32::HostRect& out, bool client) {
-  if (!engine::state().window.exists()) return false;
-  platform::ScreenRect r = client ? engine::state().window.client_rect() : engine::state().window.outer_rect();
+  if (!engine::window().exists()) return false;
+  platform::ScreenRect r = client ? engine::window().client_rect() : engine::window().outer_rect();
   out = {r.left, r.top, r.right, r.bottom};
   return true;
 }
@@ -94,6 +94,27 @@ int64_t to_ms(uint32_t handle, int64_t bytes) {
   return static_cast<int64_t>(mixer()->bytes_to_seconds(handle, bytes) * 1000.0 + 0.5);
 }
 
+platform::MessageBoxButtons message_box_buttons(win32::HostButtons buttons) {
+  switch (buttons) {
+    case win32::HostButtons::ok_cancel: return platform::MessageBoxButtons::ok_cancel;
+    case win32::HostButtons::abort_retry_ignore: return platform::MessageBoxButtons::abort_retry_ignore;
+    case win32::HostButtons::yes_no_cancel: return platform::MessageBoxButtons::yes_no_cancel;
+    case win32::HostButtons::yes_no: return platform::MessageBoxButtons::yes_no;
+    case win32::HostButtons::retry_cancel: return platform::MessageBoxButtons::retry_cancel;
+    default: return platform::MessageBoxButtons::ok;
+  }
+}
+
+platform::MessageBoxIcon message_box_icon(win32::HostIcon icon) {
+  switch (icon) {
+    case win32::HostIcon::error: return platform::MessageBoxIcon::error;
+    case win32::HostIcon::question: return platform::MessageBoxIcon::question;
+    case win32::HostIcon::warning: return platform::MessageBoxIcon::warning;
+    case win32::HostIcon::information: return platform::MessageBoxIcon::information;
+    default: return platform::MessageBoxIcon::none;
+  }
+}
+
 win32::Host make_table() {
   win32::Host h{};
   h.read_memory = [](const void* p, size_t n) {
@@ -105,8 +126,8 @@ win32::Host make_table() {
   h.text_length = [](const void* p, size_t limit) {
     return platform::process_text_length(reinterpret_cast<uintptr_t>(p), limit);
   };
-  h.gbk_to_utf8 = platform::gbk_to_utf8;
-  h.utf8_to_gbk = platform::utf8_to_gbk;
+  h.gbk_to_utf8 = textbase::gbk_to_utf8;
+  h.utf8_to_gbk = textbase::utf8_to_gbk;
   h.native_path = platform::native_path;
   h.user_folder = user_folder;
   h.replace_file = platform::replace_native_file;
@@ -118,61 +139,60 @@ win32::Host make_table() {
   h.precise_ms = platform::precise_ms;
   h.sleep_ms = [](uint32_t ms) { platform::sleep_ms(static_cast<int>(std::min<uint32_t>(ms, 0x7FFFFFFF))); };
 
-  h.window_handle = []() -> uint64_t { return engine::state().window.exists() ? engine::state().window.native_handle() : 0; };
+  h.window_handle = []() -> uint64_t { return engine::window().exists() ? engine::window().native_handle() : 0; };
   h.client_rect = [](win32::HostRect& r) { return window_rect(r, true); };
   h.window_rect = [](win32::HostRect& r) { return window_rect(r, false); };
   h.window_title = platform::current_window_title;
-  h.set_window_title = [](std::string_view t) { engine::state().window.set_title(t); };
-  h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine::state().window.move_outer(x, y, w, hh); };
-  h.set_window_position = [](int32_t x, int32_t y) { engine::state().window.set_outer_position(x, y); };
-  h.has_focus = [] { return engine::state().window.exists() && engine::state().has_focus; };
+  h.set_window_title = [](std::string_view t) { engine::window().set_title(t); };
+  h.move_window = [](int32_t x, int32_t y, int32_t w, int32_t hh) { engine::window().move_outer(x, y, w, hh); };
+  h.has_focus = [] { return engine::window().exists() && engine::window_has_focus(); };
   h.send_message = [](uint32_t message, uintptr_t wparam, intptr_t lparam) {
     return engine::dispatch_window_message(platform::WindowMessage{message, wparam, lparam});
   };
-  h.quit = [](int32_t) { engine::state().close_requested = true; };
+  h.quit = [](int32_t code) { engine::request_quit(code); };
   h.exit_process = [](uint32_t code) { std::exit(static_cast<int>(code)); };
   h.screen_size = [](int32_t& w, int32_t& hh) { vx::platform::screen_size(w, hh); };
   h.caption_height = [] {
-    platform::ScreenRect outer = engine::state().window.outer_rect(), client = engine::state().window.client_rect();
+    platform::ScreenRect outer = engine::window().outer_rect(), client = engine::window().client_rect();
     int height = client.top - outer.top;
     return height > 0 ? height : 23;
   };
   h.border_width = [] {
-    platform::ScreenRect outer = engine::state().window.outer_rect(), client = engine::state().window.client_rect();
+    platform::ScreenRect outer = engine::window().outer_rect(), client = engine::window().client_rect();
     int width = client.left - outer.left;
     return width > 0 ? width : 3;
   };
   h.window_state = [](win32::HostWindowState& out) {
-    if (!engine::state().window.exists()) return false;
-    const platform::WindowFrame f = engine::state().window.frame();
+    if (!engine::window().exists()) return false;
+    const platform::WindowFrame f = engine::window().frame();
     out = {f.caption, f.resizable, f.topmost, f.maximized, f.minimized, f.visible, f.opacity};
     return true;
   };
-  h.set_window_frame = [](bool caption, bool resizable) { engine::state().window.set_frame(caption, resizable); };
-  h.set_window_topmost = [](bool topmost) { engine::state().window.set_topmost(topmost); };
-  h.set_window_opacity = [](float opacity) { return engine::state().window.set_opacity(opacity); };
+  h.set_window_frame = [](bool caption, bool resizable) { engine::window().set_frame(caption, resizable); };
+  h.set_window_topmost = [](bool topmost) { engine::window().set_topmost(topmost); };
+  h.set_window_opacity = [](float opacity) { return engine::window().set_opacity(opacity); };
   h.show_window = [](win32::HostShow state) {
-    engine::state().window.show(state == win32::HostShow::maximize   ? platform::WindowShow::maximize
+    engine::window().show(state == win32::HostShow::maximize   ? platform::WindowShow::maximize
                                 : state == win32::HostShow::minimize ? platform::WindowShow::minimize
                                                                      : platform::WindowShow::restore);
   };
   h.confine_cursor = [](const win32::HostRect* r) {
-    if (!r) return engine::state().window.confine_pointer(nullptr);
+    if (!r) return engine::window().confine_pointer(nullptr);
     const platform::ScreenRect screen{r->left, r->top, r->right, r->bottom};
-    return engine::state().window.confine_pointer(&screen);
+    return engine::window().confine_pointer(&screen);
   };
-  h.flash_window = [](bool until_focused, bool stop) { return engine::state().window.flash(until_focused, stop); };
+  h.flash_window = [](bool until_focused, bool stop) { return engine::window().flash(until_focused, stop); };
 
   h.key_held = [](int32_t vk) { return engine::key_held(vk); };
-  h.cursor_position = [](int32_t& x, int32_t& y) { return engine::state().window.cursor_screen_position(x, y); };
-  h.set_cursor_position = [](int32_t x, int32_t y) { engine::state().window.warp_pointer(x, y); };
+  h.cursor_position = [](int32_t& x, int32_t& y) { return engine::window().cursor_screen_position(x, y); };
+  h.set_cursor_position = [](int32_t x, int32_t y) { engine::window().warp_pointer(x, y); };
   h.set_cursor_visible = [](bool visible) { platform::set_cursor_visible(visible); };
   h.set_text_input = platform::set_text_input;
   h.set_text_input_caret = [](int32_t x, int32_t y, int32_t w, int32_t hh) { platform::set_text_input_caret(x, y, w, hh); };
-  h.inject_key = [](int32_t vk, bool down) { return engine::state().window.inject_key(vk, down); };
-  h.inject_mouse_button = [](int32_t button, bool down) { return engine::state().window.inject_button(button, down); };
-  h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::state().window.inject_wheel(delta, horizontal); };
-  h.inject_text = [](std::string_view gbk) { return engine::state().window.inject_text(platform::gbk_to_utf8(gbk)); };
+  h.inject_key = [](int32_t vk, bool down) { return engine::window().inject_key(vk, down); };
+  h.inject_mouse_button = [](int32_t button, bool down) { return engine::window().inject_button(button, down); };
+  h.inject_wheel = [](int32_t delta, bool horizontal) { return engine::window().inject_wheel(delta, horizontal); };
+  h.inject_text = [](std::string_view gbk) { return engine::window().inject_text(textbase::gbk_to_utf8(gbk)); };
   h.joystick_count = [] { return static_cast<int32_t>(platform::joystick_count()); };
   h.read_joystick = [](int32_t index, win32::HostJoystick& out) {
     platform::JoystickReading r;
@@ -185,14 +205,8 @@ win32::Host make_table() {
     return true;
   };
 
-  h.message_box = [](std::string_view text, std::string_view title, uint32_t type) {
-    const uint32_t buttons = type & 0xF;  // MB_OK 0 .. MB_RETRYCANCEL 5, in the order of MessageBoxButtons
-    const platform::MessageBoxIcon icons[] = {platform::MessageBoxIcon::none, platform::MessageBoxIcon::error, platform::MessageBoxIcon::question,
-                                    platform::MessageBoxIcon::warning, platform::MessageBoxIcon::information};
-    const uint32_t icon = (type >> 4) & 0xF;  // MB_ICONHAND 0x10 .. MB_ICONASTERISK 0x40
-    return static_cast<int32_t>(platform::message_box(text, title,
-                                            buttons <= 5 ? static_cast<platform::MessageBoxButtons>(buttons) : platform::MessageBoxButtons::ok,
-                                            icon <= 4 ? icons[icon] : platform::MessageBoxIcon::none));
+  h.message_box = [](std::string_view text, std::string_view title, win32::HostButtons buttons, win32::HostIcon icon) {
+    return static_cast<int32_t>(platform::message_box(text, title, message_box_buttons(buttons), message_box_icon(icon)));
   };
   h.clipboard_text = platform::clipboard_text;
   h.set_clipboard_text = platform::set_clipboard_text;
@@ -206,11 +220,11 @@ win32::Host make_table() {
     return util::ini::find_value(*text, section, key);
   };
 
-  h.gl_function = [](const char* name) { return engine::state().window.gl_function(name); };
+  h.gl_function = [](const char* name) { return engine::window().gl_function(name); };
   h.swap_buffers = [] {
-    if (engine::state().window.exists()) engine::state().window.swap_buffers();
+    if (engine::window().exists()) engine::window().swap_buffers();
   };
-  h.set_swap_interval = [](int32_t interval) { return engine::state().window.set_swap_interval(interval); };
+  h.set_swap_interval = [](int32_t interval) { return engine::window().set_swap_interval(interval); };
 
   h.load_library = [](const char* name) { return platform::open_shared_library(name); };
   h.library_symbol = platform::shared_library_symbol;

@@ -240,20 +240,18 @@ std::string open_compat_library(std::string& error, void*& handle) {
   return {};
 }
 
-}  // namespace
+// What the installation hands the chunk besides the functions above.
+struct InstallArguments {
+  std::string compat_path;  // empty when our library did not load
+  std::string compat_error;
+};
 
-bool windows_layer_enabled() {
-  const char* setting = std::getenv("VX_WINDOWS_FFI");
-  return !(setting && std::string(setting) == "0");
-}
-
-void install_windows_layer(lua_State* L) {
-  if (!windows_layer_enabled()) return;
-  const int top = lua_gettop(L);
-  if (luaL_loadbuffer(L, kInstallChunk, std::char_traits<char>::length(kInstallChunk), "=windows layer") != 0) {
-    lua_settop(L, top);
-    return;
-  }
+// Loads and runs the chunk; a protected call, so any failure (the chunk,
+// require, the chunk's own errors) comes back as one error.
+int install(lua_State* L) {
+  const auto* arguments = static_cast<const InstallArguments*>(lua_touserdata(L, 1));
+  if (luaL_loadbuffer(L, kInstallChunk, std::char_traits<char>::length(kInstallChunk), "=windows layer") != 0)
+    return lua_error(L);
   lua_getglobal(L, "require");
   lua_pushliteral(L, "ffi");
   lua_call(L, 1, 1);
@@ -261,25 +259,42 @@ void install_windows_layer(lua_State* L) {
   lua_pushliteral(L, "jit");
   lua_call(L, 1, 1);
   lua_pushcfunction(L, rewrite_type_text);
-  g_declared = DeclaredFunctions();
   lua_pushcfunction(L, rewrite_declarations);
   lua_pushcfunction(L, windows_library);
-  std::string error;
-  std::string path = open_compat_library(error, g_declared.library);
-  if (path.empty()) {
+  if (arguments->compat_path.empty()) {
     lua_pushnil(L);
   } else {
-    lua_pushstring(L, path.c_str());
+    lua_pushlstring(L, arguments->compat_path.data(), arguments->compat_path.size());
   }
-  lua_pushstring(L, error.c_str());
+  lua_pushlstring(L, arguments->compat_error.data(), arguments->compat_error.size());
   if (trace_enabled()) {
     lua_pushcfunction(L, trace_call);
   } else {
     lua_pushnil(L);
   }
   lua_pushcfunction(L, known_missing);
-  lua_pcall(L, 9, 0, 0);
+  lua_call(L, 9, 0);
+  return 0;
+}
+
+}  // namespace
+
+bool windows_layer_enabled() {
+  const char* setting = std::getenv("VX_WINDOWS_FFI");
+  return !(setting && std::string(setting) == "0");
+}
+
+bool install_windows_layer(lua_State* L, std::string& error) {
+  if (!windows_layer_enabled()) return true;
+  const int top = lua_gettop(L);
+  g_declared = DeclaredFunctions();
+  InstallArguments arguments;
+  arguments.compat_path = open_compat_library(arguments.compat_error, g_declared.library);
+  if (lua_cpcall(L, install, &arguments) == 0) return true;
+  const char* message = lua_tostring(L, -1);
+  error = std::string("the Windows layer could not be installed: ") + (message ? message : "(no message)");
   lua_settop(L, top);
+  return false;
 }
 
 }  // namespace vx::compat

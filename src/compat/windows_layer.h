@@ -16,12 +16,16 @@
 #pragma once
 #include <lua.hpp>
 
+#include <string>
+
 namespace vx::compat {
 
 // False when the setting turned the layer off.
 bool windows_layer_enabled();
 
-// Installs the layer into L (nothing when it is turned off).
-void install_windows_layer(lua_State* L);
+// Installs the layer into L (nothing when it is turned off). False, with
+// the reason in `error` and L as it was, when the layer could not be
+// installed: the caller must not run Windows-made scripts on plain ffi.
+bool install_windows_layer(lua_State* L, std::string& error);
 
 }  // namespace vx::compat

@@ -5,9 +5,9 @@
 
 namespace vx::engine {
 
-script::ScriptFunctions window_script_functions();   // window_functions.cpp (9)
-script::ScriptFunctions frame_script_functions();    // frame_functions.cpp (6)
-script::ScriptFunctions input_script_functions();    // input_functions.cpp (6)
-script::ScriptFunctions texture_script_functions();  // texture_functions.cpp (4)
+script::ScriptFunctions window_script_functions();   // window_functions.cpp
+script::ScriptFunctions frame_script_functions();    // frame_functions.cpp
+script::ScriptFunctions input_script_functions();    // input_functions.cpp
+script::ScriptFunctions texture_script_functions();  // texture_functions.cpp
 
 }  // namespace vx::engine

@@ -1,12 +1,14 @@
 // The engine core's state: the window and its rendering context, the frame
-// loop and its timing, input, events and window messages. Script functions
-// are closures without upvalues, so they reach it through engine::state();
-// the feature modules keep their own (text/text_state.h, ...) and the script
-// host its own (script/script_host.h). Created at start-up and destroyed at
-// exit by boot/engine_lifetime.h.
+// loop and its timing, input, events and window messages. Private to
+// engine/: other folders ask engine/core.h for what they need. Script
+// functions are closures without upvalues, so they reach it through
+// engine::state(); the feature modules keep their own (text/text_state.h,
+// ...) and the script host its own (script/script_host.h). Created at
+// start-up and destroyed at exit by boot/engine_lifetime.h.
 #pragma once
 #include <cstdint>
 
+#include "engine/core.h"
 #include "engine/event_table.h"
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
@@ -24,6 +26,7 @@ struct EngineState {
 
   bool window_created = false;      // set once by a successful creation
   bool close_requested = false;     // ends the frame loop
+  int quit_code = 0;                // the exit status a quit request asked for
   platform::GameWindow window;
   gl::PresentedFrame presented_frame;  // what captures read; released before the window
   platform::MessageQueue messages;            // of the window
@@ -46,9 +49,5 @@ struct EngineState {
 };
 
 EngineState& state();
-
-// Creates the state (fresh) and destroys it.
-void create_state();
-void destroy_state();
 
 }  // namespace vx::engine

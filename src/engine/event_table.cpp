@@ -4,7 +4,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/window.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/lua_state.h"
 #include "script/script_host.h"
 #include "script/stuck_watch.h"
@@ -18,7 +18,7 @@ void run_ignoring_errors(const char* utf8_name, std::string_view utf8_text) {
   if (!L) return;
   script::WatchedCall watched(utf8_name);
   const int top = lua_gettop(L);
-  script::run_text(L, platform::gbk(utf8_text));
+  script::run_text(L, textbase::gbk(utf8_text));
   lua_settop(L, top);
 }
 
@@ -36,7 +36,7 @@ void raise_resized(int width, int height) {
   lua_pushinteger(L, width);
   lua_pushinteger(L, height);
   script::WatchedCall watched("窗口大小被改变");
-  script::call_global(L, platform::gbk("窗口大小被改变"), 2, 0);
+  script::call_global(L, textbase::gbk("窗口大小被改变"), 2, 0);
   lua_settop(L, top);
   // The game defines G_vxEngine; anything but a table cannot take the fields.
   script::get_global(L, "G_vxEngine");
@@ -55,7 +55,7 @@ bool ask_close() {
   const int top = lua_gettop(L);
   // A failed call leaves its message as the result, which counts as true.
   script::WatchedCall watched("屏幕关闭");
-  script::call_global(L, platform::gbk("屏幕关闭"), 0, 1);
+  script::call_global(L, textbase::gbk("屏幕关闭"), 0, 1);
   const bool answer = lua_isnil(L, -1) || lua_toboolean(L, -1);
   lua_settop(L, top);
   return answer;

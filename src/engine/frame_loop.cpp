@@ -6,7 +6,7 @@
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
 #include "platform/clock.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/message_queue.h"
 #include "script/error_report.h"
 #include "script/lua_state.h"
@@ -87,7 +87,7 @@ FrameLoopEnd enter_frame_loop() {
   lua_State* L = script::host().L;
   fill_close_query_slot();
   const int top = lua_gettop(L);
-  const std::string chunk = platform::gbk(kFrameChunk);
+  const std::string chunk = textbase::gbk(kFrameChunk);
   if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "xpcall") == 0) {
     lua_pushcfunction(L, enter_render_half);
     lua_pcall(L, 1, 0, 0);

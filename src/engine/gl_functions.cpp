@@ -50,10 +50,30 @@ int swap_buffers(lua_State* L) {
 }
 
 constexpr ScriptFunction kFunctions[] = {
+    /// args: name: integer
+    /// results: integer
+    /// zh: 当前绑定纹理的参数，如 0x1000 宽、0x1001 高。
+    /// en: A parameter of the bound texture, for example 0x1000 width, 0x1001 height.
     {"glGetTexLevelParameteriv", get_tex_level_parameter, 1},
+    /// args: red: number, green: number, blue: number
+    /// results: none
+    /// zh: 设置叠加到纹理像素上的辅助颜色（0–1）。
+    /// en: Sets the secondary colour (0–1) added to every textured pixel.
     {"glSecondaryColor3iv", secondary_color, 0},
+    /// args: colour: colour
+    /// results: none
+    /// zh: 设置当前绘制颜色。
+    /// en: Sets the current drawing colour.
     {"glColor4ubv", color4ubv, 0},
+    /// args: name: integer
+    /// results: text
+    /// zh: OpenGL 信息字符串，如 0x1F01 渲染器、0x1F02 版本。
+    /// en: An OpenGL information string, for example 0x1F01 renderer, 0x1F02 version.
     {"glGetString", get_string, 1},
+    /// args: –
+    /// results: none
+    /// zh: 立即交换缓冲区。
+    /// en: Swaps the buffers at once.
     {"SwapBuffers", swap_buffers, 0},
 };
 

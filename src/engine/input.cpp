@@ -109,6 +109,8 @@ void clear_frame_input() {
   input.wheel_delta = 0;
 }
 
+void clear_key_presses() { engine::state().input.pressed.fill(0); }
+
 void take_cursor_for_frame() {
   engine::EngineState& state = engine::state();
   int x = 0, y = 0;

@@ -16,6 +16,10 @@ intptr_t engine_window_procedure(const platform::WindowMessage& message);
 // Sets every press and release flag and the wheel delta to 0.
 void clear_frame_input();
 
+// Sets only the press flags to 0: for a loop of its own, such as the error
+// screen's, that reads presses frame by frame outside the frame loop.
+void clear_key_presses();
+
 // Reads the cursor for the frame that begins: its position in client pixels
 // and whether it is inside the client area of the focused window.
 void take_cursor_for_frame();

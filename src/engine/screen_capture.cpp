@@ -4,7 +4,7 @@
 #include "engine/presented_frame.h"
 #include "engine/texture_image.h"
 #include "gl/state.h"
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
 
 namespace vx::engine {
 
@@ -12,8 +12,8 @@ std::string capture_screen(int x, int y, int width, int height) {
   engine::EngineState& state = engine::state();
   if (width == 0) width = state.view_width;
   if (height == 0) height = state.view_height;
-  std::string file = platform::bmp_header(width, height, 24);
-  if (!platform::image_size_allowed(width, height)) return file;
+  std::string file = codec::bmp_header(width, height, 24);
+  if (!codec::image_size_allowed(width, height)) return file;
   const std::vector<uint8_t> rows = capture_presented_frame(x, y, width, height, kGlBgr);
   file.append(rows.begin(), rows.end());
   // A capture leaves the unpack alignment at 1; scripts that upload their

@@ -26,6 +26,13 @@ uint32_t upload_texture(const void* pixels, uint32_t format, int width, int heig
   return upload(pixels, format, internal_format_of(format), width, height, alignment);
 }
 
+StoredTexture upload_stored_texture(const void* pixels, uint32_t format, int width, int height, int alignment) {
+  if (!engine::state().window.exists()) return {};  // no rendering context yet
+  gl::StoredTexture stored = gl::create_stored_texture({pixels, format, width, height, alignment},
+                                                       internal_format_of(format), engine_sampling());
+  return {stored.texture.take(), stored.size.width, stored.size.height};
+}
+
 void refill_texture(uint32_t texture, const void* pixels, uint32_t format, int width, int height, int alignment) {
   if (!engine::state().window.exists() || texture == 0) return;
   gl::refill_texture(texture, {pixels, format, width, height, alignment}, engine_sampling());
@@ -41,6 +48,9 @@ uint32_t load_texture(std::string_view bytes, uint32_t colour_key) {
   return image ? upload_texture(*image) : 0;
 }
 
-uint32_t blank_texture(int width, int height) { return load_texture(blank_bmp(width, height), 0); }
+uint32_t blank_texture(int width, int height) {
+  auto image = blank_texture_image(width, height);
+  return image ? upload_texture(*image) : 0;
+}
 
 }  // namespace vx::engine

@@ -19,6 +19,15 @@ struct TextureImage;
 uint32_t upload_texture(const void* pixels, uint32_t format, int width, int height, int alignment);
 uint32_t upload_texture(const TextureImage& image);
 
+// As upload_texture, with the size the driver stored for level 0 (0 x 0
+// when it took no image).
+struct StoredTexture {
+  uint32_t name = 0;
+  int width = 0;
+  int height = 0;
+};
+StoredTexture upload_stored_texture(const void* pixels, uint32_t format, int width, int height, int alignment);
+
 // Replaces all texels of a texture that upload_texture made with the same
 // width, height and format, keeping its storage (and name); sets alignment,
 // environment mode and filter as that upload would now, and leaves it bound.

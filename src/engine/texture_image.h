@@ -7,7 +7,7 @@
 // B, G, R, A), after the colour key; BMPs with 8 or fewer bits (and 16-bit
 // ones) are converted to 24 bits first. Uncompressed 24- and 32-bit TGA files
 // upload their pixel bytes in file order with alignment 1. Everything else
-// is decoded and gives the texture its 24-bit (or, with alpha, 32-bit)
+// is decoded and gives the texture what its 24-bit (or, with alpha, 32-bit)
 // bottom-up BMP encoding would give on the BMP path: texture row 0 is the
 // image's bottom row, internal format 3 (4 with alpha). Without a colour key
 // those pixels upload as R, G, B, A bytes, which drivers (llvmpipe among
@@ -25,7 +25,7 @@
 
 #include "platform/heap_settings.h"
 
-namespace vx::platform {
+namespace vx::codec {
 struct ArgbView;
 }
 
@@ -80,15 +80,15 @@ std::optional<TextureImage> texture_image(std::string_view bytes, uint32_t colou
 
 // For ARGB pixels (a bitmap's), the texture their BMP encoding would give
 // without colour key (internal format 4 when they have alpha, else 3).
-TextureImage texture_image(platform::ArgbView pixels, bool alpha);
+TextureImage texture_image(codec::ArgbView pixels, bool alpha);
 
 // The colour key on the first `length` bytes: every whole 32-bit
 // little-endian word equal to `key` becomes 0; bytes after the last whole
 // word become 0.
 void apply_colour_key(uint8_t* bytes, size_t length, uint32_t key);
 
-// A 24-bit BMP header for width x height followed by width x height x 4
-// bytes of 0xFF: loaded, an opaque white texture.
-std::string blank_bmp(int width, int height);
+// An opaque white texture of width x height, laid out as a 24-bit BMP would
+// load; nullopt for sizes out of limits.
+std::optional<TextureImage> blank_texture_image(int width, int height);
 
 }  // namespace vx::engine

@@ -8,10 +8,10 @@
 #include "gl/state.h"
 #include "gl/texture_upload.h"
 #include "platform/clock.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
-#include "platform/image_codec.h"
-#include "platform/icon_file.h"
+#include "codec/image_codec.h"
+#include "codec/icon_file.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
 
@@ -42,8 +42,8 @@ void deliver_opening_messages() {
 
 void create_engine_window(const WindowRequest& request) {
   engine::EngineState& state = engine::state();
-  std::optional<platform::IconImage> icon;
-  if (std::optional<std::string> bytes = platform::read_file(request.icon_path, platform::kMaxImageFileBytes)) icon = platform::decode_icon(*bytes);
+  std::optional<codec::ArgbPixels> icon;
+  if (std::optional<std::string> bytes = platform::read_file(request.icon_path, codec::kMaxImageFileBytes)) icon = codec::decode_icon(*bytes);
   const int style_flags = (request.caption ? 0 : kNoCaption) | (request.resizable ? kResizable : 0);
   open_window(request.title, request.width, request.height, icon ? &*icon : nullptr, style_flags);
   state.requested_rate = request.frame_rate;
@@ -52,7 +52,7 @@ void create_engine_window(const WindowRequest& request) {
   fill_window_event_slots();
 }
 
-bool open_window(std::string_view gbk_title, int width, int height, const platform::IconImage* icon, int style_flags) {
+bool open_window(std::string_view gbk_title, int width, int height, const codec::ArgbPixels* icon, int style_flags) {
   engine::EngineState& state = engine::state();
   if (state.window_created) return false;
   state.window_style_flags = style_flags;
@@ -60,7 +60,7 @@ bool open_window(std::string_view gbk_title, int width, int height, const platfo
   const platform::WindowFailure failure = state.window.create(gbk_title, width, height, !(style_flags & kNoCaption),
                                                     (style_flags & kResizable) != 0, icon);
   if (failure != platform::WindowFailure::none) {
-    platform::error_box(platform::gbk(failure_text(failure)), platform::gbk("错误"));
+    platform::error_box(textbase::gbk(failure_text(failure)), textbase::gbk("错误"));
     return false;
   }
   size_and_centre(width, height);

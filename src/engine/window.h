@@ -2,9 +2,9 @@
 // state and the top-left pixel projection, sizing and centring, the
 // full-screen switch and shutdown.
 #pragma once
-namespace vx::platform {
-struct IconImage;  // platform/icon_file.h
-}  // namespace vx::platform
+namespace vx::codec {
+struct ArgbPixels;  // codec/argb_pixels.h
+}  // namespace vx::codec
 
 #include <string>
 #include <string_view>
@@ -34,7 +34,7 @@ void create_engine_window(const WindowRequest& request);
 
 // Creates the window, its context and GL state. False, with no message,
 // when it already exists; false after an error box when a step fails.
-bool open_window(std::string_view gbk_title, int width, int height, const platform::IconImage* icon, int style_flags);
+bool open_window(std::string_view gbk_title, int width, int height, const codec::ArgbPixels* icon, int style_flags);
 
 // Sizes the outer window so that its client area is width x height and
 // centres it on the screen. The view size takes the outer size.

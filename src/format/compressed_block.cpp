@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/little_endian.h"
+#include "codec/little_endian.h"
 
 namespace vx::format {
 namespace {
@@ -17,8 +17,8 @@ constexpr int64_t kMaxSize = 1073741823;
 }  // namespace
 
 std::string decompress(std::string_view block) {
-  if (block.size() < 8 || platform::read_le32(block, 0) != kMagic) return {};
-  int32_t stored = static_cast<int32_t>(platform::read_le32(block, 4));
+  if (block.size() < 8 || codec::read_le32(block, 0) != kMagic) return {};
+  int32_t stored = static_cast<int32_t>(codec::read_le32(block, 4));
   if (stored < 1 || stored > kMaxSize) return {};
   const size_t limit = static_cast<size_t>(stored) * 2;
 
@@ -65,8 +65,8 @@ std::string compress(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxSize)) return {};
   uLongf bound = compressBound(static_cast<uLong>(bytes.size()));
   std::string out;
-  platform::append_le(out, kMagic, 4);
-  platform::append_le(out, static_cast<uint32_t>(bytes.size()), 4);
+  codec::append_le(out, kMagic, 4);
+  codec::append_le(out, static_cast<uint32_t>(bytes.size()), 4);
   out.resize(8 + bound);
   if (compress2(reinterpret_cast<Bytef*>(out.data() + 8), &bound,
                 reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),

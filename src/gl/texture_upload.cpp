@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
 namespace vx::gl {
 namespace {
 
@@ -31,6 +33,12 @@ Texture create_texture(const Pixels& pixels, int32_t internal_format, const Samp
   return texture;
 }
 
+StoredTexture create_stored_texture(const Pixels& pixels, int32_t internal_format, const Sampling& sampling) {
+  Texture texture = create_texture(pixels, internal_format, sampling);  // leaves it bound
+  const TextureSize size{bound_texture_parameter(GL_TEXTURE_WIDTH), bound_texture_parameter(GL_TEXTURE_HEIGHT)};
+  return {std::move(texture), size};
+}
+
 void refill_texture(uint32_t texture, const Pixels& pixels, const Sampling& sampling) {
   prepare(texture, pixels.alignment, sampling);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.width, pixels.height, pixels.format, GL_UNSIGNED_BYTE, pixels.data);
@@ -40,10 +48,6 @@ void upload_part(uint32_t texture, int32_t x, int32_t y, const Pixels& pixels) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, pixels.alignment);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pixels.width, pixels.height, pixels.format, GL_UNSIGNED_BYTE, pixels.data);
-}
-
-TextureSize bound_texture_size() {
-  return {bound_texture_parameter(GL_TEXTURE_WIDTH), bound_texture_parameter(GL_TEXTURE_HEIGHT)};
 }
 
 int32_t bound_texture_parameter(uint32_t name) {

@@ -34,6 +34,20 @@ struct Sampling {
 // A new texture holding `pixels` with the given internal format.
 Texture create_texture(const Pixels& pixels, int32_t internal_format, const Sampling& sampling);
 
+// Width and height of a texture's level 0 as the driver stored it: 0 x 0
+// when it took no image (a size over its limit, say).
+struct TextureSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// As create_texture, with the size the driver stored.
+struct StoredTexture {
+  Texture texture;
+  TextureSize size;
+};
+StoredTexture create_stored_texture(const Pixels& pixels, int32_t internal_format, const Sampling& sampling);
+
 // Replaces all texels of a texture of the same size and format, keeping its
 // storage and name; sets alignment, environment mode and filter as
 // create_texture would.
@@ -41,14 +55,6 @@ void refill_texture(uint32_t texture, const Pixels& pixels, const Sampling& samp
 
 // Writes `pixels` into a part of a texture, from texel (x, y).
 void upload_part(uint32_t texture, int32_t x, int32_t y, const Pixels& pixels);
-
-// Width and height of level 0 of the texture bound to GL_TEXTURE_2D, as the
-// driver stored it.
-struct TextureSize {
-  int32_t width = 0;
-  int32_t height = 0;
-};
-TextureSize bound_texture_size();
 
 // A level-0 parameter (GL_TEXTURE_WIDTH and the like) of the bound texture.
 int32_t bound_texture_parameter(uint32_t name);

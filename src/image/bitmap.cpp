@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "codec/image_formats.h"
+
 namespace vx::image {
 namespace {
-
-constexpr int kJpegQuality = 75;
 
 using Channels = std::array<float, 4>;  // premultiplied blue, green, red, and alpha
 
@@ -67,20 +67,21 @@ void blur_lines(std::vector<Channels>& data, int count, int length, size_t line_
 bool Bitmap::load(std::string_view bytes, bool effect) {
   free();
   effect_ = effect;
-  auto image = platform::decode_argb(bytes);
+  auto info = codec::read_image_info(bytes);
+  auto image = info ? codec::decode_argb(bytes, *info) : std::nullopt;
   if (!image) return false;
-  width_ = image->info.width;
-  height_ = image->info.height;
+  width_ = image->width;
+  height_ = image->height;
   pixels_ = std::move(image->pixels);
-  own_format_ = image->info.format;
-  has_alpha_ = image->info.has_alpha;
+  own_format_ = info->format;
+  has_alpha_ = info->has_alpha;
   return true;
 }
 
 bool Bitmap::create(int width, int height, bool alpha, bool effect) {
   free();
   effect_ = effect;
-  if (!platform::image_size_allowed(width, height)) return false;
+  if (!codec::image_size_allowed(width, height)) return false;
   width_ = width;
   height_ = height;
   has_alpha_ = alpha;
@@ -92,21 +93,16 @@ void Bitmap::free() {
   pixels_.clear();
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
-  own_format_ = platform::ImageFormat::none;
+  own_format_ = codec::ImageFormat::none;
   has_alpha_ = true;
 }
 
 std::string Bitmap::encode_own() const { return encode(own_format_); }
 
-std::string Bitmap::encode(platform::ImageFormat format) const {
-  if (empty()) return {};
-  switch (format) {
-    case platform::ImageFormat::bmp: return encode_bmp(view(), has_alpha_ ? 32 : 24);
-    case platform::ImageFormat::png: return encode_png(view(), has_alpha_);
-    case platform::ImageFormat::jpeg: return encode_jpeg(view(), kJpegQuality);
-    case platform::ImageFormat::gif: return encode_gif(view(), has_alpha_);
-    default: return {};
-  }
+std::string Bitmap::encode(codec::ImageFormat format) const {
+  const codec::ImageFormatEntry* f = codec::image_format(format);
+  if (empty() || !f || !f->encode) return {};
+  return f->encode(view(), has_alpha_);
 }
 
 uint32_t Bitmap::pixel(int x, int y) const {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
 
 namespace vx::image {
 
@@ -27,10 +27,9 @@ class Bitmap {
   bool empty() const { return pixels_.empty(); }
   int width() const { return width_; }
   int height() const { return height_; }
-  platform::ImageFormat own_format() const { return own_format_; }
+  codec::ImageFormat own_format() const { return own_format_; }
   bool has_alpha() const { return has_alpha_; }
-  bool has_effect() const { return effect_; }
-  platform::ArgbView view() const { return {pixels_.data(), width_, height_}; }
+  codec::ArgbView view() const { return {pixels_.data(), width_, height_}; }
 
   // Encoded in the format the bitmap was decoded from (BMP, PNG, JPEG, GIF);
   // empty bytes for a bitmap without one (created, scaled, or from a format
@@ -38,7 +37,7 @@ class Bitmap {
   std::string encode_own() const;
   // Encoded as BMP (32-bit with alpha, else 24-bit), PNG, JPEG or GIF;
   // empty for an empty bitmap or another format.
-  std::string encode(platform::ImageFormat format) const;
+  std::string encode(codec::ImageFormat format) const;
 
   // The pixel at (x, y); 0 outside the bitmap.
   uint32_t pixel(int x, int y) const;
@@ -73,7 +72,7 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;
-  platform::ImageFormat own_format_ = platform::ImageFormat::none;
+  codec::ImageFormat own_format_ = codec::ImageFormat::none;
   bool has_alpha_ = true;
   bool effect_ = false;
 };

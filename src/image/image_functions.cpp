@@ -24,7 +24,7 @@ int create_from_file(lua_State* L) {
   const std::string path = arg_text(L, 1);
   const bool effect = arg_bool(L, 2);
   const int32_t handle = image::state().images.create();
-  image::state().images.find(handle)->load(platform::read_file(path, platform::kMaxImageFileBytes).value_or(""), effect);
+  image::state().images.find(handle)->load(platform::read_file(path, codec::kMaxImageFileBytes).value_or(""), effect);
   push_int(L, handle);
   return 1;
 }
@@ -135,23 +135,96 @@ int destroy(lua_State* L) {
 }
 
 constexpr ScriptFunction kFunctions[] = {
+    /// args: path: text, effect: boolean
+    /// results: handle
+    /// zh: 从图片文件创建图片对象；effect 为 true 时允许高斯模糊（C_图高斯）。
+    /// en: Creates an image from a file; effect enables the blur of C_图高斯.
     {"C_图创建L", create_from_file, 1},
+    /// args: effect: boolean
+    /// results: handle
+    /// zh: 由当前画面截图创建图片对象。
+    /// en: Creates an image from a capture of the presented frame.
     {"C_图创建J", create_from_screen, 1},
+    /// args: handle, path: text
+    /// results: none
+    /// zh: 按图片原来的格式（BMP、PNG、JPEG、GIF）保存到文件；新建、缩放过的图片及 ICO、TGA 保存为空文件。
+    /// en: Saves the image to a file in the format it was loaded from (BMP, PNG, JPEG, GIF); created or scaled images,
+    ///  icons and TGA files save as empty files.
     {"C_图保存L", save_to_file, 0},
+    /// args: handle
+    /// results: texture
+    /// zh: 把图片转成纹理。
+    /// en: Turns the image into a texture.
     {"C_图保存W", save_as_texture, 1},
+    /// args: handle, radius: number, expand_edge: boolean
+    /// results: none
+    /// zh: 高斯模糊（图片须以 effect 创建）。
+    /// en: Gaussian blur (the image must have been created with effect).
     {"C_图高斯", gaussian_blur, 0},
+    /// args: handle, passes: integer, diagonals: boolean, bias: integer
+    /// results: none
+    /// zh: 方框模糊若干遍。
+    /// en: Box blur, repeated passes times.
     {"C_图高斯B", box_blur, 0},
+    /// args: handle, from: integer, to: integer
+    /// results: none
+    /// zh: 把等于 from 的像素换成 to。
+    /// en: Replaces every pixel equal to from with to.
     {"C_图滤色", replace_colour, 0},
+    /// args: handle, x: integer, y: integer
+    /// results: pixel: integer
+    /// zh: 取像素颜色（0xAARRGGBB）。
+    /// en: The pixel at (x, y) as 0xAARRGGBB.
     {"C_图取色", get_colour, 1},
+    /// args: handle, x: integer, y: integer, pixel: integer
+    /// results: none
+    /// zh: 设置像素颜色（0xAARRGGBB）。
+    /// en: Sets the pixel at (x, y) to 0xAARRGGBB.
     {"C_图置色", set_colour, 0},
+    /// args: handle
+    /// results: none
+    /// zh: 反色。
+    /// en: Inverts the colours.
     {"C_图反色", invert, 0},
+    /// args: handle, horizontal: boolean, vertical: boolean
+    /// results: none
+    /// zh: 水平和/或垂直翻转。
+    /// en: Flips horizontally and/or vertically.
     {"C_图翻转", flip, 0},
+    /// args: bitmap_address: integer, x: integer, y: integer
+    /// results: a: integer, b: integer, g: integer, r: integer
+    /// zh: 按位图对象地址（不是句柄）取像素分量：透明度、蓝、绿、红；失败全为 0。
+    /// en: A pixel's alpha, blue, green and red from a bitmap's address (not a handle); all 0 on failure.
     {"C_点取ARGB", point_argb, 4},
+    /// args: handle
+    /// results: none
+    /// zh: 转为灰度。
+    /// en: Turns the image grey.
     {"C_图黑白", grey, 0},
+    /// args: handle, x: integer, y: integer, width: integer, height: integer
+    /// results: none
+    /// zh: 保留的兼容函数，不产生效果。
+    /// en: Kept for compatibility; has no effect.
     {"C_图裁剪", crop, 0},
+    /// args: handle, width: integer, height: integer
+    /// results: none
+    /// zh: 缩放到新尺寸。
+    /// en: Scales the image to a new size.
     {"C_图缩放", scale, 0},
+    /// args: handle
+    /// results: integer
+    /// zh: 图片宽度。
+    /// en: The image width.
     {"C_图取宽", get_width, 1},
+    /// args: handle
+    /// results: integer
+    /// zh: 图片高度。
+    /// en: The image height.
     {"C_图取高", get_height, 1},
+    /// args: handle
+    /// results: none
+    /// zh: 释放图片；句柄保留，宽高变为 0。
+    /// en: Frees the image; the handle stays, width and height read 0.
     {"C_图销毁", destroy, 0},
 };
 

@@ -4,7 +4,7 @@
 #include "engine/texture.h"
 #include "pack/families.h"
 #include "pack/pack_state.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/message_box.h"
 #include "script/args.h"
 
@@ -19,10 +19,10 @@ int loadvxpak(lua_State* L) {
     case AnimationPackStatus::opened:
       break;
     case AnimationPackStatus::cannot_open:
-      platform::error_box(platform::gbk("无法打开pak文件:") + path + platform::gbk("\r\n检查文件是否被占用!"), platform::gbk("错误"));
+      platform::error_box(textbase::gbk("无法打开pak文件:") + path + textbase::gbk("\r\n检查文件是否被占用!"), textbase::gbk("错误"));
       return 0;
     case AnimationPackStatus::wrong_password:
-      platform::error_box(path + platform::gbk("\r\npak包密码错误"), platform::gbk("错误"));
+      platform::error_box(path + textbase::gbk("\r\npak包密码错误"), textbase::gbk("错误"));
       return 0;
     case AnimationPackStatus::missing:
     case AnimationPackStatus::malformed:
@@ -48,7 +48,16 @@ int loadpic(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
+    /// args: path: text, password: text
+    /// results: pack: integer, count: integer, starts: table, ends: table, values1: table, values2: table
+    /// zh: 打开动画包并校验密码，返回句柄、图片数，以及每张图片的起止位置和两个附带整数；失败时无返回值（nil）。
+    /// en: Opens an animation pack and checks its password; returns its handle, the image count, each image's start and
+    ///  end offsets and its two values; nothing (nil) on failure.
     {"loadvxpak", loadvxpak, script::Results::or_none(6)},
+    /// args: pack: integer, start: integer, end: integer, colour_key: integer
+    /// results: texture
+    /// zh: 从已打开的动画包读取 [start, end) 处的图片生成纹理；失败返回 0。
+    /// en: Makes a texture from the image at [start, end) of an open pack; 0 on failure.
     {"loadpic", loadpic, 1},
 };
 

@@ -5,19 +5,19 @@
 #include <limits>
 #include <unordered_map>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::pack {
 namespace {
 
 // Entry names of the map format, in GBK.
 struct MapNames {
-  std::string materials = platform::gbk("素材库");
-  std::string layers = platform::gbk("层数据");
-  std::string layer_count = platform::gbk("层数");
-  std::string sprite_count = platform::gbk("精灵数");
-  std::string horizontal = platform::gbk("水平");
-  std::string vertical = platform::gbk("垂直");
+  std::string materials = textbase::gbk("素材库");
+  std::string layers = textbase::gbk("层数据");
+  std::string layer_count = textbase::gbk("层数");
+  std::string sprite_count = textbase::gbk("精灵数");
+  std::string horizontal = textbase::gbk("水平");
+  std::string vertical = textbase::gbk("垂直");
 };
 
 const MapNames& names() {

@@ -3,7 +3,7 @@
 #include "pack/families.h"
 #include "pack/map_textures.h"
 #include "pack/pack_state.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/args.h"
 #include "script/script_host.h"
 #include "script/table_builder.h"
@@ -25,7 +25,7 @@ int read_layer(lua_State* L) {
   const std::string key = script::arg_text(L, 1);
   auto sprites = pack::state().map.layer(key);
   if (!sprites) {
-    if (script::host().debug) script::host().editor.append(platform::gbk("加载地图层错误！  层号->") + key + "\r\n");
+    if (script::host().debug) script::host().editor.append(textbase::gbk("加载地图层错误！  层号->") + key + "\r\n");
     return 0;
   }
   script::TableBuilder result(L);
@@ -51,9 +51,26 @@ int map_texture(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
+    /// args: path: text
+    /// results: layers: integer
+    /// zh: 加载地图文件并把素材图片生成纹理，返回层数；再次加载前先调用 C_清理地图数据。
+    /// en: Loads a map file and makes textures of its materials; returns the layer count. Clear the previous map first.
     {"C_加载地图数据", load_map, 1},
+    /// args: –
+    /// results: none
+    /// zh: 关闭地图文件并删除地图纹理。
+    /// en: Closes the map file and deletes the map's textures.
     {"C_清理地图数据", clear_map, 0},
+    /// args: layer: text
+    /// results: table or nil
+    /// zh: 返回一层的精灵表 {x=, y=, w=水平翻转, h=垂直翻转, ui=素材号}；层不存在时无返回值。
+    /// en: The layer's sprites as tables {x, y, w = mirrored horizontally, h = mirrored vertically, ui = material};
+    ///  nothing for an unknown layer.
     {"读入层数据", read_layer, script::Results::or_none(1)},
+    /// args: material: integer
+    /// results: texture
+    /// zh: 素材号对应的纹理。
+    /// en: The texture of a material number.
     {"取地图纹理", map_texture, 1},
 };
 

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 
 namespace vx::platform {
@@ -84,7 +84,7 @@ void mount_bundled_files(const std::string& executable_path, std::vector<Bundled
 std::optional<BundledFile> find_bundled_file(std::string_view gbk_path) {
   Table& t = table();
   if (t.by_name.empty()) return std::nullopt;
-  std::string utf8 = gbk_to_utf8(gbk_path);
+  std::string utf8 = textbase::gbk_to_utf8(gbk_path);
   std::string name;
   if (!utf8.empty() && (utf8[0] == '/' || utf8[0] == '\\')) {
     std::string absolute = "/" + normalise(utf8);

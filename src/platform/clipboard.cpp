@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::platform {
 
@@ -10,14 +10,14 @@ std::optional<std::string> clipboard_text() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return std::nullopt;
   char* utf8 = SDL_GetClipboardText();
   if (!utf8) return std::nullopt;
-  std::string gbk_text = utf8_to_gbk(utf8);
+  std::string gbk_text = textbase::utf8_to_gbk(utf8);
   SDL_free(utf8);
   return gbk_text;
 }
 
 bool set_clipboard_text(std::string_view gbk_text) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-  return SDL_SetClipboardText(gbk_to_utf8(gbk_text).c_str()) == 0;
+  return SDL_SetClipboardText(textbase::gbk_to_utf8(gbk_text).c_str()) == 0;
 }
 
 }  // namespace vx::platform

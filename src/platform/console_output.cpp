@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::platform {
 namespace {
@@ -32,8 +32,8 @@ struct ConvertingStream {
 ssize_t write_converted(void* cookie, const char* data, size_t size) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   stream->pending.append(data, size);
-  size_t whole = whole_gbk_characters(stream->pending);
-  std::string text = gbk_to_charset(std::string_view(stream->pending).substr(0, whole), stream->charset);
+  size_t whole = textbase::whole_gbk_characters(stream->pending);
+  std::string text = textbase::gbk_to_charset(std::string_view(stream->pending).substr(0, whole), stream->charset);
   stream->pending.erase(0, whole);
   if (std::fwrite(text.data(), 1, text.size(), stream->target) != text.size()) return -1;
   std::fflush(stream->target);
@@ -78,7 +78,7 @@ std::string console_charset() {
 
 void write_report_to_console(std::string_view gbk_text) {
   const std::string charset = console_charset();
-  const std::string text = charset.empty() ? std::string(gbk_text) : gbk_to_charset(gbk_text, charset);
+  const std::string text = charset.empty() ? std::string(gbk_text) : textbase::gbk_to_charset(gbk_text, charset);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

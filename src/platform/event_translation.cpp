@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/virtual_keys.h"
 
 namespace vx::platform {
@@ -143,7 +143,7 @@ void EventTranslator::text(const char* utf8, std::vector<WindowMessage>& out) {
   const std::string s(utf8);
   const uint32_t char_message = alt_only() ? wm::kSysChar : wm::kChar;
   for (size_t i = 0; i < s.size();) {
-    std::string gbk_char = utf8_to_gbk(next_character(s, i));
+    std::string gbk_char = textbase::utf8_to_gbk(next_character(s, i));
     if (gbk_char.size() == 1) {
       auto byte = static_cast<unsigned char>(gbk_char[0]);
       post(out, byte < 0x80 ? char_message : wm::kImeChar, byte, 1);

@@ -19,7 +19,7 @@
 
 #include "platform/bundled_file_table.h"
 #include "platform/directory.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/save_folder.h"
 
 namespace vx::platform {
@@ -119,7 +119,7 @@ std::string game_path(std::string_view gbk_path) {
 }  // namespace
 
 std::string plain_native_path(std::string_view gbk_path) {
-  std::string path = gbk_to_native_name(gbk_path);
+  std::string path = textbase::gbk_to_native_name(gbk_path);
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;

@@ -10,8 +10,8 @@
 
 #include "platform/close_signals.h"
 #include "platform/display_loss.h"
-#include "platform/encoding.h"
-#include "platform/icon_file.h"
+#include "textbase/encoding.h"
+#include "codec/icon_file.h"
 #include "platform/x_errors.h"
 
 namespace vx::platform {
@@ -74,9 +74,9 @@ Borders borders_of(SDL_Window* window) {
   return b;
 }
 
-void set_icon(SDL_Window* window, const IconImage& icon) {
+void set_icon(SDL_Window* window, const codec::ArgbPixels& icon) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(icon.argb.data()), icon.width, icon.height, 32, icon.width * 4,
+      const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
       SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
@@ -86,7 +86,7 @@ void set_icon(SDL_Window* window, const IconImage& icon) {
 }  // namespace
 
 WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, int client_height,
-                                 bool caption, bool resizable, const IconImage* icon) {
+                                 bool caption, bool resizable, const codec::ArgbPixels* icon) {
   set_window_hints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return WindowFailure::window;
   end_process_when_display_lost();
@@ -101,11 +101,11 @@ WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, i
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (!caption) flags |= SDL_WINDOW_BORDERLESS;
   if (resizable) flags |= SDL_WINDOW_RESIZABLE;
-  const std::string title = gbk_to_utf8(gbk_title);
+  const std::string title = textbase::gbk_to_utf8(gbk_title);
   window_ = SDL_CreateWindow(title.c_str(), (screen_w - w) / 2, (screen_h - h) / 2, w, h, flags);
   if (!window_) return WindowFailure::window;
   set_x11_window_name(window_, title);
-  if (icon && !icon->argb.empty()) set_icon(window_, *icon);
+  if (icon && !icon->empty()) set_icon(window_, *icon);
 
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return WindowFailure::context;
@@ -147,7 +147,7 @@ void GameWindow::destroy() {
 
 void GameWindow::set_title(std::string_view gbk_title) {
   if (!window_) return;
-  const std::string title = gbk_to_utf8(gbk_title);
+  const std::string title = textbase::gbk_to_utf8(gbk_title);
   SDL_SetWindowTitle(window_, title.c_str());
   set_x11_window_name(window_, title);
 }

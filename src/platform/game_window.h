@@ -9,9 +9,12 @@
 
 struct SDL_Window;
 
+namespace vx::codec {
+struct ArgbPixels;
+}
+
 namespace vx::platform {
 
-struct IconImage;
 
 struct ScreenRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -47,7 +50,7 @@ class GameWindow {
   // rendering context current. Nothing made before a failing step is
   // released; destroy() does that.
   WindowFailure create(std::string_view gbk_title, int client_width, int client_height, bool caption,
-                       bool resizable, const IconImage* icon);
+                       bool resizable, const codec::ArgbPixels* icon);
   // Shows, raises and focuses the window, then gives the window system a
   // moment to report it mapped and focused, so that the events of opening
   // the window arrive before the caller goes on.

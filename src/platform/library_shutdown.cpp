@@ -1,13 +1,14 @@
 #include "platform/library_shutdown.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
+
+#include "textbase/fonts.h"
 
 namespace vx::platform {
 
 void release_shared_libraries() {
   SDL_Quit();
-  FcFini();
+  textbase::release_font_lookup();
 }
 
 }  // namespace vx::platform

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/message_box_window.h"
 
 namespace vx::platform {
@@ -30,7 +30,7 @@ bool message_boxes_are_silent() {
 
 MessageBoxAnswer message_box(std::string_view gbk_text, std::string_view gbk_title, MessageBoxButtons buttons,
                              MessageBoxIcon icon) {
-  std::fprintf(stderr, "[%s] %s\n", gbk_to_utf8(gbk_title).c_str(), gbk_to_utf8(gbk_text).c_str());
+  std::fprintf(stderr, "[%s] %s\n", textbase::gbk_to_utf8(gbk_title).c_str(), textbase::gbk_to_utf8(gbk_text).c_str());
   std::fflush(stderr);
   const std::vector<MessageBoxAnswer> answers = button_answers(buttons);
   if (message_boxes_are_silent()) return answers.front();

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/close_signals.h"
-#include "platform/encoding.h"
-#include "platform/fonts.h"
-#include "platform/line_wrap.h"
+#include "platform/display_loss.h"
+#include "platform/x_errors.h"
+#include "textbase/encoding.h"
+#include "textbase/fonts.h"
+#include "textbase/line_wrap.h"
 
 namespace vx::platform {
 namespace {
@@ -76,17 +78,17 @@ struct Canvas {
   }
 };
 
-int text_width(Font& font, std::u32string_view text) {
+int text_width(textbase::Font& font, std::u32string_view text) {
   int w = 0;
   for (char32_t c : text) w += font.glyph(c).advance;
   return w;
 }
 
 // Draws one line with its top at y.
-void draw_line(Canvas& canvas, Font& font, int x, int y, std::u32string_view text, uint32_t colour) {
+void draw_line(Canvas& canvas, textbase::Font& font, int x, int y, std::u32string_view text, uint32_t colour) {
   const int baseline = y + static_cast<int>(std::lround(font.metrics().ascent));
   for (char32_t c : text) {
-    const Glyph& g = font.glyph(c);
+    const textbase::Glyph& g = font.glyph(c);
     for (int row = 0; row < g.height; ++row)
       for (int col = 0; col < g.width; ++col)
         canvas.blend(x + g.left + col, baseline - g.top + row, colour,
@@ -95,7 +97,7 @@ void draw_line(Canvas& canvas, Font& font, int x, int y, std::u32string_view tex
   }
 }
 
-void draw_icon(Canvas& canvas, Font& symbol_font, int x, int y, MessageBoxIcon icon) {
+void draw_icon(Canvas& canvas, textbase::Font& symbol_font, int x, int y, MessageBoxIcon icon) {
   uint32_t colour = 0;
   const char32_t* mark = U"";
   switch (icon) {
@@ -125,16 +127,16 @@ struct Layout {
   std::vector<SDL_Rect> buttons;
 };
 
-Layout lay_out(Font& font, std::string_view gbk_text, size_t button_count, bool has_icon) {
+Layout lay_out(textbase::Font& font, std::string_view gbk_text, size_t button_count, bool has_icon) {
   Layout l;
   auto char_width = [&](std::string_view ch) {
-    const std::u32string c = gbk_to_utf32(ch);
+    const std::u32string c = textbase::gbk_to_utf32(ch);
     return c.empty() ? 0 : font.glyph(c[0]).advance;
   };
   int widest = 0;
-  const std::string_view shown = gbk_text.substr(0, whole_gbk_characters(gbk_text.substr(0, kMaxLaidOutBytes)));
-  for (const std::string& line : wrap_gbk_lines(shown, kMaxTextWidth, char_width)) {
-    l.lines.push_back(gbk_to_utf32(line));
+  const std::string_view shown = gbk_text.substr(0, textbase::whole_gbk_characters(gbk_text.substr(0, kMaxLaidOutBytes)));
+  for (const std::string& line : textbase::wrap_gbk_lines(shown, kMaxTextWidth, char_width)) {
+    l.lines.push_back(textbase::gbk_to_utf32(line));
     widest = std::max(widest, text_width(font, l.lines.back()));
   }
   while (l.lines.size() > 1 && l.lines.back().empty()) l.lines.pop_back();
@@ -157,7 +159,7 @@ Layout lay_out(Font& font, std::string_view gbk_text, size_t button_count, bool 
   return l;
 }
 
-void draw_box(Canvas& canvas, const Layout& l, Font& font, Font& symbol_font, MessageBoxIcon icon,
+void draw_box(Canvas& canvas, const Layout& l, textbase::Font& font, textbase::Font& symbol_font, MessageBoxIcon icon,
               const std::vector<MessageBoxAnswer>& answers, size_t focused) {
   canvas.fill(0, 0, canvas.width, canvas.height, kBackground);
   canvas.fill(0, l.band_y, canvas.width, canvas.height - l.band_y, kButtonBand);
@@ -168,7 +170,7 @@ void draw_box(Canvas& canvas, const Layout& l, Font& font, Font& symbol_font, Me
     const SDL_Rect& b = l.buttons[i];
     canvas.fill(b.x, b.y, b.w, b.h, kButtonFace);
     canvas.frame(b.x, b.y, b.w, b.h, i == focused ? 2 : 1, i == focused ? kFocusBorder : kButtonBorder);
-    const std::u32string label = gbk_to_utf32(gbk(button_label(answers[i])));
+    const std::u32string label = textbase::gbk_to_utf32(textbase::gbk(button_label(answers[i])));
     const int w = text_width(font, label);
     draw_line(canvas, font, b.x + (b.w - w) / 2, b.y + (b.h - l.line_height) / 2, label, kText);
   }
@@ -226,33 +228,44 @@ MessageBoxAnswer escape_answer(const std::vector<MessageBoxAnswer>& answers) {
 std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text, std::string_view gbk_title,
                                                        const std::vector<MessageBoxAnswer>& answers,
                                                        MessageBoxIcon icon) {
-  std::shared_ptr<Font> font = open_font(gbk("黑体"), kTextEm, false, false, true);
-  std::shared_ptr<Font> symbol_font = open_font(gbk("黑体"), 22, true, false, true);
+  std::shared_ptr<textbase::Font> font = textbase::open_font(textbase::gbk("黑体"), kTextEm, false, false, true);
+  std::shared_ptr<textbase::Font> symbol_font = textbase::open_font(textbase::gbk("黑体"), 22, true, false, true);
   if (!font->valid() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  end_process_when_display_lost();
+  keep_running_on_x_errors();  // after SDL's video start, which installs its own
   // Closing the box must not read as the end of the program.
   const std::string quit_hint = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE) ?: "";
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
   const Layout layout = lay_out(*font, gbk_text, answers.size(), icon != MessageBoxIcon::none);
-  SDL_Window* window = SDL_CreateWindow(gbk_to_utf8(gbk_title).c_str(), SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = SDL_CreateWindow(textbase::gbk_to_utf8(gbk_title).c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, layout.width, layout.height, SDL_WINDOW_HIDDEN);
   std::optional<MessageBoxAnswer> answer;
   if (window) {
+    Canvas canvas{layout.width, layout.height, std::vector<uint32_t>(size_t(layout.width) * layout.height)};
+    size_t focused = 0;
+    // The first picture goes to the window before it is shown: getting its surface may make SDL replace
+    // the X window by another, which must not happen to a window the player (or a test) already sees.
+    draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
+    present(window, canvas);
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     SDL_SetWindowInputFocus(window);
     const Uint32 id = SDL_GetWindowID(window);
-    Canvas canvas{layout.width, layout.height, std::vector<uint32_t>(size_t(layout.width) * layout.height)};
     std::vector<SDL_Event> others;
-    size_t focused = 0;
+    bool stale = true;  // the window shows something other than the box as it is now
     while (!answer) {
-      draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
-      present(window, canvas);
+      if (stale) {
+        draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
+        present(window, canvas);
+        stale = false;
+      }
       note_wait_for_player();
       if (close_signal_pending()) {
         answer = escape_answer(answers);  // the signal stays for the game window
         break;
       }
+      // The timeout only lets a close signal be seen; nothing is drawn unless an event changes the box.
       SDL_Event e;
       if (!SDL_WaitEventTimeout(&e, 50)) continue;
       if (event_window(e) != id) {
@@ -262,7 +275,10 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
       }
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
         answer = escape_answer(answers);
+      } else if (e.type == SDL_WINDOWEVENT) {
+        stale = true;  // shown, exposed, restored or resized: its pixels may be gone
       } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const size_t before = focused;
         switch (e.key.keysym.sym) {
           case SDLK_RETURN:
           case SDLK_KP_ENTER:
@@ -273,6 +289,7 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
           case SDLK_TAB: focused = (focused + 1) % answers.size(); break;
           default: break;
         }
+        stale = focused != before;
       } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
         const SDL_Point p{e.button.x, e.button.y};
         for (size_t i = 0; i < answers.size(); ++i)

@@ -29,9 +29,6 @@ class PooledFile {
   // for a negative offset or length or a file that can no longer be opened.
   std::string read_at(int64_t offset, int64_t length) const;
 
-  // Whether the file holds a descriptor now (for tests).
-  bool holds_descriptor() const { return fd_ >= 0; }
-
  private:
   PooledFile(std::string path, uint64_t device, uint64_t inode) : path_(std::move(path)), device_(device), inode_(inode) {}
   // The open descriptor, opened again if needed; -1 when that fails.

@@ -21,11 +21,6 @@ int on_x_error(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-void keep_running_on_x_errors() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  XSetErrorHandler(on_x_error);
-}
+void keep_running_on_x_errors() { XSetErrorHandler(on_x_error); }
 
 }  // namespace vx::platform

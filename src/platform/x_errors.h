@@ -6,7 +6,7 @@
 
 namespace vx::platform {
 
-// Installs the handler (once; later calls do nothing).
+// Installs the handler; call after every start of SDL's video, which installs its own.
 void keep_running_on_x_errors();
 
 }  // namespace vx::platform

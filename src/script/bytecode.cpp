@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "format/luajit_bytecode.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::script {
 namespace {
@@ -74,7 +74,7 @@ std::string incompatible_bytecode_hint(std::string_view bytes) {
   const auto version = static_cast<unsigned char>(bytes[3]);
   const auto flags = static_cast<unsigned char>(bytes[4]);  // the defined flags fit in one ULEB128 byte
   if (version != kFormatVersion || !(flags & kFlagTwoSlotFrames)) return "";
-  return platform::gbk(
+  return textbase::gbk(
       "提示: 这段字节码由 64 位 (GC64) 的 LuaJIT 生成; 本引擎与 Windows 版一样只读 32 位 LuaJIT 2.1 的字节码。"
       "请用 vxtool compile 从源码重新编译, 或直接使用源码");
 }

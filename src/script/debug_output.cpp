@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "script/args.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/script_host.h"
 
 namespace vx::script {
@@ -29,11 +29,11 @@ int debug_output(lua_State* L) {
 }
 
 void report_failed_write(std::string_view gbk_path) {
-  const std::string line = platform::gbk(">>>[错误] 文件写入失败:") + std::string(gbk_path) + "<<<\r\n";
+  const std::string line = textbase::gbk(">>>[错误] 文件写入失败:") + std::string(gbk_path) + "<<<\r\n";
   if (host().debug) {
     host().editor.append(line);
   } else {
-    std::string text = platform::gbk_to_utf8(line);
+    std::string text = textbase::gbk_to_utf8(line);
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
 }

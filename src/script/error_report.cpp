@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/console_output.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "script/args.h"
@@ -49,7 +49,7 @@ const char* const kTranslations[][2] = {
 const std::vector<std::pair<std::string, std::string>>& translation_table() {
   static const auto table = [] {
     std::vector<std::pair<std::string, std::string>> t;
-    for (const auto& row : kTranslations) t.emplace_back(platform::gbk(row[0]), platform::gbk(row[1]));
+    for (const auto& row : kTranslations) t.emplace_back(textbase::gbk(row[0]), textbase::gbk(row[1]));
     return t;
   }();
   return table;
@@ -93,9 +93,9 @@ bool error_check(lua_State* L) {
     // a terminal says it there too (a message box, silent ones included,
     // writes itself).
     if (!boxed && !state.debug && !platform::message_boxes_are_silent())
-      platform::write_report_to_console(platform::gbk("发现错误:\r\n") + text);
+      platform::write_report_to_console(textbase::gbk("发现错误:\r\n") + text);
     if (boxed || !state.error_display(text))
-      platform::error_box(platform::gbk("发现错误:\r\n") + text, platform::gbk("错误"));
+      platform::error_box(textbase::gbk("发现错误:\r\n") + text, textbase::gbk("错误"));
   }
   state.report_with_message_box = false;
   return found;

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "platform/console_output.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "script/bytecode.h"
 #include "script/lua_file_paths.h"
@@ -91,7 +91,7 @@ bool load_file(lua_State* L, std::string_view gbk_path, const char* mode) {
     return false;
   }
   if (!source.warning.empty()) {
-    std::string line = "vxengine: " + platform::gbk_to_utf8(source.warning) + "\n";
+    std::string line = "vxengine: " + textbase::gbk_to_utf8(source.warning) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
   return load_chunk(L, source.text, "@" + path, mode);

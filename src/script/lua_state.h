@@ -10,7 +10,7 @@
 namespace vx::script {
 
 // Creates the process's Lua state with the standard libraries and keeps it
-// in the engine state. With `convert_output` (the engine's run modes) what
+// in the script host (host().L). With `convert_output` (the engine's run modes) what
 // scripts write to standard output and error reaches them in the locale's
 // encoding (console_output.h).
 lua_State* create_state(bool convert_output = false);

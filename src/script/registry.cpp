@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::script {
 namespace {
@@ -54,11 +54,11 @@ void register_function(lua_State* L, std::string_view gbk_name, lua_CFunction fu
 void register_family(lua_State* L, ScriptFunctions family) {
   for (const ScriptFunction& f : family) {
     if (!result_checks()) {
-      register_function(L, platform::utf8_to_gbk(f.name), f.function);
+      register_function(L, textbase::utf8_to_gbk(f.name), f.function);
       continue;
     }
     lua_pushlightuserdata(L, const_cast<ScriptFunction*>(&f));
-    register_entry(L, platform::utf8_to_gbk(f.name), checked_call, 1, f.function);
+    register_entry(L, textbase::utf8_to_gbk(f.name), checked_call, 1, f.function);
   }
 }
 

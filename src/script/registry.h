@@ -30,6 +30,18 @@ class Results {
   bool or_none_ = false;
 };
 
+// A row of a family's table. The "///" block above each row describes its
+// function for docs/script-api.md (tools/script_api_doc reads it):
+//
+//   /// args: name: type, … in call order ("–" for none)
+//   /// results: what it returns ("none" for nothing)
+//   /// zh: one line in Chinese
+//   /// en: one line in English
+//
+// A line that starts with a further blank continues the field above it.
+// Types: text (a GBK byte string), integer, number, boolean, table, handle
+// (an integer from the family's create function), colour (an integer colour
+// value as ARGB builds it), texture (an OpenGL texture name, 0 = none).
 struct ScriptFunction {
   const char* name;  // UTF-8
   lua_CFunction function;

@@ -1,6 +1,6 @@
 #include "script/script_globals.h"
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/lua_state.h"
 
 namespace vx::script {
@@ -39,9 +39,9 @@ const char kEmptyEventFunctions[] =
 }  // namespace
 
 bool define_class_helper(lua_State* L, std::string_view chunk_name) {
-  return run_chunk(L, platform::gbk(kClassHelper), chunk_name);
+  return run_chunk(L, textbase::gbk(kClassHelper), chunk_name);
 }
 
-bool define_empty_event_functions(lua_State* L) { return run_chunk(L, platform::gbk(kEmptyEventFunctions), ""); }
+bool define_empty_event_functions(lua_State* L) { return run_chunk(L, textbase::gbk(kEmptyEventFunctions), ""); }
 
 }  // namespace vx::script

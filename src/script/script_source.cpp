@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::script {
 namespace {
@@ -71,7 +71,7 @@ size_t chinese_in_utf8_reading(std::string_view utf8) {
     if (n == 3) three_byte.append(utf8.substr(i, 3));
     i += n;
   }
-  std::string gbk = platform::utf8_to_gbk(three_byte);  // "?" for what GBK lacks
+  std::string gbk = textbase::utf8_to_gbk(three_byte);  // "?" for what GBK lacks
   return static_cast<size_t>(std::count_if(gbk.begin(), gbk.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) / 2;
 }
 
@@ -98,7 +98,7 @@ SourceEncoding source_encoding_setting() {
 }
 
 bool looks_like_utf8_text(std::string_view bytes) {
-  if (!has_non_ascii(bytes) || !platform::is_valid_utf8(bytes)) return false;
+  if (!has_non_ascii(bytes) || !textbase::is_valid_utf8(bytes)) return false;
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) return true;
   if (!is_gbk_shaped(bytes)) return true;
   return chinese_in_utf8_reading(bytes) > common_chinese_in_gbk_reading(bytes);
@@ -110,27 +110,27 @@ SourceText script_source_as_gbk(std::string_view bytes, std::string_view gbk_nam
 
   std::string_view utf8 = bytes;
   if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());
-  size_t valid = platform::valid_utf8_prefix(utf8);
+  size_t valid = textbase::valid_utf8_prefix(utf8);
   if (valid < utf8.size())
-    return {"", place(gbk_name, utf8, valid) + platform::gbk("脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)"), ""};
+    return {"", place(gbk_name, utf8, valid) + textbase::gbk("脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)"), ""};
   // What GBK holds is converted; a character it lacks keeps its UTF-8
   // bytes, as the file would reach Lua on Windows, and the first one is
   // named in a warning.
   SourceText source;
   for (std::string_view rest = utf8;;) {
     size_t bad = 0;
-    if (std::optional<std::string> text = platform::utf8_to_gbk_exact(rest, &bad)) {
+    if (std::optional<std::string> text = textbase::utf8_to_gbk_exact(rest, &bad)) {
       source.text += *text;
       break;
     }
-    source.text += platform::utf8_to_gbk_exact(rest.substr(0, bad)).value_or("");
+    source.text += textbase::utf8_to_gbk_exact(rest.substr(0, bad)).value_or("");
     size_t length = utf8_sequence_length(rest.substr(bad));
     if (source.warning.empty()) {
       char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(platform::first_code_point(rest.substr(bad))));
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(textbase::first_code_point(rest.substr(bad))));
       source.warning = place(gbk_name, utf8, static_cast<size_t>(rest.data() - utf8.data()) + bad) +
-                       platform::gbk("UTF-8 脚本中的字符 ") + code +
-                       platform::gbk(" 在 GBK 中没有, 按原样 (UTF-8 字节) 保留");
+                       textbase::gbk("UTF-8 脚本中的字符 ") + code +
+                       textbase::gbk(" 在 GBK 中没有, 按原样 (UTF-8 字节) 保留");
     }
     source.text.append(rest.substr(bad, length));
     rest.remove_prefix(bad + length);
@@ -147,10 +147,10 @@ std::string mis_decoded_name_hint(std::string_view message) {
   if (end == std::string_view::npos) return "";
   std::string_view name = message.substr(start, end - start);
   if (!looks_like_utf8_text(name)) return "";
-  std::optional<std::string> meant = platform::utf8_to_gbk_exact(name);
+  std::optional<std::string> meant = textbase::utf8_to_gbk_exact(name);
   if (!meant) return "";
-  return platform::gbk("提示: 名字 '") + *meant +
-         platform::gbk("' 像是 UTF-8 文本被当作 GBK 读入: 把脚本存为 GBK, 或设 VX_SCRIPT_ENCODING=utf8 按 UTF-8 读");
+  return textbase::gbk("提示: 名字 '") + *meant +
+         textbase::gbk("' 像是 UTF-8 文本被当作 GBK 读入: 把脚本存为 GBK, 或设 VX_SCRIPT_ENCODING=utf8 按 UTF-8 读");
 }
 
 }  // namespace vx::script

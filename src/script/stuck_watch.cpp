@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/close_signals.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "script/script_host.h"
 #include "script/script_position.h"
@@ -58,7 +58,7 @@ const char* signal_name(int number) {
   if (!utf8_where.empty()) text += "（" + utf8_where + "）";
   text += "，不再返回引擎，无法询问是否关闭；收到 " + std::string(signal_name(signal_number)) + " 后结束。";
   std::fprintf(stderr, "%s\n", text.c_str());
-  if (g_debug) platform::write_native_file("error.txt", platform::utf8_to_gbk(text) + "\r\n");
+  if (g_debug) platform::write_native_file("error.txt", textbase::utf8_to_gbk(text) + "\r\n");
   platform::end_process_by_signal(signal_number);
 }
 
@@ -70,7 +70,7 @@ void on_stuck_hook(lua_State* L, lua_Debug*) {
     lua_sethook(L, nullptr, 0, 0);  // the call returned in time
     return;
   }
-  report_and_end(name, platform::gbk_to_utf8(script_position(L)));
+  report_and_end(name, textbase::gbk_to_utf8(script_position(L)));
 }
 
 void watch(lua_State* L) {

@@ -1,6 +1,6 @@
 #include "script/vxlib_names.h"
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vx::script {
 namespace {
@@ -11,7 +11,7 @@ constexpr std::string_view kGlobals[] = {
 
 // The name in "global 'NAME'" (or its translation "全局 'NAME'"), or empty.
 std::string_view global_named(std::string_view message) {
-  static const std::string kTranslated = platform::utf8_to_gbk("全局 '");
+  static const std::string kTranslated = textbase::utf8_to_gbk("全局 '");
   size_t start = message.find("global '");
   if (start != std::string_view::npos) {
     start += std::string_view("global '").size();
@@ -32,9 +32,9 @@ std::string vxlib_name_hint(std::string_view gbk_message) {
   const std::string_view name = global_named(gbk_message);
   if (name.empty()) return "";
   for (std::string_view global : kGlobals) {
-    if (platform::utf8_to_gbk(global) != name) continue;
-    return platform::gbk("提示: '") + std::string(name) +
-           platform::gbk("' 由引擎的标准支持库 vxlib 定义: 运行和打包时加上 --lib build/src/vxlib"
+    if (textbase::utf8_to_gbk(global) != name) continue;
+    return textbase::gbk("提示: '") + std::string(name) +
+           textbase::gbk("' 由引擎的标准支持库 vxlib 定义: 运行和打包时加上 --lib build/src/vxlib"
                          "（vxtool run/bundle 的选项）");
   }
   return "";

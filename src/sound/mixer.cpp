@@ -5,7 +5,7 @@
 
 #include "platform/bundled_file_table.h"
 #include "platform/files.h"
-#include "platform/sound_decoder.h"
+#include "codec/sound_decoder.h"
 #include "sound/effects.h"
 #include "sound/spectrum.h"
 #include "sound/stream.h"
@@ -23,7 +23,7 @@ Mixer::Mixer(int rate) : rate_(rate), mix_(2 * kBlockFrames), scratch_(2 * kBloc
 
 Mixer::~Mixer() = default;
 
-uint32_t Mixer::create_stream(std::unique_ptr<platform::SoundDecoder> decoder) {
+uint32_t Mixer::create_stream(std::unique_ptr<codec::SoundDecoder> decoder) {
   if (!decoder || decoder->channels() < 1 || decoder->channels() > Stream::kMaxChannels || decoder->rate() < 1 ||
       decoder->rate() > kMaxRate || decoder->frames() <= 0)
     return 0;
@@ -36,12 +36,12 @@ uint32_t Mixer::create_stream(std::unique_ptr<platform::SoundDecoder> decoder) {
 }
 
 uint32_t Mixer::create_stream_memory(std::string bytes) {
-  return create_stream(platform::SoundDecoder::from_memory(std::move(bytes)));
+  return create_stream(codec::SoundDecoder::from_memory(std::move(bytes)));
 }
 
 uint32_t Mixer::create_stream_file(std::string_view gbk_path) {
   if (std::optional<std::string> bundled = platform::read_bundled_file(gbk_path)) return create_stream_memory(std::move(*bundled));
-  return create_stream(platform::SoundDecoder::from_file(platform::native_path(gbk_path)));
+  return create_stream(codec::SoundDecoder::from_file(platform::native_path(gbk_path)));
 }
 
 bool Mixer::free_stream(uint32_t handle) {

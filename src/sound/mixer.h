@@ -19,7 +19,7 @@
 
 #include "sound/sound_values.h"
 
-namespace vx::platform {
+namespace vx::codec {
 class SoundDecoder;
 }
 
@@ -37,7 +37,7 @@ class Mixer {
   // Streams: from encoded bytes, a file named in GBK (found as the platform's
   // path function finds it), or an open decoder. 0 when the data is not a
   // sound we can play.
-  uint32_t create_stream(std::unique_ptr<platform::SoundDecoder> decoder);
+  uint32_t create_stream(std::unique_ptr<codec::SoundDecoder> decoder);
   uint32_t create_stream_memory(std::string bytes);
   uint32_t create_stream_file(std::string_view gbk_path);
   bool free_stream(uint32_t handle);

@@ -2,7 +2,7 @@
 // functions but not always their arguments: positions are set in seconds,
 // BASS_ChannelBytes2Seconds gives the current position in seconds, and
 // BASS_ChannelSetAttribute always sets the volume.
-#include "sound/sound_functions.h"
+#include "sound/families.h"
 
 #include <cmath>
 #include <vector>
@@ -137,25 +137,94 @@ int channel_set_attribute(lua_State* L) {
 }
 
 const script::ScriptFunction kSoundFunctions[] = {
+    /// args: path: text
+    /// results: stream: integer
+    /// zh: 打开声音文件创建声音流；失败返回 0。
+    /// en: Opens a sound file as a stream; 0 on failure.
     {"BASS_StreamCreateFile", stream_create_file, 1},
+    /// args: stream: integer, restart: boolean
+    /// results: none
+    /// zh: 播放（restart 为 true 时从头开始）。
+    /// en: Plays the stream (from the start when restart).
     {"BASS_ChannelPlay", channel_play, 0},
+    /// args: stream: integer
+    /// results: none
+    /// zh: 暂停。
+    /// en: Pauses the stream.
     {"BASS_ChannelPause", channel_pause, 0},
+    /// args: stream: integer
+    /// results: none
+    /// zh: 停止。
+    /// en: Stops the stream.
     {"BASS_ChannelStop", channel_stop, 0},
+    /// args: stream: integer
+    /// results: boolean
+    /// zh: 是否正在播放（暂停或停止为 false）。
+    /// en: Whether the stream is playing (false when paused or stopped).
     {"BASS_ChannelIsActive", channel_is_active, 1},
+    /// args: volume: number
+    /// results: none
+    /// zh: 设置总音量（0–1）。
+    /// en: Sets the output volume (0–1).
     {"BASS_SetVolume", set_volume, 0},
+    /// args: –
+    /// results: volume: number
+    /// zh: 取总音量。
+    /// en: The output volume.
     {"BASS_GetVolume", get_volume, 1},
+    /// args: stream: integer, seconds: number
+    /// results: none
+    /// zh: 跳到第 seconds 秒。
+    /// en: Moves the stream to a position in seconds.
     {"BASS_ChannelSetPosition", channel_set_position, 0},
+    /// args: stream: integer, type: integer
+    /// results: fx: integer
+    /// zh: 给声音流加一个效果：0 合唱、1 压缩、2 失真、3 回声、4 镶边、5 漱口、6 I3DL2 混响、7 参量均衡、8 混响；
+    ///  失败返回 0。
+    /// en: Adds an effect to the stream: 0 chorus, 1 compressor, 2 distortion, 3 echo, 4 flanger, 5 gargle, 6 I3DL2
+    ///  reverb, 7 parametric EQ, 8 reverb; 0 on failure.
     {"BASS_ChannelSetFX", channel_set_fx, 1},
+    /// args: stream: integer, flags: integer
+    /// results: none
+    /// zh: 只改变循环标志：flags 含 4（BASS_SAMPLE_LOOP）时循环播放，否则不循环。
+    /// en: Changes only the loop flag: looping on when flags holds 4 (BASS_SAMPLE_LOOP), off otherwise.
     {"BASS_ChannelFlags", channel_flags, 0},
+    /// args: stream: integer, request: integer
+    /// results: table
+    /// zh: 取正在播放的采样或频谱数据，表中 256 个数（0x80000001 时 512 个）：0x80000000 为 256 点 FFT（前 128 个有效）
+    ///  ，0x80000001 为 512 点 FFT；其余请求按 BASS 的含义（字节数、0x40000000 浮点采样），超出表的部分被截去。
+    /// en: The playing sample or spectrum data as a table of 256 numbers (512 for 0x80000001): 0x80000000 a 256-sample
+    ///  FFT (first 128 used), 0x80000001 a 512-sample FFT; other requests as BASS defines them (a byte count,
+    ///  0x40000000 float samples), cut to the table.
     {"BASS_ChannelGetData", channel_get_data, 1},
+    /// args: stream: integer
+    /// results: none
+    /// zh: 释放声音流。
+    /// en: Frees the stream.
     {"BASS_StreamFree", stream_free, 0},
+    /// args: stream: integer
+    /// results: bytes: integer
+    /// zh: 播放位置（16 位解码数据的字节数）；出错返回 -1。
+    /// en: The play position in bytes of decoded 16-bit data; -1 on error.
     {"BASS_ChannelGetPosition", channel_get_position, 1},
+    /// args: stream: integer
+    /// results: bytes: integer
+    /// zh: 声音长度（字节）；出错返回 -1。
+    /// en: The stream's length in bytes; -1 on error.
     {"BASS_ChannelGetLength", channel_get_length, 1},
+    /// args: stream: integer
+    /// results: seconds: number
+    /// zh: 当前播放位置（秒）。
+    /// en: The current play position in seconds.
     {"BASS_ChannelBytes2Seconds", channel_bytes_to_seconds, 1},
+    /// args: stream: number, volume: number
+    /// results: none
+    /// zh: 设置该声音流的音量（0–1）。
+    /// en: Sets the stream's volume (0–1).
     {"BASS_ChannelSetAttribute", channel_set_attribute, 0},
 };
 
-// Registers the sixteen sound functions, then opens the sound output (the
+// Registers the other sound functions, then opens the sound output (the
 // default device at 44100 Hz). A second call registers them again; the
 // output stays as the first call opened it.
 int bass_init(lua_State* L) {
@@ -167,6 +236,10 @@ int bass_init(lua_State* L) {
 }
 
 const script::ScriptFunction kSoundStartFunctions[] = {
+    /// args: –
+    /// results: none
+    /// zh: 打开声音输出（44100 Hz 立体声），并注册其余声音函数。
+    /// en: Opens the sound output (44100 Hz stereo) and registers the other sound functions.
     {"BASS_Init", bass_init, 0},
 };
 

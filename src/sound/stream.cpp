@@ -12,7 +12,7 @@ void copy_frame(float* to, const float* from, int channels) {
 
 }  // namespace
 
-Stream::Stream(std::unique_ptr<platform::SoundDecoder> decoder, int output_rate)
+Stream::Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate)
     : decoder_(std::move(decoder)),
       rate_(decoder_->rate()),
       channels_(decoder_->channels()),

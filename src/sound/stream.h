@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/sound_decoder.h"
+#include "codec/sound_decoder.h"
 #include "sound/effects.h"
 #include "sound/sound_values.h"
 
@@ -22,7 +22,7 @@ class Stream {
   static constexpr int kHistoryFrames = 32768;  // enough for the largest FFT
 
   // The decoder must have 1..kMaxChannels channels and a rate above 0.
-  Stream(std::unique_ptr<platform::SoundDecoder> decoder, int output_rate);
+  Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate);
   ~Stream();
 
   int rate() const { return rate_; }
@@ -85,7 +85,7 @@ class Stream {
   void finish();
   void clear_history();
 
-  std::unique_ptr<platform::SoundDecoder> decoder_;
+  std::unique_ptr<codec::SoundDecoder> decoder_;
   int rate_;
   int channels_;
   // Source frames per output frame: step_whole_ + step_part_ / output_rate_.

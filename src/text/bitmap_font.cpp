@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "gl/draw.h"
-#include "platform/encoding.h"
-#include "platform/fonts.h"
+#include "textbase/encoding.h"
+#include "textbase/fonts.h"
 
 namespace vx::text {
 
 BitmapFont::BitmapFont(std::string_view gbk_face, int32_t size, bool bold, bool italic, bool antialias) {
-  auto font = platform::open_font(gbk_face, static_cast<float>(size), bold, italic, antialias);
+  auto font = textbase::open_font(gbk_face, static_cast<float>(size), bold, italic, antialias);
   if (!font->valid()) return;
   font_ = std::move(font);
   atlas_ = std::make_unique<GlyphAtlas>(*font_);
@@ -21,7 +21,7 @@ BitmapFont::~BitmapFont() = default;
 
 void BitmapFont::render(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour) {
   if (!font_ || gbk_text.empty()) return;
-  render(x, y, std::u32string_view(platform::gbk_to_utf32(gbk_text)), colour);
+  render(x, y, std::u32string_view(textbase::gbk_to_utf32(gbk_text)), colour);
 }
 
 void BitmapFont::render(int32_t x, int32_t y, std::u32string_view text, uint32_t colour) {
@@ -50,7 +50,7 @@ void BitmapFont::render(int32_t x, int32_t y, std::u32string_view text, uint32_t
 
 int32_t BitmapFont::width(std::string_view gbk_text) const {
   if (!font_) return 0;
-  return width(std::u32string_view(platform::gbk_to_utf32(gbk_text)));
+  return width(std::u32string_view(textbase::gbk_to_utf32(gbk_text)));
 }
 
 int32_t BitmapFont::width(std::u32string_view text) const {

@@ -20,7 +20,7 @@
 
 #include "text/glyph_atlas.h"
 
-namespace vx::platform {
+namespace vx::textbase {
 class Font;
 }
 
@@ -53,7 +53,7 @@ class BitmapFont {
   void release_glyph_pages();
 
  private:
-  std::shared_ptr<platform::Font> font_;
+  std::shared_ptr<textbase::Font> font_;
   std::unique_ptr<GlyphAtlas> atlas_;
 };
 

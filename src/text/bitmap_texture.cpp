@@ -7,12 +7,12 @@ namespace vx::text {
 
 // In memory every pixel reads B, G, R, A: the BMP's own texels, which go up
 // as they are.
-uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up) {
-  if (bottom_up.empty()) return 0;
-  return engine::upload_texture(bottom_up.pixels.data(), engine::kGlBgra, bottom_up.width, bottom_up.height, 4);
+engine::StoredTexture upload_bitmap_texture(const codec::ArgbPixels& bottom_up) {
+  if (bottom_up.empty()) return {};
+  return engine::upload_stored_texture(bottom_up.pixels.data(), engine::kGlBgra, bottom_up.width, bottom_up.height, 4);
 }
 
-void refill_bitmap_texture(uint32_t texture, const ArgbPixels& bottom_up) {
+void refill_bitmap_texture(uint32_t texture, const codec::ArgbPixels& bottom_up) {
   engine::refill_texture(texture, bottom_up.pixels.data(), engine::kGlBgra, bottom_up.width, bottom_up.height, 4);
 }
 

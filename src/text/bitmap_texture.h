@@ -6,16 +6,18 @@
 #pragma once
 #include <cstdint>
 
-#include "text/argb_pixels.h"
+#include "codec/argb_pixels.h"
+#include "engine/texture.h"
 
 namespace vx::text {
 
-// The new texture's name, 0 for an empty bitmap. `bottom_up` holds the
-// bitmap's bottom row first (as canvas_rows(..., true) draws it).
-uint32_t upload_bitmap_texture(const ArgbPixels& bottom_up);
+// The new texture and the size the driver stored; name 0 for an empty
+// bitmap. `bottom_up` holds the bitmap's bottom row first (as
+// canvas_rows(..., true) draws it).
+engine::StoredTexture upload_bitmap_texture(const codec::ArgbPixels& bottom_up);
 
 // Puts a bitmap of the texture's own size into a texture that
 // upload_bitmap_texture made, in place.
-void refill_bitmap_texture(uint32_t texture, const ArgbPixels& bottom_up);
+void refill_bitmap_texture(uint32_t texture, const codec::ArgbPixels& bottom_up);
 
 }  // namespace vx::text

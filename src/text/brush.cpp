@@ -118,7 +118,7 @@ std::optional<Brush> Brush::hatch(int32_t style, uint32_t foreground, uint32_t b
   return b;
 }
 
-std::optional<Brush> Brush::texture(ArgbPixels image) {
+std::optional<Brush> Brush::texture(codec::ArgbPixels image) {
   if (image.empty()) return std::nullopt;
   Brush b;
   b.kind_ = Kind::kTexture;

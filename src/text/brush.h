@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "text/argb_pixels.h"
+#include "codec/argb_pixels.h"
 
 namespace vx::text {
 
@@ -18,7 +18,7 @@ class Brush {
   // give no brush.
   static std::optional<Brush> hatch(int32_t style, uint32_t foreground, uint32_t background);
   // An image with at least one pixel; an empty image gives no brush.
-  static std::optional<Brush> texture(ArgbPixels image);
+  static std::optional<Brush> texture(codec::ArgbPixels image);
 
   static constexpr int32_t kHatchStyles = 53;
 
@@ -36,7 +36,7 @@ class Brush {
   uint32_t foreground_ = 0xFFFFFFFF;
   uint32_t background_ = 0;
   const uint8_t* pattern_ = nullptr;  // 8 rows, bit 7 is the leftmost pixel
-  ArgbPixels image_;
+  codec::ArgbPixels image_;
 };
 
 }  // namespace vx::text

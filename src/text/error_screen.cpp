@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/input.h"
 #include "engine/message_pump.h"
 #include "engine/presented_frame.h"
@@ -18,9 +18,10 @@
 #include "gl/names.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
-#include "platform/encoding.h"
-#include "platform/fonts.h"
-#include "platform/line_wrap.h"
+#include "platform/game_window.h"
+#include "textbase/encoding.h"
+#include "textbase/fonts.h"
+#include "textbase/line_wrap.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "text/error_screen_layout.h"
@@ -113,14 +114,14 @@ intptr_t error_screen_procedure(const platform::WindowMessage& m) {
 // fits the area too.
 std::vector<std::string> wrap_report(std::string_view gbk_text, const text::TextureText& message, int32_t em,
                                      int32_t width) {
-  std::shared_ptr<platform::Font> font = platform::open_font(platform::gbk("黑体"), static_cast<float>(em), false, false, true);
+  std::shared_ptr<textbase::Font> font = textbase::open_font(textbase::gbk("黑体"), static_cast<float>(em), false, false, true);
   auto char_width = [&](std::string_view ch) {
     const int by_bytes = static_cast<int>(std::ceil(message.half_height() * static_cast<float>(ch.size())));
-    const std::u32string code = platform::gbk_to_utf32(ch);
+    const std::u32string code = textbase::gbk_to_utf32(ch);
     const int by_glyph = code.empty() || !font->valid() ? 0 : font->glyph(code[0]).advance;
     return std::max(by_bytes, by_glyph);
   };
-  std::vector<std::string> lines = platform::wrap_gbk_lines(gbk_text, width, char_width);
+  std::vector<std::string> lines = textbase::wrap_gbk_lines(gbk_text, width, char_width);
   while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -150,19 +151,18 @@ void show_error_screen(std::string_view gbk_text) {
   // A run without a player (VX_NONINTERACTIVE) must not wait for a click:
   // the report goes where silent message boxes go.
   if (platform::message_boxes_are_silent()) {
-    platform::error_box(platform::gbk("发现错误:\r\n") + std::string(gbk_text), platform::gbk("错误"));
+    platform::error_box(textbase::gbk("发现错误:\r\n") + std::string(gbk_text), textbase::gbk("错误"));
     return;
   }
-  engine::EngineState& state = engine::state();
-  const int32_t w = state.view_width, h = state.view_height;
+  const int32_t w = engine::view_width(), h = engine::view_height();
   const text::ViewSize view{w, h};
   const ErrorScreenLayout layout = layout_error_screen(w, h);
-  state.hide_cursor = false;
+  engine::show_cursor_over_window();
 
   const int32_t message_em = w / 40;
-  text::TextureText message(platform::gbk("黑体"), message_em, true, 0);
-  text::TextureText button(platform::gbk("黑体"), layout.button_font, true, 0);
-  text::TextureText hint(platform::gbk("黑体"), layout.hint_font, true, 0);
+  text::TextureText message(textbase::gbk("黑体"), message_em, true, 0);
+  text::TextureText button(textbase::gbk("黑体"), layout.button_font, true, 0);
+  text::TextureText hint(textbase::gbk("黑体"), layout.hint_font, true, 0);
   const gl::Texture background = capture_view(w, h);
   const ErrorScreenRect& b = layout.button;
 
@@ -180,8 +180,8 @@ void show_error_screen(std::string_view gbk_text) {
 
   while (!input.done) {
     int sx = 0, sy = 0;
-    state.window.cursor_screen_position(sx, sy);
-    const platform::ScreenRect client = state.window.client_rect();
+    engine::window().cursor_screen_position(sx, sy);
+    const platform::ScreenRect client = engine::window().client_rect();
     const int cx = sx - client.left, cy = sy - client.top;
 
     gl::clear_buffers();
@@ -190,18 +190,18 @@ void show_error_screen(std::string_view gbk_text) {
     if (b.contains(cx, cy)) {
       text::fill_rectangle(static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.width),
                            static_cast<float>(b.height), kButtonHover);
-      if (state.input.pressed[platform::vk::kLButton]) input.done = true;
+      if (engine::key_pressed_this_frame(platform::vk::kLButton)) input.done = true;
     }
     outline(b.x, b.y, b.width, b.height);
     message.display(layout.text.x, layout.text.y, join_lines(lines, first, visible), kWhite, view);
     if (scrolls) draw_scroll_bar(layout, w, first, visible, total);
     button.display(b.x, layout.button_text_y, "OK", kWhite, view);
-    std::string keys = copied ? platform::gbk("报告已复制到剪贴板") : platform::gbk("回车/Esc 关闭   Ctrl+C 复制报告");
-    if (scrolls) keys += platform::gbk("   ↑↓/滚轮 滚动");
+    std::string keys = copied ? textbase::gbk("报告已复制到剪贴板") : textbase::gbk("回车/Esc 关闭   Ctrl+C 复制报告");
+    if (scrolls) keys += textbase::gbk("   ↑↓/滚轮 滚动");
     hint.display(layout.margin, layout.hint_y, keys, kHintColour, view);
 
     engine::present_frame();
-    state.input.pressed.fill(0);
+    engine::clear_key_presses();
     platform::sleep_ms(1);
     engine::pump_window_messages();
 
@@ -219,7 +219,7 @@ void show_error_screen(std::string_view gbk_text) {
 
 bool show_error_screen_in_window(std::string_view gbk_text) {
   // Without a window the error screen can be neither seen nor dismissed.
-  if (!engine::state().window_created) return false;
+  if (!engine::window_created()) return false;
   show_error_screen(gbk_text);
   return true;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gl/texture_upload.h"
-#include "platform/fonts.h"
+#include "textbase/fonts.h"
 
 namespace vx::text {
 
@@ -27,7 +27,7 @@ void GlyphAtlas::new_page(int32_t at_least) {
 const AtlasGlyph& GlyphAtlas::glyph(char32_t c) {
   auto it = glyphs_.find(c);
   if (it != glyphs_.end()) return it->second;
-  const platform::Glyph& g = font_.glyph(c);
+  const textbase::Glyph& g = font_.glyph(c);
   AtlasGlyph& a = glyphs_[c];
   a.advance = g.advance;
   a.left = g.left;

@@ -8,10 +8,10 @@
 
 #include "gl/names.h"
 
-namespace vx::platform {
+namespace vx::textbase {
 class Font;
 struct Glyph;
-}  // namespace vx::platform
+}  // namespace vx::textbase
 
 namespace vx::text {
 
@@ -25,7 +25,7 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
  public:
-  explicit GlyphAtlas(platform::Font& font) : font_(font) {}
+  explicit GlyphAtlas(textbase::Font& font) : font_(font) {}
   ~GlyphAtlas() = default;
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -43,7 +43,7 @@ class GlyphAtlas {
   // A page at least `at_least` pixels wide and high, the next size up.
   void new_page(int32_t at_least);
 
-  platform::Font& font_;
+  textbase::Font& font_;
   std::unordered_map<char32_t, AtlasGlyph> glyphs_;
   std::vector<gl::Texture> pages_;
   int32_t page_size_ = 0;                                 // of the last page

@@ -1,5 +1,5 @@
 // Script functions of the text input box.
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "platform/process_resources.h"
 #include "script/args.h"
 #include "text/families.h"
@@ -47,7 +47,7 @@ int update(lua_State* L) {
 
 int show(lua_State* L) {
   InputBoxEntry* e = find(L);
-  if (e && engine::state().window_created)
+  if (e && engine::window_created())
     draw_input_box(boxes(), *e, static_cast<float>(arg_number(L, 2)), static_cast<float>(arg_number(L, 3)),
                    static_cast<uint32_t>(arg_int(L, 4)));
   return 0;
@@ -115,18 +115,74 @@ int destroy(lua_State* L) {
 }
 
 const script::ScriptFunction kFunctions[] = {
+    /// args: width: integer, height: integer, face: text, size: integer, italic: boolean, bold: boolean, mouse:
+    ///  boolean, multiline_enter: boolean, password: boolean, digits_only: boolean, max_length: integer,
+    ///  selection_colour: colour, caret_colour: colour, antialias: boolean
+    /// results: handle
+    /// zh: 创建输入框（需先创建窗口）：大小、字体、是否响应鼠标、回车换行、密码、仅数字、最大长度（字节，0 不限）、
+    ///  选中色与光标色。
+    /// en: Creates an input box (after the window): size, font, mouse handling, Enter inserts a line break, password,
+    ///  digits only, maximum length in bytes (0 = none), selection and caret colours.
     {"C_输入创建", create, 1},
+    /// args: handle
+    /// results: none
+    /// zh: 处理鼠标点击与拖选；每帧调用才能响应鼠标。
+    /// en: Handles mouse clicks and drags; call it every frame for the box to take the mouse.
     {"C_输入更新", update, 0},
+    /// args: handle, x: number, y: number, colour: colour
+    /// results: none
+    /// zh: 在 (x, y) 画出输入框的文字、选中区和闪烁光标。
+    /// en: Draws the box's text, selection and blinking caret at (x, y).
     {"C_输入显示", show, 0},
+    /// args: handle
+    /// results: text
+    /// zh: 取输入框的文本。
+    /// en: The box's text.
     {"C_输入取文本", get_text, 1},
+    /// args: handle
+    /// results: text
+    /// zh: 取选中的文本。
+    /// en: The selected text.
     {"C_输入取选中", get_selection, 1},
+    /// args: handle, text: text
+    /// results: none
+    /// zh: 设置输入框的文本。
+    /// en: Sets the box's text.
     {"C_输入置文本", set_text, 0},
+    /// args: handle, on: boolean
+    /// results: none
+    /// zh: 让输入框获得或失去键盘焦点（获得时开启输入法）。
+    /// en: Gives the box the keyboard focus or takes it away (the input method follows the focus).
     {"C_输入置焦点", set_focus, 0},
+    /// args: handle, mask: text
+    /// results: none
+    /// zh: 设置密码框显示的遮盖字符。
+    /// en: Sets the mask a password box shows for each character.
     {"C_输入置遮盖符", set_mask, 0},
+    /// args: handle
+    /// results: boolean
+    /// zh: 输入框是否有焦点。
+    /// en: Whether the box has the focus.
     {"C_输入取焦点", get_focus, 1},
+    /// args: handle, position: integer
+    /// results: none
+    /// zh: 把光标移到字节位置（-1 为末尾），取消选中。
+    /// en: Moves the caret to a byte position (-1 = the end) and clears the selection.
     {"C_输入置光标位置", set_caret, 0},
+    /// args: handle
+    /// results: position: integer
+    /// zh: 光标的字节位置。
+    /// en: The caret's byte position.
     {"C_输入取光标位置", get_caret, 1},
+    /// args: handle, text: text
+    /// results: none
+    /// zh: 在光标处插入文本，如同键入。
+    /// en: Inserts text at the caret as if typed.
     {"C_输入加入", insert, 0},
+    /// args: handle
+    /// results: none
+    /// zh: 销毁输入框；句柄保留。
+    /// en: Destroys the box; the handle stays.
     {"C_输入销毁", destroy, 0},
 };
 

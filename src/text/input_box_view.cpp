@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "engine/input.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/text_input.h"
 #include "text/fill_rectangle.h"
 #include "text/input_box_text.h"
@@ -21,14 +21,14 @@ namespace {
 void refresh_display(InputBoxDrawCache& cache, const std::string& display) {
   if (cache.display == display) return;
   cache.display = display;
-  cache.display_text = platform::gbk_to_utf32(display);
+  cache.display_text = textbase::gbk_to_utf32(display);
   cache.overlay_from = cache.overlay_count = cache.caret_bytes = -1;
 }
 
 // The slice mid(display, from, count), decoded once per change.
 std::u32string_view overlay_text(InputBoxDrawCache& cache, int64_t from, int64_t count) {
   if (from != cache.overlay_from || count != cache.overlay_count) {
-    cache.overlay_text = platform::gbk_to_utf32(mid(cache.display, from, count));
+    cache.overlay_text = textbase::gbk_to_utf32(mid(cache.display, from, count));
     cache.overlay_from = from;
     cache.overlay_count = count;
   }
@@ -38,7 +38,7 @@ std::u32string_view overlay_text(InputBoxDrawCache& cache, int64_t from, int64_t
 // Width of the first `bytes` bytes of the display text, measured once per change.
 int32_t caret_offset(InputBoxDrawCache& cache, const text::BitmapFont& font, int64_t bytes) {
   if (bytes != cache.caret_bytes) {
-    cache.caret_offset = font.width(std::u32string_view(platform::gbk_to_utf32(left(cache.display, bytes))));
+    cache.caret_offset = font.width(std::u32string_view(textbase::gbk_to_utf32(left(cache.display, bytes))));
     cache.caret_bytes = bytes;
   }
   return cache.caret_offset;
@@ -51,8 +51,8 @@ float px(int64_t v) { return static_cast<float>(v); }
 void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
   InputBox& box = entry.box;
   if (!box.mouse) return;
-  const engine::EngineState& state = engine::state();
-  const int64_t mx = state.input.cursor_x, my = state.input.cursor_y;
+  const engine::ClientPoint cursor = engine::frame_cursor();
+  const int64_t mx = cursor.x, my = cursor.y;
   const double cell = box.font_size / 2.0;
   auto position_under_cursor = [&] { return trunc_i32((mx - double{box.position_x}) / cell + box.first); };
 
@@ -65,7 +65,7 @@ void update_input_box_mouse(InputBoxes& boxes, InputBoxEntry& entry) {
     box.set_caret(position_under_cursor(), std::nullopt, false);
     boxes.dragging = true;
   }
-  if (engine::key_released_this_frame(platform::vk::kLButton) || !state.has_focus) boxes.dragging = false;
+  if (engine::key_released_this_frame(platform::vk::kLButton) || !engine::window_has_focus()) boxes.dragging = false;
 }
 
 void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, uint32_t text_colour) {
@@ -105,7 +105,7 @@ void draw_input_box(InputBoxes& boxes, InputBoxEntry& entry, float x, float y, u
     }
   }
 
-  const uint32_t tick = engine::state().timing.frame_tick;
+  const uint32_t tick = engine::frame_tick();
   if (static_cast<int32_t>(tick - box.last_blink - static_cast<uint32_t>(box.blink_interval)) > 0) {
     box.last_blink = tick;
     box.caret_visible = !box.caret_visible;

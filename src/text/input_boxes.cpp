@@ -1,13 +1,13 @@
 #include "text/input_boxes.h"
 
-#include "engine/engine_state.h"
+#include "engine/core.h"
 #include "platform/text_input.h"
 #include "text/input_box_hook.h"
 
 namespace vx::text {
 
 bool InputBoxes::create(InputBoxEntry& entry, const InputBoxSettings& settings, const InputBoxFont& font) {
-  if (!engine::state().window_created || entry.box.created) return false;
+  if (!engine::window_created() || entry.box.created) return false;
   if (!hook_installed) {
     previous_procedure = engine::push_window_procedure(input_box_hook);
     hook_installed = true;

@@ -20,7 +20,7 @@ void fill_bar(const CanvasRows& canvas, int32_t x0, int32_t x1, int32_t y0, int3
 }
 
 template <typename ColourAt>
-void draw_glyph(const CanvasRows& canvas, const platform::Glyph& g, int32_t pen_x, int32_t baseline,
+void draw_glyph(const CanvasRows& canvas, const textbase::Glyph& g, int32_t pen_x, int32_t baseline,
                 const ColourAt& colour_at) {
   const int32_t left = pen_x + g.left;
   const int32_t top = baseline - g.top;
@@ -38,9 +38,9 @@ void draw_glyph(const CanvasRows& canvas, const platform::Glyph& g, int32_t pen_
 }
 
 template <typename ColourAt>
-void draw_lines(const CanvasRows& canvas, platform::Font& font, std::u32string_view text, TextDecoration decoration,
+void draw_lines(const CanvasRows& canvas, textbase::Font& font, std::u32string_view text, TextDecoration decoration,
                 const ColourAt& colour_at) {
-  const platform::FontMetrics& m = font.metrics();
+  const textbase::FontMetrics& m = font.metrics();
   const auto underline_thickness = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m.underline_thickness)));
   const auto strikeout_thickness = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m.strikeout_thickness)));
   int line = 0;
@@ -55,7 +55,7 @@ void draw_lines(const CanvasRows& canvas, platform::Font& font, std::u32string_v
     for (size_t i = start; i < end; ++i) {
       if (text[i] < 0x20) continue;  // control characters draw nothing
       if (pen >= canvas.width) break;  // the rest of the line is outside
-      const platform::Glyph& g = font.glyph(text[i]);
+      const textbase::Glyph& g = font.glyph(text[i]);
       draw_glyph(canvas, g, pen, baseline, colour_at);
       pen += g.advance;
     }
@@ -92,7 +92,7 @@ void blend_pixel(uint32_t& destination, uint32_t source, uint8_t coverage) {
   destination = out;
 }
 
-CanvasRows canvas_rows(ArgbPixels& pixels, bool bottom_up) {
+CanvasRows canvas_rows(codec::ArgbPixels& pixels, bool bottom_up) {
   if (pixels.empty()) return {};
   const std::ptrdiff_t width = pixels.width;
   uint32_t* first = pixels.pixels.data();
@@ -100,7 +100,7 @@ CanvasRows canvas_rows(ArgbPixels& pixels, bool bottom_up) {
   return {first + (pixels.height - 1) * width, -width, pixels.width, pixels.height};
 }
 
-void draw_text(const CanvasRows& canvas, platform::Font& font, std::u32string_view text, TextDecoration decoration,
+void draw_text(const CanvasRows& canvas, textbase::Font& font, std::u32string_view text, TextDecoration decoration,
                const Brush& brush) {
   if (!font.valid() || canvas.width <= 0 || canvas.height <= 0) return;
   // A solid brush is one colour everywhere: no per-pixel brush lookup.
@@ -112,7 +112,7 @@ void draw_text(const CanvasRows& canvas, platform::Font& font, std::u32string_vi
   }
 }
 
-void draw_text(ArgbPixels& canvas, platform::Font& font, std::u32string_view text, TextDecoration decoration,
+void draw_text(codec::ArgbPixels& canvas, textbase::Font& font, std::u32string_view text, TextDecoration decoration,
                const Brush& brush) {
   draw_text(canvas_rows(canvas, false), font, text, decoration, brush);
 }

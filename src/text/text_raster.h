@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/fonts.h"
-#include "text/argb_pixels.h"
+#include "textbase/fonts.h"
+#include "codec/argb_pixels.h"
 #include "text/brush.h"
 
 namespace vx::text {
@@ -29,13 +29,13 @@ struct CanvasRows {
   uint32_t* row(int32_t y) const { return top + y * stride; }
 };
 
-CanvasRows canvas_rows(ArgbPixels& pixels, bool bottom_up);
+CanvasRows canvas_rows(codec::ArgbPixels& pixels, bool bottom_up);
 
 // Glyphs come from the font's cache; parts outside the buffer are cut off.
 // Brush patterns are placed by the canvas's own (top-down) coordinates.
-void draw_text(const CanvasRows& canvas, platform::Font& font, std::u32string_view text, TextDecoration decoration,
+void draw_text(const CanvasRows& canvas, textbase::Font& font, std::u32string_view text, TextDecoration decoration,
                const Brush& brush);
-void draw_text(ArgbPixels& canvas, platform::Font& font, std::u32string_view text, TextDecoration decoration,
+void draw_text(codec::ArgbPixels& canvas, textbase::Font& font, std::u32string_view text, TextDecoration decoration,
                const Brush& brush);
 
 // Paints `coverage` (0-255) of the brush colour over one pixel, source over

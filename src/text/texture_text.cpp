@@ -5,8 +5,8 @@
 
 #include "gl/draw.h"
 #include "gl/texture_upload.h"
-#include "platform/encoding.h"
-#include "platform/fonts.h"
+#include "textbase/encoding.h"
+#include "textbase/fonts.h"
 #include "text/bitmap_texture.h"
 #include "text/text_raster.h"
 
@@ -33,7 +33,7 @@ BitmapSize uploadable(BitmapSize size) {
 TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antialias, int32_t style)
     : font_request_{std::string(gbk_family), static_cast<float>(size), (style & kBold) != 0, (style & kItalic) != 0,
                     antialias},
-      font_(platform::open_font(gbk_family, font_request_.size, font_request_.bold, font_request_.italic, antialias)),
+      font_(textbase::open_font(gbk_family, font_request_.size, font_request_.bold, font_request_.italic, antialias)),
       brush_(Brush::solid(0xFFFFFFFF)),
       underline_((style & kUnderline) != 0),
       strikeout_((style & kStrikeout) != 0),
@@ -43,10 +43,10 @@ TextureText::TextureText(std::string_view gbk_family, int32_t size, bool antiali
 
 TextureText::~TextureText() = default;
 
-platform::Font& TextureText::font() const {
+textbase::Font& TextureText::font() const {
   if (!font_) {
     const FontRequest& r = font_request_;
-    font_ = platform::open_font(r.gbk_family, r.size, r.bold, r.italic, r.antialias);
+    font_ = textbase::open_font(r.gbk_family, r.size, r.bold, r.italic, r.antialias);
   }
   return *font_;
 }
@@ -58,15 +58,15 @@ BitmapSize TextureText::bitmap_size_for(std::string_view gbk_text) {
   return bitmap_size(font_height_, half_height_, lines, widest_line_, enlarge_);
 }
 
-ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
-  ArgbPixels bitmap(size.width, size.height);
+codec::ArgbPixels TextureText::draw_bitmap(std::string_view gbk_text, BitmapSize size) const {
+  codec::ArgbPixels bitmap(size.width, size.height);
   if (brush_)
-    draw_text(canvas_rows(bitmap, true), font(), platform::gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
+    draw_text(canvas_rows(bitmap, true), font(), textbase::gbk_to_utf32(gbk_text), {underline_, strikeout_}, *brush_);
   return bitmap;
 }
 
 uint32_t TextureText::make_texture(std::string_view gbk_text, BitmapSize size) const {
-  return upload_bitmap_texture(draw_bitmap(gbk_text, uploadable(size)));
+  return upload_bitmap_texture(draw_bitmap(gbk_text, uploadable(size))).name;
 }
 
 void TextureText::display(int32_t x, int32_t y, std::string_view gbk_text, uint32_t colour, ViewSize view) {
@@ -97,9 +97,9 @@ void TextureText::replace_texture(BitmapSize size) {
     return;
   }
   record_ = {};  // deletes the old texture
-  record_.texture = gl::Texture(upload_bitmap_texture(draw_bitmap(last_text_, size)));
+  const engine::StoredTexture stored = upload_bitmap_texture(draw_bitmap(last_text_, size));
+  record_.texture = gl::Texture(stored.name);
   if (!record_.texture) return;  // an empty bitmap: nothing to draw
-  const gl::TextureSize stored = gl::bound_texture_size();
   record_.width = stored.width;
   record_.height = stored.height;
 }

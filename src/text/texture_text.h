@@ -13,11 +13,11 @@
 #include <string_view>
 
 #include "gl/names.h"
-#include "text/argb_pixels.h"
+#include "codec/argb_pixels.h"
 #include "text/brush.h"
 #include "text/text_measure.h"
 
-namespace vx::platform {
+namespace vx::textbase {
 class Font;
 }
 
@@ -70,7 +70,7 @@ class TextureText {
 
   // The text as drawn into the bitmap of `size`, bottom row first (the
   // row order of the texture).
-  ArgbPixels draw_bitmap(std::string_view gbk_text, BitmapSize size) const;
+  codec::ArgbPixels draw_bitmap(std::string_view gbk_text, BitmapSize size) const;
 
   // Bitmap size of a text before high-frequency clipping, as a display would
   // compute it (updates the widest-line measure).
@@ -78,11 +78,7 @@ class TextureText {
 
   float font_height() const { return font_height_; }
   float half_height() const { return half_height_; }
-  int32_t widest_line() const { return widest_line_; }
-  bool dirty() const { return dirty_; }
   bool enlarged() const { return enlarge_; }
-  const std::string& last_text() const { return last_text_; }
-  const TextureRecord& texture() const { return record_; }
   // How many times display() has rendered a bitmap anew since construction.
   uint64_t renderings() const { return renderings_; }
 
@@ -92,7 +88,7 @@ class TextureText {
   // takes): the record's own when the size is unchanged, else a new one.
   void replace_texture(BitmapSize size);
   // The font, opened again when a release let go of it.
-  platform::Font& font() const;
+  textbase::Font& font() const;
 
   struct FontRequest {
     std::string gbk_family;
@@ -100,7 +96,7 @@ class TextureText {
     bool bold = false, italic = false, antialias = false;
   };
   FontRequest font_request_;
-  mutable std::shared_ptr<platform::Font> font_;
+  mutable std::shared_ptr<textbase::Font> font_;
   std::optional<Brush> brush_;
   bool underline_ = false;
   bool strikeout_ = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/directory.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 #include "util/gbk_chars.h"
 
@@ -86,7 +86,7 @@ std::vector<std::string> walk_directory(std::string_view gbk_argument) {
   std::sort(entries->begin(), entries->end(), natural_order);
   for (const platform::DirectoryEntry& entry : *entries) {
     if (entry.is_directory) continue;
-    std::string name = platform::native_name_to_gbk(entry.name);
+    std::string name = textbase::native_name_to_gbk(entry.name);
     if (pattern_matches(name_pattern, name)) names.push_back(std::move(name));
   }
   return names;

@@ -1,6 +1,6 @@
 #include "util/program_paths.h"
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "util/gbk_chars.h"
 
 namespace vx::util {
@@ -17,12 +17,12 @@ std::string program_directory(bool debug, std::string_view gbk_project_directory
   }
   size_t slash = native_executable.rfind('/');
   std::string_view directory = slash == std::string_view::npos ? "" : native_executable.substr(0, slash);
-  return platform::native_name_to_gbk(directory) + "/";
+  return textbase::native_name_to_gbk(directory) + "/";
 }
 
 std::string program_file_name(std::string_view native_executable) {
   size_t slash = native_executable.rfind('/');
-  return platform::native_name_to_gbk(slash == std::string_view::npos ? native_executable : native_executable.substr(slash + 1));
+  return textbase::native_name_to_gbk(slash == std::string_view::npos ? native_executable : native_executable.substr(slash + 1));
 }
 
 }  // namespace vx::util

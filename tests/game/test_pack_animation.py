@@ -1,5 +1,7 @@
 """Animation packs written by vxtool, opened by loadvxpak and turned into
 textures by loadpic in a real window."""
+import struct
+
 from pack_fixtures import GL_PRELUDE, bmp, png
 from vxgame import run_debug, vxtool, write_game
 
@@ -115,3 +117,43 @@ function 屏幕渲染() os.exit(0) end
     assert lines[1] == ["opened", "200", "true"]
     assert lines[2] == ["frames", "400", "true", "true"]
     assert "无法打开pak文件" not in run.stderr
+
+
+def run_length_tga(width: int, height: int, rgb: tuple) -> bytes:
+    """A run-length TGA (type 10) at 24 bits of one colour: one run a row."""
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 10, 0, 0, 0, 0, 0, width, height, 24, 0)
+    return header + bytes((0x80 | (width - 1), rgb[2], rgb[1], rgb[0])) * height
+
+
+def test_frames_are_named_by_the_formats_the_engine_reads(tmp_path, display):
+    """A run-length TGA, which the engine loads, is listed and extracted by
+    vxtool as a TGA; bytes of no image format stay .bin."""
+    frames = tmp_path / "frames"
+    frames.mkdir()
+    (frames / "1.tga").write_bytes(run_length_tga(3, 2, (0, 0, 255)))
+    (frames / "2.png").write_bytes(b"no image at all")
+    (frames / "3.png").write_bytes(png(2, 2, (0, 255, 0)))
+    vxtool("vxpak", frames, "-o", tmp_path / "动画.pak")
+    listing = vxtool("list", tmp_path / "动画.pak").stdout.decode().splitlines()
+    assert [line.split()[4] for line in listing[1:]] == ["tga", "bin", "png"]
+    vxtool("extract", tmp_path / "动画.pak", "-o", tmp_path / "x")
+    assert (tmp_path / "x" / "0001.tga").read_bytes() == (frames / "1.tga").read_bytes()
+    assert sorted(p.name for p in (tmp_path / "x").iterdir()) == ["0001.tga", "0002.bin", "0003.png", "values.txt"]
+
+    write_game(tmp_path, {"main.lua": GL_PRELUDE + """
+C_引擎_创建("pack", 60, 64, 64, true, true, true, "", false)
+h, n, s, e = loadvxpak("动画.pak")
+tga = loadpic(h, s[1], e[1], 0)
+print(n, tga > 0, 纹理尺寸(tga))
+function 屏幕逻辑() end
+function 屏幕渲染()
+  清屏()
+  画满(tga, 64, 64)
+  print("drawn", 像素(32, 32))
+  结束()
+end
+"""})
+    run = run_debug(tmp_path)
+    assert run.returncode == 0, run.stderr
+    lines = [line.split()[1:] for line in run.editor.split("\r\n")[:-1]]
+    assert lines == [["3", "true", "3x2"], ["drawn", "0,0,255"]]

@@ -9,8 +9,16 @@ from vxgame import run_debug, start_debug, write_game
 
 END = "被调试VX程序运行完毕"
 
-# Waits without a window or frame loop: sound plays on the output's thread.
-WAIT = "local function wait(s) os.execute('sleep ' .. s) end\n"
+# Waits without a window or frame loop: sound plays on the output's thread. `wait_until_ended` waits
+# (up to 10 s) until a channel has stopped by itself, however far a busy machine lets the output lag.
+WAIT = """local function wait(s) os.execute('sleep ' .. s) end
+local function wait_until_ended(h)
+  for _ = 1, 200 do
+    if not BASS_ChannelIsActive(h) then return end
+    wait(0.05)
+  end
+end
+"""
 
 
 def play(folder: Path, main: str, exits=False):
@@ -78,10 +86,11 @@ BASS_Init()
 local h = BASS_StreamCreateFile("short.wav")
 BASS_ChannelFlags(h, 4)
 BASS_ChannelPlay(h)
-wait(0.9)
+wait(1.2)
 print(BASS_ChannelIsActive(h))
 BASS_ChannelFlags(h, 0)
-wait(0.6)
+wait_until_ended(h)
+wait(0.5)
 print(BASS_ChannelIsActive(h), BASS_ChannelGetPosition(h), BASS_ChannelGetLength(h))
 """)
     assert printed[0] == "true"
@@ -89,9 +98,11 @@ print(BASS_ChannelIsActive(h), BASS_ChannelGetPosition(h), BASS_ChannelGetLength
     segments = capture.segments()
     assert len(segments) == 1, segments  # no gap where the sound starts over
     looped = segments[0]
+    # The disk driver's output falls behind the wall clock on a busy machine, so the capture holds
+    # less than the waits: the margins below leave room for that.
     assert looped.length > 0.8  # four times the sound's own length
     assert abs(looped.peak - 0.4) < 0.01
-    assert capture.seconds() - looped.end > 0.3  # and then it ended
+    assert capture.seconds() - looped.end > 0.2  # and then it ended
 
 
 def test_seek_in_seconds_and_restart(tmp_path):
@@ -187,7 +198,7 @@ BASS_Init()
 print(BASS_StreamCreateFile("missing.wav"), BASS_StreamCreateFile("text.mp3"))
 local h = BASS_StreamCreateFile("cut.mp3")
 BASS_ChannelPlay(h)
-wait(0.5)
+wait_until_ended(h)
 print(h ~= 0, BASS_ChannelIsActive(h), BASS_ChannelGetPosition(h) == BASS_ChannelGetLength(h))
 """)
     assert printed[0].startswith("false ")  # a call of a nil global

@@ -263,7 +263,7 @@ def test_box_without_mouse_takes_keys_and_highlights_in_white(game):
     assert all(frame.pixel(x, y) == (255, 255, 255) for x in range(BOX_X + 12, BOX_X + 24)
                for y in range(BOX2_Y, BOX2_Y + height))
     assert frame.pixel(BOX_X + 11, BOX2_Y + 2) != (255, 255, 255)
-    assert frame.pixel(BOX_X + 24, BOX2_Y + 2) != (255, 255, 255) or True
+    assert frame.pixel(BOX_X + 24, BOX2_Y + 2) != (255, 255, 255)
     assert {frame.pixel(x, y) for x, y in frame.inked(BOX_X, BOX2_Y, BOX_X + 12, BOX2_Y + height)} <= {
         (r, 0, 0) for r in range(256)}
 

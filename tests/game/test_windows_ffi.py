@@ -319,3 +319,23 @@ def test_mci_commands_and_playsound_play_through_the_sound_module(tmp_path):
     assert second.start - first.end > 0.25          # paused
     assert 0.2 < second.length < 0.5                # resumed until stop
     assert abs(third.peak - 0.25) < 0.01 and abs(third.length - 0.3) < 0.06   # PlaySoundA waits for the end
+
+
+QUIT = r'''
+local ffi = require("ffi")
+ffi.cdef[[void __stdcall PostQuitMessage(int nExitCode);]]
+local u = ffi.load("user32")
+C_引擎_创建("退出", 30, 64, 48, true, false, true, "", false)
+local n = 0
+function 屏幕逻辑()
+  n = n + 1
+  if n == 3 then print("quitting") u.PostQuitMessage(7) end
+end
+function 屏幕渲染() end
+'''
+
+
+def test_post_quit_message_ends_the_game_with_its_code(tmp_path, display):
+    run = run_debug(write_game(tmp_path, {"main.lua": QUIT}))
+    assert run.returncode == 7
+    assert "quitting" in run.editor and run.editor.endswith(END)

@@ -14,13 +14,13 @@
 
 #include "boot/bundled_files.h"
 #include "platform/bundled_file_table.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/executable_image.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
 #include "util_temp_folder.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 
 namespace {
 

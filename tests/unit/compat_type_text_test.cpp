@@ -78,7 +78,8 @@ class CompatLayerTest : public LuaTest {
  protected:
   void SetUp() override {
     LuaTest::SetUp();
-    vx::compat::install_windows_layer(L);
+    std::string error;
+    ASSERT_TRUE(vx::compat::install_windows_layer(L, error)) << error;
   }
 
   // Runs source and returns the error message, "" when it ran cleanly.
@@ -139,10 +140,24 @@ TEST(CompatLayerSetting, ZeroTurnsTheLayerOff) {
   setenv("VX_WINDOWS_FFI", "0", 1);
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
-  vx::compat::install_windows_layer(L);
+  std::string error;
+  EXPECT_TRUE(vx::compat::install_windows_layer(L, error));
   unsetenv("VX_WINDOWS_FFI");
   ASSERT_EQ(luaL_dostring(L, "local ffi = require('ffi') return ffi.sizeof('long') .. ffi.os"), 0);
   EXPECT_STREQ(lua_tostring(L, -1), "8Linux");
+  lua_close(L);
+}
+
+// A state the layer cannot be installed into (no require, no ffi) is
+// refused with the reason, and left as it was: the engine then stops
+// instead of running Windows-made scripts on Linux's ffi.
+TEST(CompatLayerSetting, AFailedInstallationSaysWhy) {
+  lua_State* L = luaL_newstate();
+  lua_pushinteger(L, 7);
+  std::string error;
+  EXPECT_FALSE(vx::compat::install_windows_layer(L, error));
+  EXPECT_EQ(error, "the Windows layer could not be installed: attempt to call a nil value");
+  EXPECT_EQ(lua_gettop(L), 1);
   lua_close(L);
 }
 

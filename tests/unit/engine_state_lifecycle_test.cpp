@@ -9,8 +9,8 @@
 #include <string>
 
 #include "boot/engine_lifetime.h"
-#include "boot/families.h"
-#include "platform/encoding.h"
+#include "boot/script_library.h"
+#include "textbase/encoding.h"
 #include "script/lua_state.h"
 #include "text/text_state.h"
 
@@ -26,8 +26,8 @@ int count_finalizer(lua_State*) {
 // Runs UTF-8 source and returns its first result as text ("" on an error,
 // which fails the test).
 std::string eval(lua_State* L, const std::string& utf8_source) {
-  if (luaL_loadstring(L, vx::platform::gbk(utf8_source).c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-    ADD_FAILURE() << vx::platform::gbk_to_utf8(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+  if (luaL_loadstring(L, vx::textbase::gbk(utf8_source).c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+    ADD_FAILURE() << vx::textbase::gbk_to_utf8(lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
     lua_pop(L, 1);
     return {};
   }
@@ -41,7 +41,7 @@ TEST(EngineStateLifecycle, EachRoundStartsFreshAndTearDownReleasesIt) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string fixtures = std::string(VX_FIXTURES) + "/images/";
   for (int round = 1; round <= 12; ++round) {
-    vx::boot::create_engine_state();
+    vx::boot::create_module_states();
     lua_State* L = vx::script::create_state();
     vx::boot::register_all_families(L);
 
@@ -60,7 +60,7 @@ TEST(EngineStateLifecycle, EachRoundStartsFreshAndTearDownReleasesIt) {
     eval(L, "BASS_Init()");
     EXPECT_EQ(vx::text::state().texture_texts.count(), 1);
 
-    vx::boot::destroy_engine_state();
+    vx::boot::destroy_module_states();
     EXPECT_EQ(g_finalized, round) << "the script state was not closed by tear-down";
   }
 }

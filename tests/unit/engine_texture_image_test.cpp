@@ -17,8 +17,8 @@ PixelBytes as_bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 // The texture its own BMP encoding gives: the reference for the decode path.
 TextureImage via_bmp(const std::string& file, int bits) {
-  auto image = platform::decode_argb(fixture(file));
-  return texture_image(platform::encode_bmp({image->pixels.data(), image->info.width, image->info.height}, bits), 0).value();
+  auto image = codec::decode_argb(fixture(file));
+  return texture_image(codec::encode_bmp(image->view(), bits), 0).value();
 }
 
 // The texels GL makes of an upload, row 0 first, as R, G, B, A words; an
@@ -179,21 +179,27 @@ TEST(TextureImage, BitmapsLoadAsTheirBmpEncoding) {
     ASSERT_TRUE(b.load(fixture(file), false));
     auto direct = texture_image(b);
     ASSERT_TRUE(direct) << file;
-    expect_same(*direct, texture_image(b.encode(platform::ImageFormat::bmp), 0).value(), file);
+    expect_same(*direct, texture_image(b.encode(codec::ImageFormat::bmp), 0).value(), file);
   }
   EXPECT_FALSE(texture_image(Bitmap()));
 }
 
 TEST(TextureImage, BlankIsOpaqueWhite) {
-  auto t = texture_image(blank_bmp(3, 2), 0);
+  auto t = blank_texture_image(3, 2);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->format, kGlBgr);
   EXPECT_EQ(t->width, 3);
   EXPECT_EQ(t->height, 2);
   EXPECT_EQ(t->pixels, PixelBytes(24, 0xFF));
-  EXPECT_FALSE(texture_image(blank_bmp(0, 4), 0));
-  EXPECT_FALSE(texture_image(blank_bmp(-3, 4), 0));
-  EXPECT_FALSE(texture_image(blank_bmp(100000, 100000), 0));
+  EXPECT_FALSE(blank_texture_image(0, 4));
+  EXPECT_FALSE(blank_texture_image(-3, 4));
+  EXPECT_FALSE(blank_texture_image(100000, 100000));
+  // The same texture as a 24-bit BMP of white bytes loads as, with rows
+  // padded to 4 bytes at odd widths.
+  for (const auto& [w, h] : {std::pair{3, 2}, std::pair{1, 1}, std::pair{5, 3}, std::pair{64, 7}}) {
+    const std::string white = codec::bmp_header(w, h, 24) + std::string(static_cast<size_t>(w) * h * 4, '\xFF');
+    expect_same(blank_texture_image(w, h).value(), texture_image(white, 0).value(), "blank");
+  }
 }
 
 TEST(TextureImage, BadInputGivesNoTexture) {

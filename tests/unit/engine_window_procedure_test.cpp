@@ -73,6 +73,18 @@ TEST_F(WindowProcedureTest, WheelKeepsTheLastMessageOfTheFrame) {
   EXPECT_EQ(engine::state().input.wheel_delta, 0);
 }
 
+TEST_F(WindowProcedureTest, ClearingPressesKeepsReleasesAndTheWheel) {
+  // What a loop outside the frame loop (the error screen) clears per frame.
+  send(platform::wm::kKeyDown, 'A', 1);
+  send(platform::wm::kLButtonDown);
+  send(platform::wm::kKeyUp, 'B', 1 | platform::kKeyWasDown | platform::kKeyReleasing);
+  send(platform::wm::kMouseWheel, uintptr_t{120} << 16);
+  engine::clear_key_presses();
+  EXPECT_FALSE(pressed('A') || pressed(platform::vk::kLButton));
+  EXPECT_TRUE(released('B'));
+  EXPECT_EQ(engine::state().input.wheel_delta, 120);
+}
+
 TEST_F(WindowProcedureTest, SystemKeys) {
   EXPECT_EQ(send(platform::wm::kSysKeyDown, platform::vk::kMenu, platform::kKeyAltDown), 1);  // kept from the system menu
   EXPECT_TRUE(pressed(platform::vk::kMenu));

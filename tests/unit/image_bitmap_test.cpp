@@ -118,7 +118,7 @@ TEST(ImageBitmap, ScaleIsBilinear) {
   EXPECT_EQ(big.pixel(0, 3), two[2]);
   EXPECT_EQ(big.pixel(3, 3), two[3]);
   EXPECT_EQ(big.pixel(1, 0), 0xFF000040u);  // a quarter of the way to blue
-  EXPECT_EQ(big.own_format(), platform::ImageFormat::none);
+  EXPECT_EQ(big.own_format(), codec::ImageFormat::none);
 
   Bitmap gone = make(2, 2, two);
   gone.scale(0, 5);
@@ -217,11 +217,11 @@ TEST(ImageBitmap, EncodesInItsOwnFormat) {
   // The BMP encoding keeps alpha at 32 bits and is 24-bit without alpha.
   Bitmap alpha;
   alpha.load(fixture("png_rgba.png"), false);
-  std::string bmp = alpha.encode(platform::ImageFormat::bmp);
+  std::string bmp = alpha.encode(codec::ImageFormat::bmp);
   EXPECT_EQ(bmp[28], 32);
   Bitmap opaque;
   opaque.load(fixture("jpeg.jpg"), false);
-  EXPECT_EQ(opaque.encode(platform::ImageFormat::bmp)[28], 24);
+  EXPECT_EQ(opaque.encode(codec::ImageFormat::bmp)[28], 24);
 }
 
 TEST(ImageBitmap, FailedLoadIsEmpty) {

@@ -5,9 +5,11 @@
 #include <zlib.h>
 
 #include <random>
+#include <set>
 
 #include "image_test_util.h"
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
+#include "codec/image_formats.h"
 
 using namespace vx;
 using namespace image_test;
@@ -16,7 +18,7 @@ namespace {
 
 struct FixtureCase {
   const char* file;
-  platform::ImageFormat format;
+  codec::ImageFormat format;
   int bits;
   bool alpha;
   const std::vector<uint32_t>* expected;  // nullptr: grey levels, checked as R = G = B
@@ -24,26 +26,26 @@ struct FixtureCase {
 };
 
 const FixtureCase kFixtures[] = {
-    {"bmp4.bmp", platform::ImageFormat::bmp, 4, false, &kOpaque, 0},
-    {"bmp8_rle.bmp", platform::ImageFormat::bmp, 8, false, &kOpaque, 0},
-    {"bmp24.bmp", platform::ImageFormat::bmp, 24, false, &kOpaque, 0},
-    {"bmp24_core.bmp", platform::ImageFormat::bmp, 24, false, &kOpaque, 0},
-    {"bmp16_565.bmp", platform::ImageFormat::bmp, 16, false, &kOpaque, 8},
-    {"bmp32_bitfields.bmp", platform::ImageFormat::bmp, 32, true, &kAlpha, 0},
-    {"tga24.tga", platform::ImageFormat::tga, 24, false, &kOpaque, 0},
-    {"tga24_rle.tga", platform::ImageFormat::tga, 24, false, &kOpaque, 0},
-    {"tga_mapped.tga", platform::ImageFormat::tga, 8, false, &kOpaque, 0},
-    {"tga32.tga", platform::ImageFormat::tga, 32, true, &kAlpha, 0},
-    {"png_rgb.png", platform::ImageFormat::png, 4, false, &kOpaque, 0},  // written with a 4-bit palette
-    {"png_interlaced.png", platform::ImageFormat::png, 4, false, &kOpaque, 0},
-    {"png_rgba.png", platform::ImageFormat::png, 32, true, &kAlpha, 0},
-    {"png_rgba16.png", platform::ImageFormat::png, 64, true, &kAlpha, 0},
-    {"png_palette_trns.png", platform::ImageFormat::png, 8, true, &kBinary, 0},
-    {"jpeg.jpg", platform::ImageFormat::jpeg, 24, false, &kOpaque, 12},
-    {"jpeg_cmyk.jpg", platform::ImageFormat::jpeg, 32, false, &kOpaque, 24},
-    {"jpeg_grey.jpg", platform::ImageFormat::jpeg, 8, false, nullptr, 0},
-    {"gif_transparent.gif", platform::ImageFormat::gif, 8, true, &kBinary, 0},
-    {"ico32.ico", platform::ImageFormat::ico, 32, true, &kAlpha, 0},
+    {"bmp4.bmp", codec::ImageFormat::bmp, 4, false, &kOpaque, 0},
+    {"bmp8_rle.bmp", codec::ImageFormat::bmp, 8, false, &kOpaque, 0},
+    {"bmp24.bmp", codec::ImageFormat::bmp, 24, false, &kOpaque, 0},
+    {"bmp24_core.bmp", codec::ImageFormat::bmp, 24, false, &kOpaque, 0},
+    {"bmp16_565.bmp", codec::ImageFormat::bmp, 16, false, &kOpaque, 8},
+    {"bmp32_bitfields.bmp", codec::ImageFormat::bmp, 32, true, &kAlpha, 0},
+    {"tga24.tga", codec::ImageFormat::tga, 24, false, &kOpaque, 0},
+    {"tga24_rle.tga", codec::ImageFormat::tga, 24, false, &kOpaque, 0},
+    {"tga_mapped.tga", codec::ImageFormat::tga, 8, false, &kOpaque, 0},
+    {"tga32.tga", codec::ImageFormat::tga, 32, true, &kAlpha, 0},
+    {"png_rgb.png", codec::ImageFormat::png, 4, false, &kOpaque, 0},  // written with a 4-bit palette
+    {"png_interlaced.png", codec::ImageFormat::png, 4, false, &kOpaque, 0},
+    {"png_rgba.png", codec::ImageFormat::png, 32, true, &kAlpha, 0},
+    {"png_rgba16.png", codec::ImageFormat::png, 64, true, &kAlpha, 0},
+    {"png_palette_trns.png", codec::ImageFormat::png, 8, true, &kBinary, 0},
+    {"jpeg.jpg", codec::ImageFormat::jpeg, 24, false, &kOpaque, 12},
+    {"jpeg_cmyk.jpg", codec::ImageFormat::jpeg, 32, false, &kOpaque, 24},
+    {"jpeg_grey.jpg", codec::ImageFormat::jpeg, 8, false, nullptr, 0},
+    {"gif_transparent.gif", codec::ImageFormat::gif, 8, true, &kBinary, 0},
+    {"ico32.ico", codec::ImageFormat::ico, 32, true, &kAlpha, 0},
 };
 
 void expect_pixels(const std::vector<uint32_t>& expected, const std::vector<uint32_t>& actual, int tolerance,
@@ -56,17 +58,59 @@ void expect_pixels(const std::vector<uint32_t>& expected, const std::vector<uint
 
 }  // namespace
 
+TEST(ImageFormats, EveryRowAgreesWithItsCodec) {
+  // Files by content: each fixture is found as its own format.
+  for (const FixtureCase& c : kFixtures) {
+    const codec::ImageFormatEntry* f = codec::image_format_of(fixture(c.file));
+    ASSERT_TRUE(f) << c.file;
+    EXPECT_EQ(f->format, c.format) << c.file;
+  }
+  EXPECT_FALSE(codec::image_format_of("not an image"));
+  EXPECT_FALSE(codec::image_format_of(""));
+
+  const uint32_t pixels[] = {0xFF102030, 0x80405060, 0x00000000, 0xFFFFFFFF};
+  std::set<std::string_view> extensions;
+  for (const codec::ImageFormatEntry& f : codec::image_formats()) {
+    const int format = static_cast<int>(f.format);
+    EXPECT_EQ(codec::image_format(f.format), &f) << format;
+    ASSERT_TRUE(f.info && f.decode) << format;
+    EXPECT_FALSE(f.extensions[0].empty()) << format;
+    for (std::string_view ext : f.extensions) {
+      if (ext.empty()) continue;
+      EXPECT_TRUE(ext.starts_with('.')) << ext;
+      EXPECT_TRUE(extensions.insert(ext).second) << ext << " belongs to two formats";
+    }
+    if (!f.encode) continue;
+    // What a row writes, the codecs read back as that format, whole.
+    for (bool alpha : {false, true}) {
+      const std::string file = f.encode({pixels, 2, 2}, alpha);
+      EXPECT_EQ(codec::image_format_of(file), &f) << format;
+      auto info = codec::read_image_info(file);
+      ASSERT_TRUE(info) << format;
+      EXPECT_EQ(info->format, f.format);
+      EXPECT_EQ(info->width, 2);
+      EXPECT_EQ(info->height, 2);
+      EXPECT_TRUE(codec::decode_argb(file, *info)) << format;
+    }
+  }
+  EXPECT_FALSE(codec::image_format(codec::ImageFormat::none));
+}
+
 TEST(ImageCodec, DecodesEveryFixture) {
   for (const FixtureCase& c : kFixtures) {
     std::string bytes = fixture(c.file);
     ASSERT_FALSE(bytes.empty()) << c.file;
-    auto image = platform::decode_argb(bytes);
+    auto info = codec::read_image_info(bytes);
+    ASSERT_TRUE(info) << c.file;
+    EXPECT_EQ(info->format, c.format) << c.file;
+    EXPECT_EQ(info->width, 4) << c.file;
+    EXPECT_EQ(info->height, 3) << c.file;
+    EXPECT_EQ(info->bits_per_pixel, c.bits) << c.file;
+    EXPECT_EQ(info->has_alpha, c.alpha) << c.file;
+    auto image = codec::decode_argb(bytes, *info);
     ASSERT_TRUE(image) << c.file;
-    EXPECT_EQ(image->info.format, c.format) << c.file;
-    EXPECT_EQ(image->info.width, 4) << c.file;
-    EXPECT_EQ(image->info.height, 3) << c.file;
-    EXPECT_EQ(image->info.bits_per_pixel, c.bits) << c.file;
-    EXPECT_EQ(image->info.has_alpha, c.alpha) << c.file;
+    EXPECT_EQ(image->width, 4) << c.file;
+    EXPECT_EQ(image->height, 3) << c.file;
     if (c.expected) {
       expect_pixels(*c.expected, image->pixels, c.tolerance, c.file);
     } else {
@@ -82,12 +126,12 @@ TEST(ImageCodec, DecodesIntoBottomUpThreeBytePixels) {
   // The texture loader's layout: B, G, R, rows padded to 4 bytes, bottom row first.
   for (const char* file : {"png_rgb.png", "jpeg.jpg", "bmp24.bmp", "tga24_rle.tga"}) {
     std::string bytes = fixture(file);
-    auto info = platform::read_image_info(bytes);
+    auto info = codec::read_image_info(bytes);
     ASSERT_TRUE(info) << file;
-    const size_t stride = platform::bmp_row_bytes(info->width, 24);
+    const size_t stride = codec::bmp_row_bytes(info->width, 24);
     std::vector<uint8_t> out(stride * info->height, 0xEE);
-    ASSERT_TRUE(platform::decode_image(bytes, *info, {out.data(), stride, 3, true})) << file;
-    const int tolerance = info->format == platform::ImageFormat::jpeg ? 12 : 0;
+    ASSERT_TRUE(codec::decode_image(bytes, *info, {out.data(), stride, 3, true})) << file;
+    const int tolerance = info->format == codec::ImageFormat::jpeg ? 12 : 0;
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 4; ++x) {
         const uint8_t* p = &out[(2 - y) * stride + 3 * x];
@@ -126,9 +170,11 @@ TEST(ImageCodec, HandBuiltBmpLayouts) {
        {0xFF112233, 0xFFAABBCC, 0xFFAABBCC, 0xFFAABBCC}, false},
   };
   for (const Case& c : cases) {
-    auto image = platform::decode_argb(c.bmp);
+    auto info = codec::read_image_info(c.bmp);
+    ASSERT_TRUE(info) << c.what;
+    EXPECT_EQ(info->has_alpha, c.alpha) << c.what;
+    auto image = codec::decode_argb(c.bmp, *info);
     ASSERT_TRUE(image) << c.what;
-    EXPECT_EQ(image->info.has_alpha, c.alpha) << c.what;
     expect_pixels(c.expected, image->pixels, 0, c.what);
   }
 }
@@ -158,22 +204,26 @@ TEST(ImageCodec, IcoTakesTheDeepestEntryAndItsMask) {
     return s;
   };
 
-  auto both = platform::decode_argb(icon({four, deep}));
+  ASSERT_TRUE(codec::read_image_info(icon({four, deep})));
+  EXPECT_EQ(codec::read_image_info(icon({four, deep}))->bits_per_pixel, 24);
+  auto both = codec::decode_argb(icon({four, deep}));
   ASSERT_TRUE(both);
-  EXPECT_EQ(both->info.width, 1);
-  EXPECT_EQ(both->info.bits_per_pixel, 24);
+  EXPECT_EQ(both->width, 1);
   EXPECT_EQ(both->pixels[0], 0xFF070809u);
 
-  auto masked = platform::decode_argb(icon({four}));
+  ASSERT_TRUE(codec::read_image_info(icon({four})));
+  EXPECT_TRUE(codec::read_image_info(icon({four}))->has_alpha);
+  auto masked = codec::decode_argb(icon({four}));
   ASSERT_TRUE(masked);
-  EXPECT_TRUE(masked->info.has_alpha);
   expect_pixels({0xFF00FF00, 0xFF0000FF, 0xFF0000FF, 0x00000000}, masked->pixels, 0, "masked icon");
 
   // A PNG entry decodes through the PNG codec.
   const uint32_t px[] = {0x7F102030};
-  auto png = platform::decode_argb(icon({platform::encode_png({px, 1, 1}, true)}));
+  const std::string png_icon = icon({codec::encode_png({px, 1, 1}, true)});
+  ASSERT_TRUE(codec::read_image_info(png_icon));
+  EXPECT_EQ(codec::read_image_info(png_icon)->format, codec::ImageFormat::ico);
+  auto png = codec::decode_argb(png_icon);
   ASSERT_TRUE(png);
-  EXPECT_EQ(png->info.format, platform::ImageFormat::ico);
   EXPECT_EQ(png->pixels[0], 0x7F102030u);
 }
 
@@ -204,11 +254,16 @@ std::string interlaced_gif_on_larger_screen() {
 }
 
 TEST(ImageCodec, GifFirstFrameOnItsScreen) {
-  auto image = platform::decode_argb(interlaced_gif_on_larger_screen());
+  const std::string gif = interlaced_gif_on_larger_screen();
+  auto info = codec::read_image_info(gif);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->width, 6);
+  EXPECT_EQ(info->height, 4);
+  EXPECT_TRUE(info->has_alpha);  // the frame leaves a border uncovered
+  auto image = codec::decode_argb(gif, *info);
   ASSERT_TRUE(image);
-  EXPECT_EQ(image->info.width, 6);
-  EXPECT_EQ(image->info.height, 4);
-  EXPECT_TRUE(image->info.has_alpha);  // the frame leaves a border uncovered
+  EXPECT_EQ(image->width, 6);
+  EXPECT_EQ(image->height, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) {
       const bool inside = x >= 1 && x < 5 && y >= 1;
@@ -224,31 +279,33 @@ TEST(ImageCodec, EncodersRoundTrip) {
   std::vector<uint32_t> with_alpha = pixels;
   with_alpha[0] = 0x00000000, with_alpha[7] = 0x40FF8000;
   const std::vector<uint32_t> flat(15, 0xFF336699);  // JPEG subsamples colour: compare a flat image
-  const platform::ArgbView opaque{pixels.data(), 5, 3}, alpha{with_alpha.data(), 5, 3};
+  const codec::ArgbView opaque{pixels.data(), 5, 3}, alpha{with_alpha.data(), 5, 3};
 
   struct Case {
     const char* what;
     std::string bytes;
-    platform::ImageFormat format;
+    codec::ImageFormat format;
     const std::vector<uint32_t>& expected;
     int tolerance;
   };
   const Case cases[] = {
-      {"bmp 24", platform::encode_bmp(opaque, 24), platform::ImageFormat::bmp, pixels, 0},
-      {"bmp 32", encode_bmp(alpha, 32), platform::ImageFormat::bmp, with_alpha, 0},
-      {"png rgb", platform::encode_png(opaque, false), platform::ImageFormat::png, pixels, 0},
-      {"png rgba", encode_png(alpha, true), platform::ImageFormat::png, with_alpha, 0},
-      {"jpeg", platform::encode_jpeg({flat.data(), 5, 3}, 90), platform::ImageFormat::jpeg, flat, 3},
-      {"gif", platform::encode_gif(opaque, false), platform::ImageFormat::gif, pixels, 0},
+      {"bmp 24", codec::encode_bmp(opaque, 24), codec::ImageFormat::bmp, pixels, 0},
+      {"bmp 32", encode_bmp(alpha, 32), codec::ImageFormat::bmp, with_alpha, 0},
+      {"png rgb", codec::encode_png(opaque, false), codec::ImageFormat::png, pixels, 0},
+      {"png rgba", encode_png(alpha, true), codec::ImageFormat::png, with_alpha, 0},
+      {"jpeg", codec::encode_jpeg({flat.data(), 5, 3}, 90), codec::ImageFormat::jpeg, flat, 3},
+      {"gif", codec::encode_gif(opaque, false), codec::ImageFormat::gif, pixels, 0},
   };
   for (const Case& c : cases) {
-    auto image = platform::decode_argb(c.bytes);
+    auto info = codec::read_image_info(c.bytes);
+    ASSERT_TRUE(info) << c.what;
+    EXPECT_EQ(info->format, c.format) << c.what;
+    auto image = codec::decode_argb(c.bytes, *info);
     ASSERT_TRUE(image) << c.what;
-    EXPECT_EQ(image->info.format, c.format) << c.what;
     expect_pixels(c.expected, image->pixels, c.tolerance, c.what);
   }
   // GIF keeps binary transparency only.
-  auto gif = platform::decode_argb(encode_gif(alpha, true));
+  auto gif = codec::decode_argb(encode_gif(alpha, true));
   ASSERT_TRUE(gif);
   EXPECT_EQ(gif->pixels[0] >> 24, 0u);
   EXPECT_EQ(gif->pixels[7] >> 24, 0u);
@@ -256,7 +313,7 @@ TEST(ImageCodec, EncodersRoundTrip) {
 }
 
 TEST(ImageCodec, BmpHeaderCountsPaddedRows) {
-  std::string h = platform::bmp_header(3, 2, 24);
+  std::string h = codec::bmp_header(3, 2, 24);
   ASSERT_EQ(h.size(), 54u);
   EXPECT_EQ(h.substr(0, 2), "BM");
   auto u32 = [&](size_t at) {
@@ -272,29 +329,29 @@ TEST(ImageCodec, BmpHeaderCountsPaddedRows) {
   EXPECT_EQ(u32(30), 0u);
   EXPECT_EQ(u32(34), 24u);
   for (size_t at = 38; at < 54; ++at) EXPECT_EQ(h[at], 0);
-  EXPECT_EQ(platform::bmp_row_bytes(3, 24), 12u);
-  EXPECT_EQ(platform::bmp_row_bytes(4, 24), 12u);
-  EXPECT_EQ(platform::bmp_row_bytes(5, 24), 16u);
+  EXPECT_EQ(codec::bmp_row_bytes(3, 24), 12u);
+  EXPECT_EQ(codec::bmp_row_bytes(4, 24), 12u);
+  EXPECT_EQ(codec::bmp_row_bytes(5, 24), 16u);
 }
 
 TEST(ImageCodec, RefusesHugeDeclaredSizes) {
   // BMP 100000 x 100000, TGA 65535 x 65535: refused from the header alone.
-  EXPECT_FALSE(platform::read_image_info(make_bmp(100000, 100000, 24, {}, "")));
+  EXPECT_FALSE(codec::read_image_info(make_bmp(100000, 100000, 24, {}, "")));
   std::string tga = bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 32, 0});
-  EXPECT_FALSE(platform::read_image_info(tga));
+  EXPECT_FALSE(codec::read_image_info(tga));
   // PNG whose IHDR (with a valid CRC) declares 60000 x 60000.
   const uint32_t one[] = {0xFF000000};
-  std::string png = platform::encode_png({one, 1, 1}, false);
+  std::string png = codec::encode_png({one, 1, 1}, false);
   put32(png, 16, 0x60EA0000);  // 60000, big-endian
   put32(png, 20, 0x60EA0000);
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
   for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-  EXPECT_FALSE(platform::read_image_info(png));
+  EXPECT_FALSE(codec::read_image_info(png));
   // Zero sizes.
-  EXPECT_FALSE(platform::read_image_info(make_bmp(0, 5, 24, {}, "")));
-  EXPECT_FALSE(platform::read_image_info(bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 24, 0})));
-  EXPECT_FALSE(platform::image_size_allowed(platform::kMaxImageSide + 1, 1));
-  EXPECT_TRUE(platform::image_size_allowed(platform::kMaxImageSide, 1));
+  EXPECT_FALSE(codec::read_image_info(make_bmp(0, 5, 24, {}, "")));
+  EXPECT_FALSE(codec::read_image_info(bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 24, 0})));
+  EXPECT_FALSE(codec::image_size_allowed(codec::kMaxImageSide + 1, 1));
+  EXPECT_TRUE(codec::image_size_allowed(codec::kMaxImageSide, 1));
 }
 
 // Small files that claim huge images are refused from what they hold,
@@ -305,25 +362,25 @@ TEST(ImageCodec, SmallFilesClaimingHugeImagesAreRefused) {
   std::string tga = bytes({0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x1F, 0x40, 0x1F, 24, 0,
                            0xFF, 1, 2, 3, 0});
   ASSERT_EQ(tga.size(), 23u);
-  EXPECT_FALSE(platform::read_image_info(tga));
+  EXPECT_FALSE(codec::read_image_info(tga));
   tga[12] = tga[14] = 64, tga[13] = tga[15] = 0;  // 64 x 64 needs 32 packets: still too short
-  EXPECT_FALSE(platform::read_image_info(tga));
+  EXPECT_FALSE(codec::read_image_info(tga));
   tga[12] = 128, tga[14] = 1;  // 128 x 1: one packet holds it
-  EXPECT_TRUE(platform::read_image_info(tga));
+  EXPECT_TRUE(codec::read_image_info(tga));
 
   // A 1 x 1 PNG whose header (CRC fixed) claims 8000 x 8000.
   const uint32_t one[] = {0xFF000000};
-  std::string png = platform::encode_png({one, 1, 1}, false);
+  std::string png = codec::encode_png({one, 1, 1}, false);
   put32(png, 16, 0x401F0000);  // 8000, big-endian
   put32(png, 20, 0x401F0000);
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
   for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-  EXPECT_FALSE(platform::read_image_info(png));
+  EXPECT_FALSE(codec::read_image_info(png));
 
   // One colour over 2000 x 2000 compresses about a thousandfold and decodes.
   std::vector<uint32_t> plain(2000 * 2000, 0xFF102030);
-  const std::string big = platform::encode_png({plain.data(), 2000, 2000}, false);
-  auto image = platform::decode_argb(big);
+  const std::string big = codec::encode_png({plain.data(), 2000, 2000}, false);
+  auto image = codec::decode_argb(big);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->pixels, plain);
 }
@@ -331,10 +388,10 @@ TEST(ImageCodec, SmallFilesClaimingHugeImagesAreRefused) {
 // Interlaced PNGs decode in place into a bottom-up 4-byte layout too.
 TEST(ImageCodec, InterlacedPngIntoBottomUpFourBytePixels) {
   const std::string png = fixture("png_interlaced.png");
-  auto info = platform::read_image_info(png);
+  auto info = codec::read_image_info(png);
   ASSERT_TRUE(info);
   std::vector<uint32_t> out(4 * 3, 0xEEEEEEEE);
-  ASSERT_TRUE(platform::decode_image(png, *info, {reinterpret_cast<uint8_t*>(out.data()), 16, 4, true}));
+  ASSERT_TRUE(codec::decode_image(png, *info, {reinterpret_cast<uint8_t*>(out.data()), 16, 4, true}));
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(out[(2 - y) * 4 + x], kOpaque[y * 4 + x]) << x << "," << y;
 }
@@ -347,12 +404,12 @@ TEST(ImageCodec, TruncatedFilesFailOrDecodeWithinBounds) {
     const std::string whole = fixture(c.file);
     for (size_t n = 0; n < whole.size(); ++n) {
       const std::string cut = whole.substr(0, n);  // its own allocation, so overreads are caught
-      auto image = platform::decode_argb(cut);
-      if (n < whole.size() / 2 && c.format != platform::ImageFormat::jpeg) {
+      auto image = codec::decode_argb(cut);
+      if (n < whole.size() / 2 && c.format != codec::ImageFormat::jpeg) {
         EXPECT_FALSE(image) << c.file << " cut at " << n;
       }
       if (image) {
-        EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+        EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->width) * image->height);
       }
     }
   }
@@ -367,11 +424,11 @@ TEST(ImageCodec, CorruptBytesNeverCrash) {
       std::string damaged = whole;
       for (int k = 0; k < 1 + round % 4; ++k)
         damaged[random() % damaged.size()] = static_cast<char>(random());
-      auto image = platform::decode_argb(damaged);
+      auto image = codec::decode_argb(damaged);
       if (!image) continue;
       ++decoded;
-      EXPECT_TRUE(platform::image_size_allowed(image->info.width, image->info.height));
-      EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->info.width) * image->info.height);
+      EXPECT_TRUE(codec::image_size_allowed(image->width, image->height));
+      EXPECT_EQ(image->pixels.size(), static_cast<size_t>(image->width) * image->height);
     }
   }
   EXPECT_GT(decoded, 0);  // some damage (in pixel data) still decodes
@@ -384,19 +441,19 @@ TEST(ImageCodec, CorruptBytesNeverCrash) {
 TEST(ImageCodec, JpegAndPngDecodesWriteEveryByte) {
   std::vector<uint32_t> photo(64 * 48);
   for (size_t i = 0; i < photo.size(); ++i) photo[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-  const std::string generated[] = {platform::encode_jpeg({photo.data(), 64, 48}, 80), platform::encode_png({photo.data(), 64, 48}, true)};
+  const std::string generated[] = {codec::encode_jpeg({photo.data(), 64, 48}, 80), codec::encode_png({photo.data(), 64, 48}, true)};
   std::vector<std::string> files(std::begin(generated), std::end(generated));
   for (const FixtureCase& c : kFixtures)
-    if (c.format == platform::ImageFormat::jpeg || c.format == platform::ImageFormat::png) files.push_back(fixture(c.file));
+    if (c.format == codec::ImageFormat::jpeg || c.format == codec::ImageFormat::png) files.push_back(fixture(c.file));
 
   std::mt19937 random(99);
   int checked = 0;
   auto check = [&](const std::string& bytes, const std::string& what) {
-    auto info = platform::read_image_info(bytes);
+    auto info = codec::read_image_info(bytes);
     if (!info) return;
     const size_t size = static_cast<size_t>(info->width) * info->height * 4;
     std::vector<uint8_t> zeros(size, 0x00), ones(size, 0xFF);
-    const bool a = platform::decode_image(bytes, *info, {zeros.data(), size / info->height, 4, true, true});
+    const bool a = codec::decode_image(bytes, *info, {zeros.data(), size / info->height, 4, true, true});
     const bool b = decode_image(bytes, *info, {ones.data(), size / info->height, 4, true, true});
     ASSERT_EQ(a, b) << what;
     if (!a) return;
@@ -460,7 +517,7 @@ TEST(ImageCodec, ConformanceCases) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string bytes = from_hex(files[i]);
-    auto image = platform::decode_argb(bytes);
+    auto image = codec::decode_argb(bytes);
     if (cases[i].pixels.empty()) {
       EXPECT_FALSE(image) << cases[i].what;
       continue;
@@ -470,7 +527,9 @@ TEST(ImageCodec, ConformanceCases) {
     // The texture loader's path: RGBA bytes, bottom-up rows.
     const size_t size = cases[i].pixels.size() * 4;
     std::vector<uint8_t> rgba(size);
-    EXPECT_TRUE(platform::decode_image(bytes, image->info, {rgba.data(), size / image->info.height, 4, true, true}))
+    const auto info = codec::read_image_info(bytes);
+    ASSERT_TRUE(info) << cases[i].what;
+    EXPECT_TRUE(codec::decode_image(bytes, *info, {rgba.data(), size / info->height, 4, true, true}))
         << cases[i].what;
   }
 }

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "engine/engine_state.h"
 #include "engine/screen_capture.h"
 #include "image/image_state.h"
 #include "image_test_util.h"
@@ -98,7 +97,6 @@ TEST_F(ImageFunctions, TexturesNeedTheWindow) {
   EXPECT_EQ(eval("glGetString(0x1F00)"), "");
   EXPECT_EQ(eval("glGetTexLevelParameteriv(0x1000)"), "0");
   run("glColor4ubv(-1) glSecondaryColor3iv(1, 2, 3) SwapBuffers() C_置纹理质量(0x2601)");
-  EXPECT_EQ(vx::engine::state().texture_filter, 0x2601u);
 }
 
 TEST_F(ImageFunctions, MissingImageFileIsReported) {
@@ -112,7 +110,7 @@ TEST_F(ImageFunctions, MissingImageFileIsReported) {
   const ssize_t n = read(fds[0], buffer, sizeof buffer);
   close(fds[0]);
   vx::script::host().editor.open(0);
-  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), vx::platform::gbk(">>>[错误] 图片文件不存在:" + dir + "/无.png<<<\r\n"));
+  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), vx::textbase::gbk(">>>[错误] 图片文件不存在:" + dir + "/无.png<<<\r\n"));
 }
 
 TEST_F(ImageFunctions, LoadFromMemoryRefusesUnreadableAddresses) {
@@ -126,7 +124,7 @@ TEST_F(ImageFunctions, CaptureHeaderPadsRows) {
   // Width 3: rows of 9 pixel bytes and 3 of padding; both size fields count them.
   const std::string file = vx::engine::capture_screen(0, 0, 3, 2);
   ASSERT_EQ(file.size(), 54u + 24);
-  EXPECT_EQ(file.substr(0, 54), vx::platform::bmp_header(3, 2, 24));
+  EXPECT_EQ(file.substr(0, 54), vx::codec::bmp_header(3, 2, 24));
   EXPECT_EQ(static_cast<uint8_t>(file[2]), 78);
   EXPECT_EQ(static_cast<uint8_t>(file[34]), 24);
   EXPECT_EQ(file.substr(54), std::string(24, '\0'));  // no window: black

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "boot/engine_lifetime.h"
-#include "boot/families.h"
-#include "platform/encoding.h"
+#include "boot/script_library.h"
+#include "textbase/encoding.h"
 #include "script/lua_state.h"
 #include "script/script_globals.h"
 #include "script/script_host.h"
@@ -19,7 +19,7 @@
 class LuaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vx::boot::create_engine_state();
+    vx::boot::create_module_states();
     L = vx::script::create_state();
     vx::script::set_result_checks(true);
     vx::boot::register_all_families(L);
@@ -30,26 +30,26 @@ class LuaTest : public ::testing::Test {
 
   void TearDown() override {
     EXPECT_EQ(lua_gettop(L), base_top) << "script stack not balanced";
-    vx::boot::destroy_engine_state();  // closes L
+    vx::boot::destroy_module_states();  // closes L
   }
 
   // Runs UTF-8 source (converted to GBK) and fails the test on a script error.
   void run(const std::string& utf8_source) {
-    if (!vx::script::run_chunk(L, vx::platform::gbk(utf8_source), "test")) {
+    if (!vx::script::run_chunk(L, vx::textbase::gbk(utf8_source), "test")) {
       std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no message)";
       lua_pop(L, 1);
-      FAIL() << vx::platform::gbk_to_utf8(message);
+      FAIL() << vx::textbase::gbk_to_utf8(message);
     }
   }
 
   // Evaluates a UTF-8 expression and returns its value as GBK text.
   std::string eval(const std::string& utf8_expression) {
     std::string source = "return " + utf8_expression;
-    if (luaL_loadstring(L, vx::platform::gbk(source).c_str()) != 0 ||
+    if (luaL_loadstring(L, vx::textbase::gbk(source).c_str()) != 0 ||
         lua_pcall(L, 0, 1, 0) != 0) {
       std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
       lua_pop(L, 1);
-      ADD_FAILURE() << vx::platform::gbk_to_utf8(message);
+      ADD_FAILURE() << vx::textbase::gbk_to_utf8(message);
       return {};
     }
     size_t len = 0;

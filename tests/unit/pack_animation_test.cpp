@@ -12,7 +12,7 @@
 #include "platform/pooled_file.h"
 #include "util_temp_folder.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 using vx::pack::MemoryStore;
 
 namespace {

@@ -122,7 +122,7 @@ TEST(PackFile, NumbersTruthValuesAndZeroBytes) {
   EXPECT_TRUE(pack.add_bool("yes", true));
   EXPECT_TRUE(pack.add_text("upper", "TRUE"));
   EXPECT_TRUE(pack.add_bytes("zero", std::string("ab\0cd", 5)));
-  EXPECT_TRUE(pack.add_text("wide", vx::platform::gbk("１.５e１")));
+  EXPECT_TRUE(pack.add_text("wide", vx::textbase::gbk("１.５e１")));
   EXPECT_EQ(pack.read_text("half"), "2.5");
   EXPECT_EQ(pack.read_text("three"), "3");
   EXPECT_EQ(pack.read_number("half"), 2.5);

@@ -8,7 +8,7 @@
 #include "script/script_host.h"
 #include "pack_test_files.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 using vx::pack::MapData;
 using vx::pack::MapSprite;
 using vx::pack::MemoryStore;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/icon_file.h"
+#include "codec/icon_file.h"
 
 namespace vx {
 namespace {
@@ -81,11 +81,11 @@ TEST(IconFile, BestEntryRule) {
   for (const auto& c : cases) {
     std::vector<Entry> entries;
     for (auto [width, bits] : c.entries) entries.push_back({width, bits, ""});
-    EXPECT_EQ(platform::best_icon_entry(ico(entries)), c.best);
+    EXPECT_EQ(codec::best_icon_entry(ico(entries)), c.best);
   }
-  EXPECT_EQ(platform::best_icon_entry(""), -1);
+  EXPECT_EQ(codec::best_icon_entry(""), -1);
   std::string truncated = ico({{16, 32, ""}, {48, 32, ""}});
-  EXPECT_EQ(platform::best_icon_entry(truncated.substr(0, 6 + 16 + 8)), 0);  // the second record is cut off
+  EXPECT_EQ(codec::best_icon_entry(truncated.substr(0, 6 + 16 + 8)), 0);  // the second record is cut off
 }
 
 TEST(IconFile, DecodesPaletteAndTrueColourEntriesWithTheirMask) {
@@ -93,21 +93,21 @@ TEST(IconFile, DecodesPaletteAndTrueColourEntriesWithTheirMask) {
   const std::string rows4 = std::string("\x12\0\0\0", 4) + std::string("\x01\0\0\0", 4);
   const std::string mask = std::string("\0\0\0\0", 4) + std::string("\x80\0\0\0", 4);
   std::string file = ico({{2, 4, dib(2, 2, 4, {0x000000, 0xFF0000, 0x00FF00}, rows4, mask)}});
-  std::optional<platform::IconImage> icon = platform::decode_icon(file);
+  std::optional<codec::ArgbPixels> icon = codec::decode_icon(file);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
-  EXPECT_EQ(icon->argb, (std::vector<uint32_t>{0x00000000, 0xFFFF0000, 0xFFFF0000, 0xFF00FF00}));
+  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0x00000000, 0xFFFF0000, 0xFFFF0000, 0xFF00FF00}));
 
   // 1 x 1, 32 bits with its own alpha: the mask is not used.
   std::string rows32 = "\x10\x20\x30\x40";
-  icon = platform::decode_icon(ico({{1, 32, dib(1, 1, 32, {}, rows32, std::string(4, '\xFF'))}}));
+  icon = codec::decode_icon(ico({{1, 32, dib(1, 1, 32, {}, rows32, std::string(4, '\xFF'))}}));
   ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->argb, std::vector<uint32_t>{0x40302010});
+  EXPECT_EQ(icon->pixels, std::vector<uint32_t>{0x40302010});
 
   // 1 x 1, 24 bits.
-  icon = platform::decode_icon(ico({{1, 24, dib(1, 1, 24, {}, std::string("\x01\x02\x03\0", 4), std::string(4, '\0'))}}));
+  icon = codec::decode_icon(ico({{1, 24, dib(1, 1, 24, {}, std::string("\x01\x02\x03\0", 4), std::string(4, '\0'))}}));
   ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->argb, std::vector<uint32_t>{0xFF030201});
+  EXPECT_EQ(icon->pixels, std::vector<uint32_t>{0xFF030201});
 }
 
 std::string png_chunk(const std::string& type, const std::string& data) {
@@ -131,28 +131,28 @@ TEST(IconFile, DecodesPngEntries) {
   const std::string ihdr("\0\0\0\x02\0\0\0\x01\x08\x06\0\0\0", 13);
   const std::string png = std::string("\x89PNG\r\n\x1a\n") + png_chunk("IHDR", ihdr) + png_chunk("IDAT", packed) +
                           png_chunk("IEND", "");
-  std::optional<platform::IconImage> icon = platform::decode_icon(ico({{2, 32, png}}));
+  std::optional<codec::ArgbPixels> icon = codec::decode_icon(ico({{2, 32, png}}));
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
   EXPECT_EQ(icon->height, 1);
-  EXPECT_EQ(icon->argb, (std::vector<uint32_t>{0x80123456, 0xFFFF0000}));
+  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0x80123456, 0xFFFF0000}));
 }
 
 TEST(IconFile, DamagedFilesGiveNoIcon) {
   const std::string good = ico({{1, 32, dib(1, 1, 32, {}, "\1\2\3\4", std::string(4, '\0'))}});
-  for (size_t cut = 0; cut < good.size(); ++cut) EXPECT_FALSE(platform::decode_icon(good.substr(0, cut))) << cut;
+  for (size_t cut = 0; cut < good.size(); ++cut) EXPECT_FALSE(codec::decode_icon(good.substr(0, cut))) << cut;
   std::string huge = good;
   huge[6 + 8] = '\xFF';  // bytes in resource far beyond the file
-  EXPECT_FALSE(platform::decode_icon(huge));
+  EXPECT_FALSE(codec::decode_icon(huge));
   const std::string wide = ico({{1, 32, dib(100000, 1, 32, {}, "\1\2\3\4", "")}});
-  EXPECT_FALSE(platform::decode_icon(wide));
+  EXPECT_FALSE(codec::decode_icon(wide));
   const std::string compressed = [] {
     std::string d = dib(1, 1, 32, {}, "\1\2\3\4", std::string(4, '\0'));
     d[16] = 1;  // RLE
     return ico({{1, 32, d}});
   }();
-  EXPECT_FALSE(platform::decode_icon(compressed));
-  EXPECT_FALSE(platform::decode_icon(ico({{1, 32, "\x89PNG\r\n\x1a\n garbage"}})));
+  EXPECT_FALSE(codec::decode_icon(compressed));
+  EXPECT_FALSE(codec::decode_icon(ico({{1, 32, "\x89PNG\r\n\x1a\n garbage"}})));
 }
 
 }  // namespace

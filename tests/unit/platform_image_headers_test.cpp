@@ -15,7 +15,7 @@
 
 #include "engine/texture_image.h"
 #include "image_test_util.h"
-#include "platform/image_codec.h"
+#include "codec/image_codec.h"
 
 using namespace vx;
 using namespace image_test;
@@ -79,7 +79,7 @@ struct Bmp {
     std::string colours = pattern(entries * (core ? 3 : 4), 7 + bits);
     const uint32_t rows = static_cast<uint32_t>(height < 0 ? -static_cast<int64_t>(height) : height);
     const std::string data =
-        pixels ? *pixels : pattern(platform::bmp_row_bytes(width, static_cast<int>(bits & 0xFF)) * rows, 99 + bits);
+        pixels ? *pixels : pattern(codec::bmp_row_bytes(width, static_cast<int>(bits & 0xFF)) * rows, 99 + bits);
     const uint32_t offset =
         pixel_offset.value_or(static_cast<uint32_t>(14 + header.size() + after.size() + colours.size()));
     std::string s = "BM";
@@ -150,8 +150,8 @@ std::string ico(int width, int height, uint32_t bits, uint32_t header_size = 40)
   Bmp dib;
   dib.header_size = header_size;
   dib.width = width, dib.height = height * 2, dib.bits = bits;
-  const std::string rows = pattern(platform::bmp_row_bytes(width, static_cast<int>(bits)) * height, 21 + bits);
-  const std::string mask = pattern(platform::bmp_row_bytes(width, 1) * height, 22);
+  const std::string rows = pattern(codec::bmp_row_bytes(width, static_cast<int>(bits)) * height, 21 + bits);
+  const std::string mask = pattern(codec::bmp_row_bytes(width, 1) * height, 22);
   dib.pixels = rows + mask;
   const std::string entry = dib.bytes().substr(14);
   std::string s;
@@ -188,12 +188,12 @@ std::string texture_result(std::string_view file, uint32_t key) {
 
 // What the codecs read: the header's description and the decoded pixels.
 std::string codec_result(std::string_view file) {
-  auto info = platform::read_image_info(file);
+  auto info = codec::read_image_info(file);
   if (!info) return "none";
   std::ostringstream out;
   out << static_cast<int>(info->format) << ' ' << info->width << 'x' << info->height << ' ' << info->bits_per_pixel
       << (info->has_alpha ? " alpha " : " opaque ");
-  auto image = platform::decode_argb(file);
+  auto image = codec::decode_argb(file);
   if (!image) return out.str() + "undecoded";
   return out.str() + hash(reinterpret_cast<const uint8_t*>(image->pixels.data()), image->pixels.size() * 4);
 }
@@ -360,7 +360,7 @@ std::vector<std::pair<std::string, std::string>> cases() {
   for (uint32_t bits : {24u, 32u}) {
     Bmp b;  // more bytes than the rows need, and rows without padding
     b.bits = bits;
-    b.pixels = pattern(platform::bmp_row_bytes(3, static_cast<int>(bits)) * 2 + 13, 8);
+    b.pixels = pattern(codec::bmp_row_bytes(3, static_cast<int>(bits)) * 2 + 13, 8);
     add("bmp/extra-bytes/bits" + std::to_string(bits), b.bytes());
     b.pixels = pattern(3 * bits / 8 * 2, 8);
     add("bmp/unpadded/bits" + std::to_string(bits), b.bytes());

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "platform/line_wrap.h"
+#include "textbase/encoding.h"
+#include "textbase/line_wrap.h"
 #include "text/error_screen_layout.h"
 
 namespace {
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 using Lines = std::vector<std::string>;
 
 // Every byte one unit wide: an ASCII character 1, a GBK character 2.
@@ -30,7 +30,7 @@ class LineWrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(LineWrap, Wraps) {
   const WrapCase& c = GetParam();
-  EXPECT_EQ(vx::platform::wrap_gbk_lines(c.text, c.width, byte_width), c.expected);
+  EXPECT_EQ(vx::textbase::wrap_gbk_lines(c.text, c.width, byte_width), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

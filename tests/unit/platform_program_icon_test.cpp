@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/icon_file.h"
-#include "platform/program_icon.h"
+#include "codec/icon_file.h"
+#include "codec/program_icon.h"
 
 namespace {
 
@@ -86,45 +86,45 @@ std::string program(const std::vector<uint32_t>& group_ids = {1}) {
 }
 
 TEST(PlatformProgramIcon, FirstIconGroupBecomesAnIcoFile) {
-  auto ico = vx::platform::icon_of_windows_program(program());
+  auto ico = vx::codec::icon_of_windows_program(program());
   ASSERT_TRUE(ico);
-  auto icon = vx::platform::decode_icon(*ico);
+  auto icon = vx::codec::decode_icon(*ico);
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width, 2);
   EXPECT_EQ(icon->height, 2);
-  EXPECT_EQ(icon->argb, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
+  EXPECT_EQ(icon->pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}));
 }
 
 TEST(PlatformProgramIcon, GroupRecordsWithoutTheirImageAreLeftOut) {
-  auto ico = vx::platform::icon_of_windows_program(program({7, 1, 9}));
+  auto ico = vx::codec::icon_of_windows_program(program({7, 1, 9}));
   ASSERT_TRUE(ico);
   EXPECT_EQ(static_cast<uint8_t>((*ico)[4]), 1);  // one image in the .ico directory
-  EXPECT_TRUE(vx::platform::decode_icon(*ico));
-  EXPECT_FALSE(vx::platform::icon_of_windows_program(program({7, 9})));
+  EXPECT_TRUE(vx::codec::decode_icon(*ico));
+  EXPECT_FALSE(vx::codec::icon_of_windows_program(program({7, 9})));
 }
 
 TEST(PlatformProgramIcon, RecordsNamingOneIconTakeItOnce) {
   // A group of 65,535 records all naming icon 1: the .ico holds it once,
   // so the result never outgrows the program.
   const std::string file = program(std::vector<uint32_t>(65535, 1));
-  auto ico = vx::platform::icon_of_windows_program(file);
+  auto ico = vx::codec::icon_of_windows_program(file);
   ASSERT_TRUE(ico);
   EXPECT_EQ(static_cast<uint8_t>((*ico)[4]), 1);
   EXPECT_LT(ico->size(), file.size());
-  EXPECT_TRUE(vx::platform::decode_icon(*ico));
+  EXPECT_TRUE(vx::codec::decode_icon(*ico));
 }
 
 TEST(PlatformProgramIcon, OtherFilesHaveNoIcon) {
   for (std::string bytes : {std::string(), std::string("MZ"), std::string("\x7F" "ELF", 4) + std::string(200, '\0'),
                             std::string("MZ") + std::string(200, '\0')})
-    EXPECT_FALSE(vx::platform::icon_of_windows_program(bytes));
+    EXPECT_FALSE(vx::codec::icon_of_windows_program(bytes));
 }
 
 TEST(PlatformProgramIcon, DamagedImagesAreReadWithinTheirBytes) {
   const std::string good = program();
   // The icon and its group lie at the end, so every cut loses bytes the icon needs.
   for (size_t length = 0; length < good.size(); ++length)
-    EXPECT_FALSE(vx::platform::icon_of_windows_program(good.substr(0, length))) << length;
+    EXPECT_FALSE(vx::codec::icon_of_windows_program(good.substr(0, length))) << length;
   // Every 32-bit field of headers and resource directories set to extremes.
   for (uint32_t value : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0u}) {
     for (size_t at = 0; at + 4 <= good.size(); at += 2) {
@@ -132,7 +132,7 @@ TEST(PlatformProgramIcon, DamagedImagesAreReadWithinTheirBytes) {
       std::string field;
       le32(field, value);
       damaged.replace(at, 4, field);
-      if (auto ico = vx::platform::icon_of_windows_program(damaged)) vx::platform::decode_icon(*ico);
+      if (auto ico = vx::codec::icon_of_windows_program(damaged)) vx::codec::decode_icon(*ico);
     }
   }
 }

@@ -12,7 +12,7 @@
 #include "script/script_host.h"
 #include "script/table_builder.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 
 namespace {
 
@@ -165,7 +165,7 @@ TEST(ErrorTranslation, AppliesEachPatternOnceInOrder) {
       {"attempt to perform arithmetic on local 'n' (a table value)", "执行局部算术操作时发生错误 'n' (为表)"},
       {"nothing known", "nothing known"},
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::platform::gbk_to_utf8(vx::script::translate_error(gbk(c.in))), c.out);
+  for (const Case& c : cases) EXPECT_EQ(vx::textbase::gbk_to_utf8(vx::script::translate_error(gbk(c.in))), c.out);
 }
 
 TEST_F(LuaTest, ErrorCheckReportsOnlyTextAndDropsTheMessageBoxFlag) {

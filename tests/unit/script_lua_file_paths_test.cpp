@@ -8,7 +8,7 @@
 #include "lua_fixture.h"
 #include "util_temp_folder.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 
 namespace {
 
@@ -45,11 +45,11 @@ TEST_F(ScriptLuaFilePathsTest, NamesThatAreNumbersOrFoldersOrNoText) {
 TEST_F(ScriptLuaFilePathsTest, RequireSearchesEveryTemplateOfPackagePath) {
   folder.write("mods/插件/main.lua", gbk("插件值 = ... return '返回'"));
   run("package.path = 'none\\\\?.lua;;Mods\\\\?\\\\MAIN.LUA'");
-  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("require('插件')")), "返回");
-  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("插件值")), "插件");
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(eval("require('插件')")), "返回");
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(eval("插件值")), "插件");
   // The chunk is named by the path as built from the template.
   folder.write("mods/坏/main.lua", "error('x')");
-  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("select(2, pcall(require, '坏'))")), "Mods\\坏\\MAIN.LUA:1: x");
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(eval("select(2, pcall(require, '坏'))")), "Mods\\坏\\MAIN.LUA:1: x");
   run("package.path = 5");
   EXPECT_EQ(eval("select(2, pcall(require, 'anything'))"), "'package.path' must be a string");
 }

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/script_source.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 using vx::script::SourceEncoding;
 
 namespace {
@@ -30,7 +30,7 @@ TEST(ScriptSource, Utf8ValidityFollowsTheStandard) {
       {"x\x80", 1},                      // a lone continuation byte
       {"\xD6\xD0\xCE\xC4", 0},           // GBK 中文
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::platform::valid_utf8_prefix(c.bytes), c.valid_prefix) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(vx::textbase::valid_utf8_prefix(c.bytes), c.valid_prefix) << c.bytes;
 }
 
 TEST(ScriptSource, Utf8ScriptsBecomeGbkAndOthersPassUnchanged) {
@@ -63,12 +63,12 @@ TEST(ScriptSource, CharactersGbkLacksPassThroughWithAWarningAndBadUtf8IsAnError)
       "-- 第一行\nprint(\"笑\xF0\x9F\x98\x80\")\n-- \xC2\xA9 2024\n", gbk("脚本/主.lua"), SourceEncoding::kAuto);
   EXPECT_TRUE(emoji.ok());
   EXPECT_EQ(emoji.text, gbk("-- 第一行\nprint(\"笑") + "\xF0\x9F\x98\x80\")\n-- \xC2\xA9 2024\n");
-  EXPECT_EQ(vx::platform::gbk_to_utf8(emoji.warning),
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(emoji.warning),
             "脚本/主.lua:2: UTF-8 脚本中的字符 U+1F600 在 GBK 中没有, 按原样 (UTF-8 字节) 保留");
 
   vx::script::SourceText bad = vx::script::script_source_as_gbk(gbk("a = 1\nb = 2\nc = \"中\"\n"), "x.lua", SourceEncoding::kUtf8);
   EXPECT_FALSE(bad.ok());
-  EXPECT_EQ(vx::platform::gbk_to_utf8(bad.error), "x.lua:3: 脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)");
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(bad.error), "x.lua:3: 脚本不是有效的 UTF-8 文本 (VX_SCRIPT_ENCODING=utf8)");
 }
 
 // GBK text is often valid UTF-8 too; only plainly UTF-8 text is converted.
@@ -98,7 +98,7 @@ TEST(ScriptSource, NoSingleGbkCharacterAndNoPairOfCommonOnesIsTakenForUtf8) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
       if (trail == 0x7F) continue;
       std::string c{static_cast<char>(lead), static_cast<char>(trail)};
-      if (!vx::platform::utf8_to_gbk_exact(vx::platform::gbk_to_utf8(c))) continue;  // unassigned
+      if (!vx::textbase::utf8_to_gbk_exact(vx::textbase::gbk_to_utf8(c))) continue;  // unassigned
       characters.push_back(c);
       if (trail >= 0xA1 && (lead == 0xA1 || lead == 0xA3 || (lead >= 0xB0 && lead <= 0xF7))) common.push_back(c);
     }
@@ -122,13 +122,13 @@ TEST(ScriptSource, NoSingleGbkCharacterAndNoPairOfCommonOnesIsTakenForUtf8) {
   for (const std::string& a : starts) {
     for (const std::string& b : common) {
       bool m = vx::script::looks_like_utf8_text("s = \"" + a + b + "\"\n");
-      if (m && misread < 5) ADD_FAILURE() << "pair " << vx::platform::gbk_to_utf8(a + b);
+      if (m && misread < 5) ADD_FAILURE() << "pair " << vx::textbase::gbk_to_utf8(a + b);
       misread += m;
     }
     for (size_t i = 0; i < middles.size(); i += 11) {
       for (size_t j = 0; j < ends.size(); j += 13) {
         bool m = vx::script::looks_like_utf8_text("s = \"" + a + middles[i] + ends[j] + "\"\n");
-        if (m && misread < 5) ADD_FAILURE() << "triple " << vx::platform::gbk_to_utf8(a + middles[i] + ends[j]);
+        if (m && misread < 5) ADD_FAILURE() << "triple " << vx::textbase::gbk_to_utf8(a + middles[i] + ends[j]);
         misread += m;
       }
     }
@@ -147,7 +147,7 @@ TEST(ScriptSource, SettingNames) {
 TEST(ScriptSource, HintForANameReadInTheWrongEncoding) {
   // "C_引擎_创建" in UTF-8, as a GBK script would carry it.
   const std::string misread = "main.lua:1: attempt to call global 'C_\xE5\xBC\x95\xE6\x93\x8E_\xE5\x88\x9B\xE5\xBB\xBA' (a nil value)";
-  EXPECT_EQ(vx::platform::gbk_to_utf8(vx::script::mis_decoded_name_hint(misread)),
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(vx::script::mis_decoded_name_hint(misread)),
             "提示: 名字 'C_引擎_创建' 像是 UTF-8 文本被当作 GBK 读入: 把脚本存为 GBK, 或设 VX_SCRIPT_ENCODING=utf8 按 UTF-8 读");
   for (std::string ordinary : {gbk("main.lua:1: attempt to call global '未定义' (a nil value)"),
                                std::string("main.lua:1: attempt to index global 'foo' (a nil value)"),

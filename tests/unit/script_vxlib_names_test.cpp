@@ -8,10 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/vxlib_names.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "platform/sound_decoder.h"
+#include "codec/sound_decoder.h"
 #include "sound_fixture.h"
 
 using namespace sound_test;
-using vx::platform::SoundDecoder;
+using vx::codec::SoundDecoder;
 
 namespace {
 

@@ -3,8 +3,8 @@
 // bad handles and files.
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
-#include "platform/sound_decoder.h"
+#include "textbase/encoding.h"
+#include "codec/sound_decoder.h"
 #include "sound/mixer.h"
 #include "sound_fixture.h"
 
@@ -93,7 +93,7 @@ TEST(SoundStream, SameRateStreamsPlayTheirFramesUnchanged) {
     const int frames = 5000;
     const std::string path = write_sound("same" + std::to_string(channels) + ".wav", kWav16, kRate, channels, frames,
                                          [](int i, int c) { return static_cast<float>((i * 7 + c * 1000) % 3000) / 4000.0f - 0.3f; });
-    auto decoder = vx::platform::SoundDecoder::from_file(path);
+    auto decoder = vx::codec::SoundDecoder::from_file(path);
     ASSERT_TRUE(decoder);
     std::vector<float> decoded(static_cast<size_t>(frames) * channels);
     ASSERT_EQ(decoder->read(decoded.data(), frames), frames);
@@ -294,6 +294,6 @@ TEST(SoundStream, FindsFilesByGbkNameIgnoringCase) {
   Mixer mixer(kRate);
   std::string path = write_sound("音乐.WAV", kWav16, kRate, 1, 100, constant(0.5f));
   std::string lower = path.substr(0, path.size() - 3) + "wav";
-  EXPECT_NE(mixer.create_stream_file(vx::platform::gbk(lower)), 0u);
+  EXPECT_NE(mixer.create_stream_file(vx::textbase::gbk(lower)), 0u);
   EXPECT_EQ(mixer.create_stream_file(lower), 0u);  // the UTF-8 bytes read as GBK name another file
 }

@@ -42,9 +42,9 @@ TEST_F(LuaTest, BitmapFontMeasuresWithoutAWindow) {
 }
 
 TEST(TextureText, FontHeightEnlargementAndStoredMeasure) {
-  vx::text::TextureText plain(vx::platform::gbk("黑体"), 20, true, 0);
-  vx::text::TextureText yahei(vx::platform::gbk("微软雅黑"), 20, true, 0);
-  vx::text::TextureText unknown_size(vx::platform::gbk("黑体"), -5, true, 0);
+  vx::text::TextureText plain(vx::textbase::gbk("黑体"), 20, true, 0);
+  vx::text::TextureText yahei(vx::textbase::gbk("微软雅黑"), 20, true, 0);
+  vx::text::TextureText unknown_size(vx::textbase::gbk("黑体"), -5, true, 0);
   EXPECT_EQ(plain.font_height(), 20.0f);
   EXPECT_FLOAT_EQ(plain.half_height(), plain.font_height() / 2);
   EXPECT_FALSE(plain.enlarged());
@@ -87,8 +87,8 @@ TEST(TextureText, BitmapSizesFollowTheWindowsFonts) {
   for (const Case& c : cases) {
     const std::pair<int32_t, vx::text::BitmapSize> sizes[] = {{12, c.at12}, {16, c.at16}, {24, c.at24}};
     for (const auto& [size, expected] : sizes) {
-      vx::text::TextureText t(vx::platform::gbk(c.family), size, true, 0);
-      EXPECT_EQ(t.bitmap_size_for(vx::platform::gbk("中文ABC")), expected) << c.family << " " << size;
+      vx::text::TextureText t(vx::textbase::gbk(c.family), size, true, 0);
+      EXPECT_EQ(t.bitmap_size_for(vx::textbase::gbk("中文ABC")), expected) << c.family << " " << size;
     }
   }
 }
@@ -110,7 +110,7 @@ TEST(TextureText, TextureBrushTilesTheDecodedImage) {
 // Without a window no texture is made, but the decisions are the same.
 TEST(TextureText, RendersOnlyWhenTheTextOrBrushChanges) {
   using vx::text::Brush;
-  vx::text::TextureText t(vx::platform::gbk("黑体"), 20, true, 0);
+  vx::text::TextureText t(vx::textbase::gbk("黑体"), 20, true, 0);
   const vx::text::ViewSize view{320, 240};
   struct Step {
     const char* name;

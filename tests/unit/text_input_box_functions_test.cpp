@@ -19,7 +19,7 @@ TEST_F(InputBoxFunctions, BoxesWithoutAWindowStillGetHandlesAndEdit) {
   EXPECT_FALSE(vx::text::state().input_boxes.hook_installed);
 
   run("C_输入加入(1, 'ab中') C_输入置光标位置(1, 3)");
-  EXPECT_EQ(eval("C_输入取文本(1)"), vx::platform::gbk("ab中"));
+  EXPECT_EQ(eval("C_输入取文本(1)"), vx::textbase::gbk("ab中"));
   EXPECT_EQ(eval("C_输入取光标位置(1)"), "2");
   run("C_输入置光标位置(1, -1)");
   EXPECT_EQ(eval("C_输入取光标位置(1)"), "4");
@@ -88,16 +88,16 @@ TEST_F(InputBoxHook, CharactersTypeIntoTheFocusedBoxAndAreConsumed) {
   EXPECT_EQ(send(vx::platform::wm::kChar, 13), 0);   // Enter without multi-line Enter
   EXPECT_EQ(send(vx::platform::wm::kChar, 200), 0);  // above 128: not a typed ASCII character
   EXPECT_EQ(send(vx::platform::wm::kChar, 8), 0);    // Backspace's character is not typed
-  EXPECT_EQ(box->text, vx::platform::gbk("a中!"));
+  EXPECT_EQ(box->text, vx::textbase::gbk("a中!"));
   EXPECT_EQ(g_passed.size(), 1u);
   box->multiline_enter = true;
   send(vx::platform::wm::kChar, 13);
-  EXPECT_EQ(box->text, vx::platform::gbk("a中!\r\n"));
+  EXPECT_EQ(box->text, vx::textbase::gbk("a中!\r\n"));
 }
 
 TEST_F(InputBoxHook, KeysMoveTheCaretAndDelete) {
   focus();
-  box->insert(vx::platform::gbk("a中b"));
+  box->insert(vx::textbase::gbk("a中b"));
   send(vx::platform::wm::kKeyDown, vx::platform::vk::kLeft);
   EXPECT_EQ(box->caret, 3);
   send(vx::platform::wm::kKeyDown, vx::platform::vk::kLeft);  // over the double-byte character

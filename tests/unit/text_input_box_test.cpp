@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "text/input_box.h"
 #include "text/input_box_text.h"
 #include "text/input_boxes.h"
@@ -17,7 +17,7 @@ namespace {
 using vx::text::InputBox;
 namespace it = vx::text::input_text;
 
-const std::string kZhong = vx::platform::gbk("中");  // two bytes, both negative as signed
+const std::string kZhong = vx::textbase::gbk("中");  // two bytes, both negative as signed
 
 // A created box 10 bytes wide (width 60 at size 12) holding `text` with the
 // caret and anchor at `caret`.

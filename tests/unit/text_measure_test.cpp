@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "text/text_measure.h"
 
 using vx::text::BitmapSize;
@@ -21,7 +21,7 @@ struct LineCase {
 }  // namespace
 
 TEST(TextMeasure, LineCountAndWidestLine) {
-  const std::string zhong = vx::platform::gbk("中");  // two bytes
+  const std::string zhong = vx::textbase::gbk("中");  // two bytes
   const LineCase cases[] = {
       {"one line sets its byte length", "abcd", 0, 1, 4},
       {"one line replaces a larger measure", "ab", 9, 1, 2},

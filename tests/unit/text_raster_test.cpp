@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/encoding.h"
-#include "platform/fonts.h"
+#include "textbase/encoding.h"
+#include "textbase/fonts.h"
 #include "text/text_raster.h"
 
-using vx::text::ArgbPixels;
+using vx::codec::ArgbPixels;
 using vx::text::Brush;
 
 namespace {
@@ -30,10 +30,10 @@ Extent ink(const ArgbPixels& p) {
   return e;
 }
 
-ArgbPixels draw(const std::string& utf8, vx::platform::Font& font, int w, int h, vx::text::TextDecoration d = {},
+ArgbPixels draw(const std::string& utf8, vx::textbase::Font& font, int w, int h, vx::text::TextDecoration d = {},
                 const Brush& brush = Brush::solid(0xFFFFFFFF)) {
   ArgbPixels canvas(w, h);
-  vx::text::draw_text(canvas, font, vx::platform::gbk_to_utf32(vx::platform::gbk(utf8)), d, brush);
+  vx::text::draw_text(canvas, font, vx::textbase::gbk_to_utf32(vx::textbase::gbk(utf8)), d, brush);
   return canvas;
 }
 
@@ -49,7 +49,7 @@ TEST(Fonts, WindowsNamesFindInstalledFaces) {
       {"Courier New", "Liberation Mono"}, {"no such family", "Zen Hei"},
   };
   for (const Case& c : cases) {
-    auto font = vx::platform::open_font(vx::platform::gbk(c.name), 20, false, false, true);
+    auto font = vx::textbase::open_font(vx::textbase::gbk(c.name), 20, false, false, true);
     ASSERT_TRUE(font->valid()) << c.name;
     EXPECT_NE(font->family().find(c.family_part), std::string::npos) << c.name << " -> " << font->family();
     EXPECT_GE(font->metrics().line_spacing, 20.0f) << c.name;
@@ -58,21 +58,21 @@ TEST(Fonts, WindowsNamesFindInstalledFaces) {
 
 TEST(Fonts, StandInsTakeTheWindowsLinesAndHalfWidthLatin) {
   // SimHei: 256 units per em, ascent 220, descent 36, no line gap.
-  auto simhei = vx::platform::open_font(vx::platform::gbk("黑体"), 24, false, false, true);
+  auto simhei = vx::textbase::open_font(vx::textbase::gbk("黑体"), 24, false, false, true);
   EXPECT_EQ(simhei->metrics().line_spacing, 24.0f);
   EXPECT_FLOAT_EQ(simhei->metrics().ascent, 24.0f * 220 / 256);
   // Latin letters fill half an em, as in SimHei and SimSun.
   for (const char* family : {"黑体", "宋体"}) {
-    auto font = vx::platform::open_font(vx::platform::gbk(family), 24, false, false, true);
+    auto font = vx::textbase::open_font(vx::textbase::gbk(family), 24, false, false, true);
     for (char32_t c : {U'i', U'M', U'A'}) EXPECT_EQ(font->glyph(c).advance, 12) << family;
     EXPECT_EQ(font->glyph(U'中').advance, 24) << family;
   }
   // Arial: 2048 units per em, ascent 1854, descent 434, line gap 67.
-  auto arial = vx::platform::open_font(vx::platform::gbk("Arial"), 20, false, false, true);
+  auto arial = vx::textbase::open_font(vx::textbase::gbk("Arial"), 20, false, false, true);
   EXPECT_FLOAT_EQ(arial->metrics().line_spacing, 20.0f * 2355 / 2048);
   EXPECT_FLOAT_EQ(arial->metrics().ascent, 20.0f * 1854 / 2048);
   // A family the table does not know keeps the metrics of its own face.
-  auto unknown = vx::platform::open_font(vx::platform::gbk("no such family"), 20, false, false, true);
+  auto unknown = vx::textbase::open_font(vx::textbase::gbk("no such family"), 20, false, false, true);
   EXPECT_GT(unknown->metrics().line_spacing, 20.0f);
 }
 
@@ -82,22 +82,22 @@ TEST(Fonts, TheCacheIsBoundedAndHoldsNoDescriptors) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
     return n;
   };
-  auto kept = vx::platform::open_font(vx::platform::gbk("黑体"), 31, false, false, true);
-  std::weak_ptr<vx::platform::Font> dropped = vx::platform::open_font(vx::platform::gbk("黑体"), 32, false, false, true);
+  auto kept = vx::textbase::open_font(vx::textbase::gbk("黑体"), 31, false, false, true);
+  std::weak_ptr<vx::textbase::Font> dropped = vx::textbase::open_font(vx::textbase::gbk("黑体"), 32, false, false, true);
   const int before = descriptors();
-  for (int size = 100; size < 100 + 3 * static_cast<int>(vx::platform::kCachedFonts); ++size)
-    vx::platform::open_font(vx::platform::gbk("黑体"), static_cast<float>(size), false, false, true)->glyph(U'中');
+  for (int size = 100; size < 100 + 3 * static_cast<int>(vx::textbase::kCachedFonts); ++size)
+    vx::textbase::open_font(vx::textbase::gbk("黑体"), static_cast<float>(size), false, false, true)->glyph(U'中');
   EXPECT_LE(descriptors(), before) << "fonts keep no file open";
   EXPECT_TRUE(dropped.expired()) << "a font nobody holds leaves the cache";
   EXPECT_TRUE(kept->valid());
   // The most recent fonts are still shared.
-  EXPECT_EQ(vx::platform::open_font(vx::platform::gbk("黑体"), 150, false, false, true).get(),
-            vx::platform::open_font(vx::platform::gbk("黑体"), 150, false, false, true).get());
+  EXPECT_EQ(vx::textbase::open_font(vx::textbase::gbk("黑体"), 150, false, false, true).get(),
+            vx::textbase::open_font(vx::textbase::gbk("黑体"), 150, false, false, true).get());
 }
 
 TEST(Fonts, UnusableSizesGiveAnInvalidFont) {
   for (float size : {0.0f, -12.0f, 100000.0f}) {
-    auto font = vx::platform::open_font(vx::platform::gbk("黑体"), size, false, false, true);
+    auto font = vx::textbase::open_font(vx::textbase::gbk("黑体"), size, false, false, true);
     EXPECT_FALSE(font->valid()) << size;
     EXPECT_EQ(font->metrics().line_spacing, 0.0f);
     EXPECT_EQ(font->glyph(U'A').advance, 0);
@@ -105,8 +105,8 @@ TEST(Fonts, UnusableSizesGiveAnInvalidFont) {
 }
 
 TEST(Fonts, SameRequestSharesTheFontAndItsGlyphCache) {
-  auto a = vx::platform::open_font(vx::platform::gbk("黑体"), 23, false, false, true);
-  auto b = vx::platform::open_font(vx::platform::gbk("黑体"), 23, false, false, true);
+  auto a = vx::textbase::open_font(vx::textbase::gbk("黑体"), 23, false, false, true);
+  auto b = vx::textbase::open_font(vx::textbase::gbk("黑体"), 23, false, false, true);
   EXPECT_EQ(a.get(), b.get());
   auto before = a->rasterised_glyphs();
   draw("中文ABC", *a, 200, 40);
@@ -117,7 +117,7 @@ TEST(Fonts, SameRequestSharesTheFontAndItsGlyphCache) {
 }
 
 TEST(TextRaster, ChineseAndLatinDrawInsideTheLineFromTheTopLeft) {
-  auto font = vx::platform::open_font(vx::platform::gbk("Arial"), 20, false, false, true);  // Chinese from the fallback face
+  auto font = vx::textbase::open_font(vx::textbase::gbk("Arial"), 20, false, false, true);  // Chinese from the fallback face
   ArgbPixels p = draw("中文ABC", *font, 200, 60);
   Extent e = ink(p);
   ASSERT_GT(e.inked, 100);
@@ -130,8 +130,8 @@ TEST(TextRaster, ChineseAndLatinDrawInsideTheLineFromTheTopLeft) {
 }
 
 TEST(TextRaster, LineBreaksAndAntialias) {
-  auto aa = vx::platform::open_font(vx::platform::gbk("黑体"), 20, false, false, true);
-  auto mono = vx::platform::open_font(vx::platform::gbk("黑体"), 20, false, false, false);
+  auto aa = vx::textbase::open_font(vx::textbase::gbk("黑体"), 20, false, false, true);
+  auto mono = vx::textbase::open_font(vx::textbase::gbk("黑体"), 20, false, false, false);
   const int line = static_cast<int>(aa->metrics().line_spacing);
   for (const char* text : {"AB\r\nCD", "AB\nCD", "AB\rCD"}) {
     Extent e = ink(draw(text, *aa, 100, 3 * line));
@@ -145,9 +145,9 @@ TEST(TextRaster, LineBreaksAndAntialias) {
 }
 
 TEST(TextRaster, StylesChangeTheInk) {
-  auto regular = vx::platform::open_font(vx::platform::gbk("黑体"), 24, false, false, true);
-  auto bold = vx::platform::open_font(vx::platform::gbk("黑体"), 24, true, false, true);
-  auto italic = vx::platform::open_font(vx::platform::gbk("黑体"), 24, false, true, true);
+  auto regular = vx::textbase::open_font(vx::textbase::gbk("黑体"), 24, false, false, true);
+  auto bold = vx::textbase::open_font(vx::textbase::gbk("黑体"), 24, true, false, true);
+  auto italic = vx::textbase::open_font(vx::textbase::gbk("黑体"), 24, false, true, true);
   const int h = static_cast<int>(regular->metrics().line_spacing);
   Extent r = ink(draw("IIII", *regular, 200, h));
   EXPECT_GT(ink(draw("IIII", *bold, 200, h)).inked, r.inked * 5 / 4);
@@ -165,7 +165,7 @@ TEST(TextRaster, StylesChangeTheInk) {
 }
 
 TEST(TextRaster, HatchAndTextureBrushesColourByPosition) {
-  auto font = vx::platform::open_font(vx::platform::gbk("黑体"), 40, true, false, false);
+  auto font = vx::textbase::open_font(vx::textbase::gbk("黑体"), 40, true, false, false);
   const int h = static_cast<int>(font->metrics().line_spacing);
   auto hatch = Brush::hatch(1, 0xFFFF0000, 0xFF0000FF);  // vertical lines: red every 8th column
   ASSERT_TRUE(hatch);

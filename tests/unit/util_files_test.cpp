@@ -11,14 +11,14 @@
 #include "format/rc4.h"
 #include "lua_fixture.h"
 #include "platform/directory.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
 #include "util/directory_walk.h"
 #include "util/particle_file.h"
 #include "util_temp_folder.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 
 namespace {
 
@@ -61,7 +61,7 @@ class UtilWalkTest : public ::testing::Test {
   std::vector<std::string> walk(const char* utf8_argument) {
     std::vector<std::string> names;
     for (const std::string& name : vx::util::walk_directory(gbk(utf8_argument)))
-      names.push_back(vx::platform::gbk_to_utf8(name));
+      names.push_back(vx::textbase::gbk_to_utf8(name));
     return names;
   }
 
@@ -96,7 +96,7 @@ TEST_F(UtilFilesTest, WalkDirectoryReturnsATableOfGbkNames) {
   folder.write("图片/二.png", "");
   folder.write("图片/一.png", "");
   run("t = 遍历目录('图片/') s = table.concat(t, ',') n = #t");
-  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("s")), "一.png,二.png");
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(eval("s")), "一.png,二.png");
   EXPECT_EQ(eval("#遍历目录('图片') + #遍历目录('nothing/') + #遍历目录()"), "0");
 }
 
@@ -140,7 +140,7 @@ TEST_F(UtilFilesTest, ScriptsRunToTheirEndAndErrorsAreDropped) {
   folder.write("坏.lua", "x = = 1");
   folder.write("抛出.lua", gbk("部分 = 1\nerror('boom')\n部分 = 2\n"));
   run("执行脚本文件('脚本\\\\定义.lua')");
-  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("已定义 .. 加倍(21)")), "是42");
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(eval("已定义 .. 加倍(21)")), "是42");
   run("执行脚本文件('坏.lua') 执行脚本文件('抛出.lua') 执行脚本文件('无.lua') 执行脚本文件() 执行脚本文件('脚本')");
   EXPECT_EQ(eval("部分"), "1");
   run("执行脚本文本('文本值 = 5') 执行脚本文本('x = = 1') 执行脚本文本('error(\"e\")') 执行脚本文本()");
@@ -214,17 +214,17 @@ TEST(UtilPlatformFiles, FileNamesRoundTripThroughTheSystem) {
       {"a\xB0", "a\xB0"},                  // a lead byte at the end
       {"\xF8\xA1\xF9\xE0", "\x80\xFF"},  // the escapes of system bytes
   };
-  for (const Case& c : from_scripts) EXPECT_EQ(vx::platform::gbk_to_native_name(c.gbk), c.native) << c.native;
+  for (const Case& c : from_scripts) EXPECT_EQ(vx::textbase::gbk_to_native_name(c.gbk), c.native) << c.native;
 
   const std::string from_system[] = {"caf\xE9.lua", "\x81.lua", "\xFF", "한.lua", "\xF0\x9F\x98\x80", "€",
                                      "中文\xC3", "\xE4\xB8", "plain", "\xEE\x80\x80"};
   for (const std::string& native : from_system) {
-    const std::string name = vx::platform::native_name_to_gbk(native);
-    EXPECT_EQ(vx::platform::gbk_to_native_name(name), native) << native;
+    const std::string name = vx::textbase::native_name_to_gbk(native);
+    EXPECT_EQ(vx::textbase::gbk_to_native_name(name), native) << native;
   }
-  EXPECT_EQ(vx::platform::native_name_to_gbk("中文.lua"), gbk("中文.lua"));
-  EXPECT_EQ(vx::platform::native_name_to_gbk("caf\xE9"), "caf\xF9\xCA");
-  EXPECT_NE(vx::platform::gbk_to_native_name("\x81.lua"), vx::platform::gbk_to_native_name("\xFF.lua"));
+  EXPECT_EQ(vx::textbase::native_name_to_gbk("中文.lua"), gbk("中文.lua"));
+  EXPECT_EQ(vx::textbase::native_name_to_gbk("caf\xE9"), "caf\xF9\xCA");
+  EXPECT_NE(vx::textbase::gbk_to_native_name("\x81.lua"), vx::textbase::gbk_to_native_name("\xFF.lua"));
 }
 
 // The case walk keeps each folder's listing while the folder is unchanged;

@@ -8,7 +8,7 @@
 #include "util/program_paths.h"
 #include "util/text_helpers.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST_F(UtilHelpersTest, ScriptFunctionsGiveTheDocumentedValues) {
       {"字符(-42) .. 字符(-48)", "中"},
   };
   for (const ScriptCase& c : cases)
-    EXPECT_EQ(vx::platform::gbk_to_utf8(eval(c.expression)), c.expected) << c.expression;
+    EXPECT_EQ(vx::textbase::gbk_to_utf8(eval(c.expression)), c.expected) << c.expression;
 }
 
 TEST_F(UtilHelpersTest, EveryFunctionIsRegisteredWithItsAddress) {
@@ -127,7 +127,7 @@ TEST_F(UtilHelpersTest, AddressesHoldTheValuesAndRepeatedCallsShareMemory) {
   EXPECT_EQ(eval("a1 == a2 and t1 == t2"), "true");
   run("ffi = require('ffi')");
   EXPECT_EQ(eval("ffi.cast('int32_t*', a1)[0]"), "-5");
-  EXPECT_EQ(vx::platform::gbk_to_utf8(eval("ffi.string(ffi.cast('const char*', t1))")), "中文");
+  EXPECT_EQ(vx::textbase::gbk_to_utf8(eval("ffi.string(ffi.cast('const char*', t1))")), "中文");
 
   // A cell written through its address is no longer handed out for its old value.
   run("ffi.cast('int32_t*', a1)[0] = 9");

@@ -13,7 +13,7 @@
 #include "util/ini_file.h"
 #include "util_temp_folder.h"
 
-using vx::platform::gbk;
+using vx::textbase::gbk;
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(UtilIni, SetValueChangesOneLineAndKeepsTheRest) {
       {"[s]\r\nflag\r\n", "s", "flag", "1", "[s]\r\nflag\r\nflag=1\r\n"},
   };
   for (const SetCase& c : cases)
-    EXPECT_EQ(vx::platform::gbk_to_utf8(vx::util::ini::set_value(gbk(c.text), gbk(c.section), gbk(c.key), gbk(c.value))),
+    EXPECT_EQ(vx::textbase::gbk_to_utf8(vx::util::ini::set_value(gbk(c.text), gbk(c.section), gbk(c.key), gbk(c.value))),
               c.expected)
         << c.text << " [" << c.section << "] " << c.key << "=" << c.value;
 }

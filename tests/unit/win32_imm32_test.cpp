@@ -8,6 +8,10 @@ void* ImmAssociateContext(void* hwnd, void* context);
 void* ImmGetDefaultIMEWnd(void* hwnd);
 int32_t ImmSetCandidateWindow(void* context, const void* form);
 int32_t ImmSetCompositionWindow(void* context, const void* form);
+int32_t ImmAssociateContextEx(void* hwnd, void* context, uint32_t flags);
+int32_t ImmGetOpenStatus(void* context);
+int32_t ImmSetOpenStatus(void* context, int32_t open);
+int32_t ImmReleaseContext(void* hwnd, void* context);
 }
 
 namespace {
@@ -39,6 +43,34 @@ TEST_F(Imm32, ContextsDefaultWindowAndCandidatePlace) {
   EXPECT_EQ(ImmGetContext(hwnd()), nullptr);
   EXPECT_EQ(ImmAssociateContext(hwnd(), context), nullptr);
   EXPECT_EQ(FakeHost::calls, (std::vector<std::string>{"caret 120,48", "text input off", "text input on"}));
+}
+
+// The open status follows ImmSetOpenStatus while a context is associated;
+// IACE_DEFAULT gives the window its context back whatever context is named.
+TEST_F(Imm32, OpenStatusAndDefaultAssociation) {
+  void* context = ImmGetContext(hwnd());
+  ASSERT_NE(context, nullptr);
+  void* const other = reinterpret_cast<void*>(0x77);
+  EXPECT_TRUE(ImmSetOpenStatus(context, 0));
+  EXPECT_FALSE(ImmGetOpenStatus(context));
+  EXPECT_TRUE(ImmSetOpenStatus(context, 1));
+  EXPECT_TRUE(ImmGetOpenStatus(context));
+  EXPECT_FALSE(ImmSetOpenStatus(other, 1));
+  EXPECT_FALSE(ImmGetOpenStatus(other));
+  EXPECT_FALSE(ImmGetOpenStatus(nullptr));
+
+  EXPECT_TRUE(ImmAssociateContextEx(hwnd(), nullptr, 0));  // no context: input off
+  EXPECT_EQ(ImmGetContext(hwnd()), nullptr);
+  EXPECT_FALSE(ImmGetOpenStatus(context));                   // open, but not associated
+  EXPECT_TRUE(ImmAssociateContextEx(hwnd(), nullptr, 0x10));  // IACE_DEFAULT
+  EXPECT_EQ(ImmGetContext(hwnd()), context);
+  EXPECT_TRUE(ImmGetOpenStatus(context));
+  EXPECT_FALSE(ImmAssociateContextEx(reinterpret_cast<void*>(0x99), context, 0));
+
+  EXPECT_TRUE(ImmReleaseContext(hwnd(), context));
+  EXPECT_FALSE(ImmReleaseContext(hwnd(), other));
+  EXPECT_EQ(FakeHost::calls, (std::vector<std::string>{"text input off", "text input on", "text input off",
+                                                       "text input on"}));
 }
 
 }  // namespace

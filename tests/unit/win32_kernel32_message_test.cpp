@@ -62,7 +62,7 @@ TEST_F(Kernel32Message, SystemMessages) {
 }
 
 TEST_F(Kernel32Message, MessagesFromStringsWithInserts) {
-  const std::string saved = vx::platform::gbk("存档");
+  const std::string saved = vx::textbase::gbk("存档");
   const uint64_t arguments[] = {reinterpret_cast<uintptr_t>(saved.c_str()), 42, 0xBEEF, 0x100000000ull};
   struct Case {
     const char* format;
@@ -79,9 +79,9 @@ TEST_F(Kernel32Message, MessagesFromStringsWithInserts) {
   };
   for (const Case& c : cases) {
     char buffer[64] = {};
-    const std::string format = vx::platform::gbk(c.format);
+    const std::string format = vx::textbase::gbk(c.format);
     const uint32_t n = FormatMessageA(kFromString | c.flags, format.c_str(), 0, 0, buffer, sizeof buffer, arguments);
-    EXPECT_EQ(std::string(buffer), vx::platform::gbk(c.expected)) << c.format;
+    EXPECT_EQ(std::string(buffer), vx::textbase::gbk(c.expected)) << c.format;
     EXPECT_EQ(n, std::strlen(buffer)) << c.format;
   }
   char buffer[16];
@@ -314,7 +314,7 @@ TEST_F(Kernel32Message, ConsoleHandles) {
   EXPECT_EQ(GetStdHandle(7), reinterpret_cast<void*>(intptr_t{-1}));
   uint32_t written = 0;
   testing::internal::CaptureStdout();
-  const std::string text = vx::platform::gbk("控制台 ok\n");
+  const std::string text = vx::textbase::gbk("控制台 ok\n");
   EXPECT_TRUE(WriteConsoleA(out, text.data(), static_cast<uint32_t>(text.size()), &written, nullptr));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), text);  // as script output is written
   EXPECT_EQ(written, text.size());

@@ -1,6 +1,7 @@
 // kernel32's system facts and virtual memory against a fake host, with
 // Windows' results for bad sizes, addresses and flags.
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "win32_fake_host.h"
@@ -24,10 +25,27 @@ struct VersionA {
   uint8_t product_type, reserved;
 };
 
+struct VersionW {
+  uint32_t size, major, minor, build, platform;
+  char16_t service_pack[128];
+  uint16_t service_pack_major, service_pack_minor, suite;
+  uint8_t product_type, reserved;
+};
+
+struct SystemTime {
+  uint16_t year, month, day_of_week, day, hour, minute, second, milliseconds;
+};
+
 }  // namespace
 
 extern "C" {
 void GetSystemInfo(SystemInfo* info);
+void GetNativeSystemInfo(SystemInfo* info);
+int32_t GetVersionExW(VersionW* info);
+uint64_t GetTickCount64();
+void GetSystemTime(SystemTime* time);
+void OutputDebugStringW(const char16_t* text);
+void ExitProcess(uint32_t code);
 int32_t GetVersionExA(VersionA* info);
 void* VirtualAlloc(void* address, size_t size, uint32_t type, uint32_t protect);
 int32_t VirtualFree(void* address, size_t size, uint32_t type);
@@ -111,6 +129,71 @@ TEST_F(Kernel32System, VirtualMemoryRegions) {
   SetLastError(kUnset);
   EXPECT_FALSE(VirtualFree(p, 0, 0x8000));  // released already
   EXPECT_EQ(GetLastError(), 487u);           // ERROR_INVALID_ADDRESS
+}
+
+// The native form answers as the plain one: a 32-bit system on this machine.
+TEST_F(Kernel32System, NativeSystemInfoIsTheSame) {
+  SystemInfo plain{}, native{};
+  GetSystemInfo(&plain);
+  GetNativeSystemInfo(&native);
+  EXPECT_EQ(std::memcmp(&plain, &native, sizeof plain), 0);
+}
+
+// OSVERSIONINFOW is 276 bytes, OSVERSIONINFOEXW 284; other sizes fail.
+TEST_F(Kernel32System, WideVersion) {
+  VersionW version{};
+  for (uint32_t size : {uint32_t{276}, uint32_t{284}}) {
+    version = {};
+    version.size = size;
+    ASSERT_TRUE(GetVersionExW(&version)) << size;
+    EXPECT_EQ(version.size, size);
+    EXPECT_EQ(version.major, 6u);
+    EXPECT_EQ(version.minor, 2u);
+    EXPECT_EQ(version.build, 9200u);
+    EXPECT_EQ(version.service_pack[0], u'\0');
+  }
+  EXPECT_EQ(version.product_type, 1);
+  for (uint32_t size : {uint32_t{148}, uint32_t{275}, uint32_t{285}}) {
+    version.size = size;
+    SetLastError(kUnset);
+    EXPECT_FALSE(GetVersionExW(&version)) << size;
+    EXPECT_EQ(GetLastError(), 122u) << size;
+  }
+  SetLastError(kUnset);
+  EXPECT_FALSE(GetVersionExW(nullptr));
+  EXPECT_EQ(GetLastError(), 998u);  // ERROR_NOACCESS
+}
+
+// The clock in milliseconds never goes back; the system time is UTC now.
+TEST_F(Kernel32System, ClocksAndSystemTime) {
+  const uint64_t first = GetTickCount64();
+  win32_test::FakeHost::make().sleep_ms(5);
+  const uint64_t second = GetTickCount64();
+  EXPECT_GE(second, first + 4);
+
+  const std::time_t now = std::time(nullptr);
+  SystemTime t{};
+  GetSystemTime(&t);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  EXPECT_EQ(t.year, utc.tm_year + 1900);
+  EXPECT_EQ(t.month, utc.tm_mon + 1);
+  EXPECT_EQ(t.day_of_week, utc.tm_wday);
+  EXPECT_GE(t.day, 1);
+  EXPECT_LE(t.day, 31);
+  EXPECT_LT(t.hour, 24);
+  EXPECT_LT(t.minute, 60);
+  EXPECT_LT(t.second, 61);
+  EXPECT_LT(t.milliseconds, 1000);
+}
+
+// Debug text in UTF-16 reaches the host's output as GBK; ExitProcess hands
+// its code to the host.
+TEST_F(Kernel32System, DebugOutputAndExit) {
+  OutputDebugStringW(u"\u4F60\u597D\n");
+  OutputDebugStringW(nullptr);  // nothing
+  ExitProcess(3);
+  EXPECT_EQ(win32_test::FakeHost::calls, (std::vector<std::string>{"debug \xC4\xE3\xBA\xC3\n", "exit 3"}));
 }
 
 }  // namespace

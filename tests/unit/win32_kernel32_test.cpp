@@ -24,6 +24,14 @@ int32_t QueryUnbiasedInterruptTime(uint64_t* time);
 uint32_t GetEnvironmentVariableA(const char* name, char* buffer, uint32_t size);
 int32_t lstrcmpA(const char* a, const char* b);
 int32_t lstrcmpiA(const char* a, const char* b);
+void* GlobalAlloc(uint32_t flags, uint32_t size);
+void* GlobalFree(void* block);
+void* GlobalLock(void* block);
+int32_t GlobalUnlock(void* block);
+uint32_t GlobalSize(void* block);
+void* LocalAlloc(uint32_t flags, size_t size);
+void* LocalFree(void* block);
+int32_t CloseHandle(void* handle);
 }
 
 namespace {
@@ -151,7 +159,7 @@ int32_t WideCharToMultiByte(uint32_t cp, uint32_t flags, const char16_t* src, in
 namespace {
 
 TEST_F(Kernel32, CodePageConversionResultsOfWindows) {
-  const std::string gbk = vx::platform::gbk("你好ab");  // 6 bytes, 4 characters
+  const std::string gbk = vx::textbase::gbk("你好ab");  // 6 bytes, 4 characters
   struct Case {
     const char* what;
     uint32_t cp, flags;
@@ -194,7 +202,7 @@ TEST_F(Kernel32, WideToGbkUsesTheCallersDefaultCharacter) {
   SetLastError(kUnset);
   EXPECT_EQ(WideCharToMultiByte(936, 0, u"a你好", -1, out, 4, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), 122u);
-  EXPECT_EQ(std::string(out, 4), "a" + vx::platform::gbk("你") + "#");  // whole characters only
+  EXPECT_EQ(std::string(out, 4), "a" + vx::textbase::gbk("你") + "#");  // whole characters only
   SetLastError(kUnset);
   EXPECT_EQ(WideCharToMultiByte(65001, 0, u"a", -1, out, 8, "?", nullptr), 0);
   EXPECT_EQ(GetLastError(), 87u);  // UTF-8 has no default character
@@ -250,6 +258,92 @@ TEST_F(Kernel32, TextComparisonWithNull) {
   }
   EXPECT_EQ(lstrcmpiA("Salut", "saLuT"), 0);
   EXPECT_EQ(lstrcmpiA("haha", "hoho"), -1);
+}
+
+// A freed moveable block's handle stays dead when a new block is made, even
+// where the memory allocator hands the same memory out again: every call on
+// it fails with ERROR_INVALID_HANDLE and touches nothing.
+TEST_F(Kernel32, FreedGlobalHandlesStayInvalid) {
+  for (uint32_t flags : {2u, 0x42u}) {  // GMEM_MOVEABLE, GMEM_MOVEABLE | GMEM_ZEROINIT
+    void* old = GlobalAlloc(flags, 100);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(GlobalFree(old), nullptr);
+    void* fresh = GlobalAlloc(flags, 100);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    SetLastError(kUnset);
+    EXPECT_EQ(GlobalSize(old), 0u);
+    EXPECT_EQ(GetLastError(), 6u);  // ERROR_INVALID_HANDLE
+    SetLastError(kUnset);
+    EXPECT_EQ(GlobalLock(old), nullptr);
+    EXPECT_EQ(GetLastError(), 6u);
+    SetLastError(kUnset);
+    EXPECT_FALSE(GlobalUnlock(old));
+    EXPECT_EQ(GetLastError(), 6u);
+    SetLastError(kUnset);
+    EXPECT_EQ(GlobalFree(old), old);  // failure gives the handle back
+    EXPECT_EQ(GetLastError(), 6u);
+    EXPECT_EQ(GlobalSize(fresh), 100u);  // the live block is untouched
+    EXPECT_EQ(GlobalFree(fresh), nullptr);
+  }
+}
+
+// A moveable block's handle is not the address of its bytes, so the bytes
+// its lock gives are no handle, and handles of other kinds are no block.
+TEST_F(Kernel32, MoveableHandlesAreNotAddresses) {
+  void* block = GlobalAlloc(2, 16);  // GMEM_MOVEABLE
+  void* bytes = GlobalLock(block);
+  ASSERT_NE(bytes, nullptr);
+  SetLastError(kUnset);
+  EXPECT_EQ(GlobalSize(bytes), 0u);
+  EXPECT_EQ(GetLastError(), 6u);
+  SetLastError(kUnset);
+  EXPECT_FALSE(CloseHandle(block));  // a memory block is not closed, it is freed
+  EXPECT_EQ(GetLastError(), 6u);
+  EXPECT_EQ(GlobalSize(block), 16u);
+  EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+// A fixed block's handle is the address of its bytes, as Windows documents
+// (scripts write through it without locking); Global and Local functions
+// take each other's fixed blocks, and a freed one fails until an allocation
+// happens to get its address again.
+TEST_F(Kernel32, FixedGlobalBlocksAreTheirAddress) {
+  auto* block = static_cast<unsigned char*>(GlobalAlloc(0x40, 16));  // GPTR: fixed and zeroed
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::count(block, block + 16, 0), 16);
+  block[15] = 'x';
+  EXPECT_EQ(GlobalLock(block), block);
+  EXPECT_TRUE(GlobalUnlock(block) == 0);
+  EXPECT_EQ(GlobalSize(block), 16u);
+  SetLastError(kUnset);
+  EXPECT_FALSE(CloseHandle(block));  // memory is freed, not closed
+  EXPECT_EQ(GetLastError(), 6u);
+  EXPECT_EQ(GlobalFree(block), nullptr);
+  SetLastError(kUnset);
+  EXPECT_EQ(GlobalSize(block), 0u);
+  EXPECT_EQ(GetLastError(), 6u);
+  EXPECT_EQ(GlobalFree(block), block);
+
+  void* local = LocalAlloc(0, 8);
+  EXPECT_EQ(GlobalSize(local), 8u);
+  EXPECT_EQ(GlobalFree(local), nullptr);
+  EXPECT_EQ(LocalFree(GlobalAlloc(0, 8)), nullptr);
+}
+
+// Local memory is fixed memory: the address is what the caller holds, and
+// a second LocalFree of it fails.
+TEST_F(Kernel32, LocalBlocksFreeOnce) {
+  auto* block = static_cast<unsigned char*>(LocalAlloc(0x40, 32));  // LMEM_ZEROINIT
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::count(block, block + 32, 0), 32);
+  EXPECT_EQ(LocalFree(block), nullptr);
+  SetLastError(kUnset);
+  EXPECT_EQ(LocalFree(block), block);
+  EXPECT_EQ(GetLastError(), 6u);
+  SetLastError(kUnset);
+  EXPECT_EQ(LocalFree(nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), kUnset);
 }
 
 }  // namespace

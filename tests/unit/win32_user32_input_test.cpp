@@ -66,7 +66,7 @@ TEST_F(User32Input, SendInputCountsWhatReachedTheGame) {
                           key(0x20, 0, 2)};
   EXPECT_EQ(SendInput(5, inputs, sizeof(Input)), 5u);
   EXPECT_EQ(FakeHost::calls,
-            (Calls{"key 32 down", "text " + vx::platform::gbk("好"), "hwheel 120", "key 32 up"}));
+            (Calls{"key 32 down", "text " + vx::textbase::gbk("好"), "hwheel 120", "key 32 up"}));
 
   struct Case {
     uint32_t count;

@@ -6,6 +6,9 @@ extern "C" {
 uint32_t GetCaretBlinkTime();
 void* GetParent(void* hwnd);
 void* GetMenu(void* hwnd);
+void PostQuitMessage(int32_t code);
+int32_t MessageBoxA(void* hwnd, const char* text, const char* caption, uint32_t type);
+int32_t MessageBoxW(void* hwnd, const char16_t* text, const char16_t* caption, uint32_t type);
 }
 
 namespace {
@@ -45,7 +48,7 @@ namespace {
 TEST_F(User32, WideFormsOfTheWindowText) {
   using win32_test::FakeHost;
   EXPECT_TRUE(SetWindowTextW(hwnd(), u"新标题 A"));
-  EXPECT_EQ(FakeHost::title, vx::platform::gbk("新标题 A"));
+  EXPECT_EQ(FakeHost::title, vx::textbase::gbk("新标题 A"));
   EXPECT_EQ(GetWindowTextLengthW(hwnd()), 5);
   char16_t buffer[8] = {};
   EXPECT_EQ(GetWindowTextW(hwnd(), buffer, 8), 5);
@@ -124,6 +127,47 @@ TEST_F(User32, TheMonitorAndItsWorkArea) {
   EXPECT_EQ(work.right, 1024);
   EXPECT_EQ(work.bottom, 768);
   EXPECT_FALSE(SystemParametersInfoA(0x30, 0, reinterpret_cast<void*>(16), 0));
+}
+
+// The code reaches the engine, which ends the frame loop and exits with it.
+TEST_F(User32, PostQuitMessageCarriesItsCode) {
+  for (int32_t code : {0, 7, -1}) PostQuitMessage(code);
+  EXPECT_EQ(win32_test::FakeHost::calls, (std::vector<std::string>{"quit 0", "quit 7", "quit -1"}));
+}
+
+// A MessageBox type's low four bits choose the buttons and the next four
+// the icon; the host gets their meaning. Unknown values give OK and no icon;
+// other bits (default button, modality) change neither. A NULL caption is
+// "Error", as on Windows.
+TEST_F(User32, MessageBoxTypesDecode) {
+  using vx::compat::win32::HostButtons;
+  using vx::compat::win32::HostIcon;
+  const struct {
+    uint32_t type;
+    HostButtons buttons;
+    HostIcon icon;
+  } cases[] = {
+      {0x00, HostButtons::ok, HostIcon::none},
+      {0x01, HostButtons::ok_cancel, HostIcon::none},
+      {0x12, HostButtons::abort_retry_ignore, HostIcon::error},            // MB_ICONHAND
+      {0x23, HostButtons::yes_no_cancel, HostIcon::question},              // MB_ICONQUESTION
+      {0x34, HostButtons::yes_no, HostIcon::warning},                      // MB_ICONEXCLAMATION
+      {0x45, HostButtons::retry_cancel, HostIcon::information},            // MB_ICONASTERISK
+      {0x06, HostButtons::ok, HostIcon::none},                             // MB_CANCELTRYCONTINUE: not offered
+      {0x50, HostButtons::ok, HostIcon::none},                             // MB_USERICON
+      {0x40124, HostButtons::yes_no, HostIcon::question},                  // + MB_DEFBUTTON2, MB_SYSTEMMODAL, MB_TOPMOST
+  };
+  for (const auto& c : cases) {
+    win32_test::FakeHost::calls.clear();
+    EXPECT_EQ(MessageBoxA(nullptr, "text", nullptr, c.type), static_cast<int32_t>(c.buttons) + 1) << c.type;
+    EXPECT_EQ(win32_test::FakeHost::calls,
+              (std::vector<std::string>{"box text|Error " + std::to_string(static_cast<int>(c.buttons)) + " " +
+                                        std::to_string(static_cast<int>(c.icon))}))
+        << c.type;
+  }
+  win32_test::FakeHost::calls.clear();
+  MessageBoxW(hwnd(), u"\u4F60\u597D", u"T", 0x30);
+  EXPECT_EQ(win32_test::FakeHost::calls, (std::vector<std::string>{"box \xC4\xE3\xBA\xC3|T 0 3"}));
 }
 
 }  // namespace

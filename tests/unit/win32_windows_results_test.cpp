@@ -150,7 +150,7 @@ TEST_F(WindowsResults, ClipboardTextKeepsTheBlockSize) {
     void* block = GlobalAlloc(0, c.size);
     std::memcpy(GlobalLock(block), c.text, c.size);
     EXPECT_EQ(SetClipboardData(1, block), block);
-    EXPECT_EQ(std::memcmp(block, c.read, c.size), 0) << c.text << " " << c.size;  // changed in place
+    EXPECT_EQ(std::memcmp(GlobalLock(block), c.read, c.size), 0) << c.text << " " << c.size;  // changed in place
     EXPECT_TRUE(CloseClipboard());
     EXPECT_EQ(win32_test::FakeHost::clipboard, c.system_text);
 
@@ -158,7 +158,7 @@ TEST_F(WindowsResults, ClipboardTextKeepsTheBlockSize) {
     void* data = GetClipboardData(1);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(GlobalSize(data), c.size) << c.text << " " << c.size;
-    EXPECT_EQ(std::memcmp(data, c.read, c.size), 0) << c.text << " " << c.size;
+    EXPECT_EQ(std::memcmp(GlobalLock(data), c.read, c.size), 0) << c.text << " " << c.size;
     EXPECT_TRUE(CloseClipboard());
   }
   // Text another program put there comes as the text and its NUL.
@@ -166,7 +166,7 @@ TEST_F(WindowsResults, ClipboardTextKeepsTheBlockSize) {
   ASSERT_TRUE(OpenClipboard(hwnd()));
   void* data = GetClipboardData(1);
   EXPECT_EQ(GlobalSize(data), 4u);
-  EXPECT_STREQ(static_cast<const char*>(data), "abc");
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(data)), "abc");
   EXPECT_TRUE(CloseClipboard());
 }
 

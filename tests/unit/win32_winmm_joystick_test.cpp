@@ -52,7 +52,7 @@ TEST_F(WinmmJoystick, CapabilitiesAndPositions) {
   EXPECT_EQ(joyGetNumDevs(), 16u);
   JoyCaps caps{};
   ASSERT_EQ(joyGetDevCapsA(0, &caps, sizeof caps), 0u);
-  EXPECT_EQ(std::string(caps.name), vx::platform::gbk("Pad 手柄"));
+  EXPECT_EQ(std::string(caps.name), vx::textbase::gbk("Pad 手柄"));
   EXPECT_EQ(caps.x_max, 65535u);
   EXPECT_EQ(caps.buttons, 10u);
   EXPECT_EQ(caps.axes, 4u);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/directory.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 
 namespace vxtool {
@@ -165,7 +165,7 @@ size_t display_width(std::string_view utf8) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     n = std::min(n, utf8.size() - i);
-    width += is_wide(vx::platform::first_code_point(utf8.substr(i, n))) ? 2 : 1;
+    width += is_wide(vx::textbase::first_code_point(utf8.substr(i, n))) ? 2 : 1;
     i += n;
   }
   return width;

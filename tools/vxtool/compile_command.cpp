@@ -6,7 +6,7 @@
 
 #include "commands.h"
 #include "game_pieces.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
 namespace {
@@ -25,7 +25,7 @@ struct Counts {
 void compile_file(const fs::path& source, const fs::path& output, const std::string& name,
                   const ScriptOptions& options, Counts& counts) {
   try {
-    std::string bytes = script_chunk(source, options, "@" + vx::platform::utf8_to_gbk(name));
+    std::string bytes = script_chunk(source, options, "@" + vx::textbase::utf8_to_gbk(name));
     if (!output.parent_path().empty()) fs::create_directories(output.parent_path());
     write_bytes(output, bytes);
     ++counts.compiled;

@@ -11,9 +11,9 @@
 #include "game_title.h"
 #include "packaged_game.h"
 #include "platform/files.h"
-#include "platform/icon_file.h"
-#include "platform/image_codec.h"
-#include "platform/program_icon.h"
+#include "codec/icon_file.h"
+#include "codec/image_codec.h"
+#include "codec/program_icon.h"
 
 namespace vxtool {
 namespace {
@@ -28,7 +28,7 @@ bool is_windows_binary(const fs::path& file) {
 // resource, else an .ico file in its folder (the one named like the program
 // first, then the first by name).
 std::optional<std::pair<std::string, std::string>> find_icon(std::string_view program, const fs::path& file) {
-  if (auto ico = vx::platform::icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
+  if (auto ico = vx::codec::icon_of_windows_program(program)) return std::make_pair(*ico, file.filename().string());
   std::vector<fs::path> icons;
   for (const auto& entry : fs::directory_iterator(file.parent_path()))
     if (entry.is_regular_file() && ascii_lower(entry.path().extension().string()) == ".ico")
@@ -99,8 +99,8 @@ int convert_command(const Args& args) {
 
   std::optional<fs::path> icon_path;
   if (auto icon = find_icon(program, file)) {
-    std::optional<vx::platform::IconImage> image = vx::platform::decode_icon(icon->first);
-    std::string png = image ? vx::platform::encode_png({image->argb.data(), image->width, image->height}, true) : "";
+    std::optional<vx::codec::ArgbPixels> image = vx::codec::decode_icon(icon->first);
+    std::string png = image ? vx::codec::encode_png(image->view(), true) : "";
     if (png.empty()) {
       std::printf("no icon: the icon of %s cannot be read\n", icon->second.c_str());
     } else {

@@ -8,7 +8,7 @@
 #include "format/compressed_block.h"
 #include "format/keys.h"
 #include "format/rc4.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/bytecode.h"
 
 namespace vxtool {
@@ -49,7 +49,7 @@ std::string assemble(std::vector<Chunk>& chunks, std::string_view key, const std
       std::string stored = c.stored(key);
       end += stored.size();
       ends.push_back(end);
-      if (!archive.add(c.name, stored)) throw ToolError(what + ": two entries are named " + vx::platform::gbk_to_utf8(c.name));
+      if (!archive.add(c.name, stored)) throw ToolError(what + ": two entries are named " + vx::textbase::gbk_to_utf8(c.name));
     }
     std::string bytes = archive.save();
     size_t at = bytes.find(vx::boot::kPieceSeparator);
@@ -90,26 +90,26 @@ ScriptOptions script_options(const Args& args) {
 
 std::string script_chunk(const fs::path& file, const ScriptOptions& options, const std::string& chunk_name) {
   vx::script::SourceText source =
-      vx::script::script_source_as_gbk(read_bytes(file), vx::platform::utf8_to_gbk(file.string()), options.encoding);
-  if (!source.ok()) throw ToolError(vx::platform::gbk_to_utf8(source.error));
-  if (!source.warning.empty()) std::fprintf(stderr, "vxtool: %s\n", vx::platform::gbk_to_utf8(source.warning).c_str());
+      vx::script::script_source_as_gbk(read_bytes(file), vx::textbase::utf8_to_gbk(file.string()), options.encoding);
+  if (!source.ok()) throw ToolError(vx::textbase::gbk_to_utf8(source.error));
+  if (!source.warning.empty()) std::fprintf(stderr, "vxtool: %s\n", vx::textbase::gbk_to_utf8(source.warning).c_str());
   if (!options.compile) return source.text;
   vx::script::CompiledChunk compiled = vx::script::compile_chunk(source.text, chunk_name, !options.keep_lines);
-  if (!compiled.ok()) throw ToolError(file.string() + ": " + vx::platform::gbk_to_utf8(compiled.error));
+  if (!compiled.ok()) throw ToolError(file.string() + ": " + vx::textbase::gbk_to_utf8(compiled.error));
   return compiled.bytes;
 }
 
 std::string library_piece(const fs::path& folder, const ScriptOptions& options) {
   std::string display = fs::absolute(folder).lexically_normal().filename().string();
   if (display.empty()) display = fs::absolute(folder).lexically_normal().parent_path().filename().string();
-  const std::string library_name = vx::platform::utf8_to_gbk(display);
+  const std::string library_name = vx::textbase::utf8_to_gbk(display);
   const std::string prefix = vx::boot::library_chunk_prefix(library_name);
   std::vector<Chunk> chunks{{"Libname_", library_name, false}};
   std::string main_chunk;
   bool has_main = false;
   for (const fs::path& rel : files_under(folder)) {
     if (!is_lua(rel) || rel.has_parent_path()) continue;
-    const std::string name = vx::platform::utf8_to_gbk(rel.stem().string());
+    const std::string name = vx::textbase::utf8_to_gbk(rel.stem().string());
     std::string bytes = script_chunk(folder / rel, options, prefix + name);
     if (rel.stem() == "Lib_Main_") {
       main_chunk = bytes;
@@ -140,7 +140,7 @@ std::string game_archive(const fs::path& folder, const ScriptOptions& options) {
     std::replace(name.begin(), name.end(), '/', '.');
     check_name(name, folder / rel);
     has_main = has_main || name == "main";
-    const std::string gbk_name = vx::platform::utf8_to_gbk(name);
+    const std::string gbk_name = vx::textbase::utf8_to_gbk(name);
     chunks.push_back({gbk_name, script_chunk(folder / rel, options, gbk_name)});
   }
   if (!has_main) throw ToolError("the game folder has no main.lua: " + folder.string());

@@ -4,8 +4,8 @@
 #include "format/archive.h"
 #include "format/compressed_block.h"
 #include "format/keys.h"
-#include "platform/encoding.h"
-#include "platform/program_icon.h"
+#include "textbase/encoding.h"
+#include "codec/program_icon.h"
 
 namespace vxtool {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // The first argument of C_引擎_创建 in a GBK source when it is a quoted
 // text without escapes; empty otherwise.
 std::string caption_in(const std::string& source) {
-  const std::string call = vx::platform::utf8_to_gbk("C_引擎_创建");
+  const std::string call = vx::textbase::utf8_to_gbk("C_引擎_创建");
   size_t at = source.find(call);
   if (at == std::string::npos) return "";
   at = source.find_first_not_of(" \t", at + call.size());
@@ -35,14 +35,14 @@ std::string window_caption(std::string_view appended_game) {
   if (!game.load(pieces.back())) return "";
   const std::string main = vx::boot::decode_chunk(game.get_bytes("main"), vx::format::keys::kGame);
   if (vx::boot::is_bytecode(main)) return "";
-  return vx::platform::gbk_to_utf8(caption_in(main));
+  return vx::textbase::gbk_to_utf8(caption_in(main));
 }
 
 }  // namespace
 
 std::string game_title(std::string_view program, std::string_view appended_game, const fs::path& file) {
   std::string title = window_caption(appended_game);
-  if (title.empty()) title = vx::platform::product_name_of_windows_program(program).value_or("");
+  if (title.empty()) title = vx::codec::product_name_of_windows_program(program).value_or("");
   return title.empty() ? file.stem().string() : title;
 }
 

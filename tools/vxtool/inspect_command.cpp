@@ -10,7 +10,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "pack_formats.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
 namespace {
@@ -44,7 +44,7 @@ std::vector<Piece> pieces_of(const std::string& file) {
     p.archive.load(parts[i]);
     bool library = libraries_only || i + 1 < parts.size();
     if (library) {
-      std::string name = vx::platform::gbk_to_utf8(p.archive.get_text("Libname_"));
+      std::string name = vx::textbase::gbk_to_utf8(p.archive.get_text("Libname_"));
       p.label = "library " + name;
       p.folder = "lib" + std::to_string(i + 1) + "-" + name;
       p.key = vx::format::keys::kLibrary;
@@ -71,7 +71,7 @@ int list_command(const Args& args) {
   for (const Piece& p : pieces_of(bytes)) {
     std::printf("%s: %lld entries\n", p.label.c_str(), static_cast<long long>(p.archive.count()));
     for (int64_t i = 1; i <= p.archive.count(); ++i)
-      std::printf("  %s %10lld\n", pad_to_width(vx::platform::gbk_to_utf8(p.archive.name_at(i)), 32).c_str(),
+      std::printf("  %s %10lld\n", pad_to_width(vx::textbase::gbk_to_utf8(p.archive.name_at(i)), 32).c_str(),
                   static_cast<long long>(p.archive.length(p.archive.name_at(i))));
   }
   std::vector<vx::platform::BundledFile> files = vx::boot::find_bundled_files(bytes);
@@ -90,7 +90,7 @@ int extract_command(const Args& args) {
   }
   for (const Piece& p : pieces_of(bytes)) {
     for (int64_t i = 1; i <= p.archive.count(); ++i) {
-      std::string name = vx::platform::gbk_to_utf8(p.archive.name_at(i));
+      std::string name = vx::textbase::gbk_to_utf8(p.archive.name_at(i));
       if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         throw ToolError("refusing to write an entry named '" + name + "'");
       std::string data = p.archive.get_bytes_at(i);

@@ -4,7 +4,7 @@
 #include "map_layers_text.h"
 #include "pack/map_data.h"
 #include "pack_tool_files.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
 
@@ -16,7 +16,7 @@ int map_command(const Args& args) {
   for (const fs::path& rel : image_files_under(dir)) {
     if (rel.generic_string().find_first_of("|*") != std::string::npos)
       throw ToolError("material names must not hold | or *: " + rel.generic_string());
-    materials.emplace_back(vx::platform::utf8_to_gbk(rel.generic_string()), read_bytes(dir / rel));
+    materials.emplace_back(vx::textbase::utf8_to_gbk(rel.generic_string()), read_bytes(dir / rel));
   }
   write_bytes(output, vx::pack::write_map(materials, layers.layers, layers.layer_count));
   return 0;

@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "pack/pack_file.h"
 #include "pack_tool_files.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
 namespace {
@@ -16,7 +16,7 @@ std::vector<std::pair<std::string, std::string>> entries_of(const fs::path& sour
   std::vector<std::pair<std::string, std::string>> entries;
   if (fs::is_directory(source)) {
     for (const fs::path& rel : files_under(source))
-      entries.emplace_back(vx::platform::utf8_to_gbk(rel.generic_string()), read_bytes(source / rel));
+      entries.emplace_back(vx::textbase::utf8_to_gbk(rel.generic_string()), read_bytes(source / rel));
     return entries;
   }
   const std::vector<std::string> lines = text_lines(read_bytes(source));
@@ -24,7 +24,7 @@ std::vector<std::pair<std::string, std::string>> entries_of(const fs::path& sour
     const std::string& line = lines[i];
     if (line.empty() || line[0] == '#') continue;
     auto [name, value] = split_assignment(line, (source.string() + " line " + std::to_string(i + 1)).c_str());
-    entries.emplace_back(vx::platform::utf8_to_gbk(name), vx::platform::utf8_to_gbk(value));
+    entries.emplace_back(vx::textbase::utf8_to_gbk(name), vx::textbase::utf8_to_gbk(value));
   }
   return entries;
 }
@@ -38,18 +38,18 @@ int pack_command(const Args& args) {
 
   const std::map<std::string, std::string> passwords = entry_passwords(args);
   std::set<std::string> packed;
-  for (const std::string& name : args.all("--packed")) packed.insert(vx::platform::utf8_to_gbk(name));
+  for (const std::string& name : args.all("--packed")) packed.insert(vx::textbase::utf8_to_gbk(name));
   std::set<std::string> known;
   for (const auto& e : entries) known.insert(e.first);
   for (const auto& [name, _] : passwords)
-    if (!known.count(name)) throw ToolError("--password names no entry: " + vx::platform::gbk_to_utf8(name));
+    if (!known.count(name)) throw ToolError("--password names no entry: " + vx::textbase::gbk_to_utf8(name));
   for (const std::string& name : packed) {
-    if (!known.count(name)) throw ToolError("--packed names no entry: " + vx::platform::gbk_to_utf8(name));
-    if (passwords.count(name)) throw ToolError("entry " + vx::platform::gbk_to_utf8(name) + " cannot be both packed and password-protected");
+    if (!known.count(name)) throw ToolError("--packed names no entry: " + vx::textbase::gbk_to_utf8(name));
+    if (passwords.count(name)) throw ToolError("entry " + vx::textbase::gbk_to_utf8(name) + " cannot be both packed and password-protected");
   }
 
   vx::pack::PackFile pack;
-  if (!pack.create(vx::platform::native_name_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
+  if (!pack.create(vx::textbase::native_name_to_gbk(output.string()))) throw ToolError("cannot write " + output.string());
   for (const auto& [name, bytes] : entries) {
     bool added;
     if (auto pw = passwords.find(name); pw != passwords.end())
@@ -58,7 +58,7 @@ int pack_command(const Args& args) {
       added = pack.add_packed_bytes(name, bytes);
     else
       added = pack.add_bytes(name, bytes);
-    if (!added) throw ToolError("cannot store entry '" + vx::platform::gbk_to_utf8(name) + "': listed twice, or its name holds | or *");
+    if (!added) throw ToolError("cannot store entry '" + vx::textbase::gbk_to_utf8(name) + "': listed twice, or its name holds | or *");
   }
   pack.save();
   pack.close();

@@ -14,7 +14,7 @@
 #include "pack/pack_file.h"
 #include "format/container_index.h"
 #include "pack_tool_files.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
 namespace {
@@ -37,13 +37,13 @@ bool ends_with_its_index(const std::string& bytes) {
 
 bool is_map(const std::string& bytes) {
   vx::format::Archive map;
-  return map.load(bytes) && map.count() == 2 && map.exists(vx::platform::gbk("素材库")) && map.exists(vx::platform::gbk("层数据"));
+  return map.load(bytes) && map.count() == 2 && map.exists(vx::textbase::gbk("素材库")) && map.exists(vx::textbase::gbk("层数据"));
 }
 
 vx::format::Archive map_entry(const std::string& bytes, const char* utf8_name) {
   vx::format::Archive map, entry;
   map.load(bytes);
-  entry.load(map.get_bytes(vx::platform::gbk(utf8_name)));
+  entry.load(map.get_bytes(vx::textbase::gbk(utf8_name)));
   return entry;
 }
 
@@ -104,14 +104,14 @@ void list_pack_format(PackFormat format, const std::string& bytes) {
                 static_cast<long long>(layers.layer_count < 0 ? layers.layers.size() : layers.layer_count));
     for (int64_t i = 1; i <= materials.count(); ++i)
       std::printf("  material %-4lld %s %10lld\n", static_cast<long long>(i),
-                  pad_to_width(vx::platform::gbk_to_utf8(materials.name_at(i)), 32).c_str(),
+                  pad_to_width(vx::textbase::gbk_to_utf8(materials.name_at(i)), 32).c_str(),
                   static_cast<long long>(materials.length(materials.name_at(i))));
     for (size_t i = 0; i < layers.layers.size(); ++i) std::printf("  layer %-4zu %zu sprites\n", i + 1, layers.layers[i].size());
   } else {
     vx::pack::PackFile pack = open_pack(bytes);
     std::printf("pack file: %lld entries\n", static_cast<long long>(pack.entry_count()));
     for (int64_t i = 1; i <= pack.entry_count(); ++i)
-      std::printf("  %s %10lld%s\n", pad_to_width(vx::platform::gbk_to_utf8(pack.entry_name(i)), 32).c_str(),
+      std::printf("  %s %10lld%s\n", pad_to_width(vx::textbase::gbk_to_utf8(pack.entry_name(i)), 32).c_str(),
                   static_cast<long long>(pack.entry_length(pack.entry_name(i))), is_packed(pack.read_bytes_at(i)) ? "  packed" : "");
   }
 }

@@ -1,33 +1,35 @@
 #include "pack_tool_files.h"
 
-#include <algorithm>
-
-#include "platform/encoding.h"
+#include "codec/image_formats.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
+namespace {
+
+// Whether a lower-case extension (".png") is one of an image format's.
+bool image_file_extension(std::string_view lower_extension) {
+  for (const vx::codec::ImageFormatEntry& f : vx::codec::image_formats())
+    for (std::string_view ext : f.extensions)
+      if (!ext.empty() && ext == lower_extension) return true;
+  return false;
+}
+
+}  // namespace
 
 std::vector<fs::path> image_files_under(const fs::path& dir) {
-  static const std::vector<std::string> kExtensions = {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".tga", ".ico"};
   std::vector<fs::path> images;
-  for (const fs::path& rel : files_under(dir)) {
-    const std::string ext = ascii_lower(rel.extension().string());
-    if (std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end()) images.push_back(rel);
-  }
+  for (const fs::path& rel : files_under(dir))
+    if (image_file_extension(ascii_lower(rel.extension().string()))) images.push_back(rel);
   return images;
 }
 
 std::string image_extension(std::string_view bytes) {
-  if (bytes.starts_with("\x89PNG")) return ".png";
-  if (bytes.starts_with("\xFF\xD8")) return ".jpg";
-  if (bytes.starts_with("GIF8")) return ".gif";
-  if (bytes.starts_with("BM")) return ".bmp";
-  if (bytes.starts_with(std::string_view("\0\0\1\0", 4))) return ".ico";
-  if (bytes.size() >= 3 && bytes[1] == 0 && bytes[2] == 2) return ".tga";
-  return ".bin";
+  const vx::codec::ImageFormatEntry* f = vx::codec::image_format_of(bytes);
+  return f ? std::string(f->extensions[0]) : ".bin";
 }
 
 fs::path safe_entry_path(std::string_view gbk_name) {
-  const std::string name = vx::platform::gbk_to_utf8(gbk_name);
+  const std::string name = vx::textbase::gbk_to_utf8(gbk_name);
   fs::path path;
   size_t start = 0;
   for (;;) {
@@ -51,7 +53,7 @@ std::map<std::string, std::string> entry_passwords(const Args& args) {
   std::map<std::string, std::string> passwords;
   for (const std::string& p : args.all("--password")) {
     auto [name, password] = split_assignment(p, "--password");
-    passwords[vx::platform::utf8_to_gbk(name)] = vx::platform::utf8_to_gbk(password);
+    passwords[vx::textbase::utf8_to_gbk(name)] = vx::textbase::utf8_to_gbk(password);
   }
   return passwords;
 }

@@ -10,11 +10,12 @@
 
 namespace vxtool {
 
-// Image files under `dir` (.bmp .png .jpg .jpeg .gif .tga .ico, any case),
-// sorted by relative path.
+// Image files under `dir` (the extensions of every image format the engine
+// reads, any case), sorted by relative path.
 std::vector<fs::path> image_files_under(const fs::path& dir);
 
-// A file extension for encoded image bytes (".png", ".jpg", ...; ".bin" when unknown).
+// A file extension for encoded image bytes, by their content as the engine
+// recognises it (".png", ".jpg", ...; ".bin" when no image format's).
 std::string image_extension(std::string_view bytes);
 
 // The relative output path of a GBK entry name: "/" and "\" separate folders;

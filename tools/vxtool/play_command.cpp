@@ -8,7 +8,7 @@
 #include "appended_game.h"
 #include "cli.h"
 #include "commands.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "platform/files.h"
 
 namespace vxtool {
@@ -28,8 +28,8 @@ int play_command(const Args& args) {
   // As on Windows, the game's command line starts with its own file, and
   // all of it is GBK. The engine reads the game from that file instead of
   // from itself.
-  std::vector<std::string> command_line{vx::platform::utf8_to_gbk(file.string())};
-  for (size_t i = 1; i < args.positional.size(); ++i) command_line.push_back(vx::platform::utf8_to_gbk(args.positional[i]));
+  std::vector<std::string> command_line{vx::textbase::utf8_to_gbk(file.string())};
+  for (size_t i = 1; i < args.positional.size(); ++i) command_line.push_back(vx::textbase::utf8_to_gbk(args.positional[i]));
   std::vector<char*> engine_argv;
   for (std::string& item : command_line) engine_argv.push_back(item.data());
   engine_argv.push_back(nullptr);

@@ -10,7 +10,7 @@
 #include "cli.h"
 #include "commands.h"
 #include "game_pieces.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "vxlib_check.h"
 
 namespace vxtool {
@@ -23,13 +23,13 @@ void relay(int fd) {
   ssize_t n;
   while ((n = read(fd, buffer, sizeof buffer)) > 0) {
     pending.append(buffer, static_cast<size_t>(n));
-    size_t whole = vx::platform::whole_gbk_characters(pending);
-    std::string text = vx::platform::gbk_to_utf8(std::string_view(pending).substr(0, whole));
+    size_t whole = vx::textbase::whole_gbk_characters(pending);
+    std::string text = vx::textbase::gbk_to_utf8(std::string_view(pending).substr(0, whole));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
     pending.erase(0, whole);
   }
-  std::string rest = vx::platform::gbk_to_utf8(pending);
+  std::string rest = vx::textbase::gbk_to_utf8(pending);
   std::fwrite(rest.data(), 1, rest.size(), stdout);
   std::fputc('\n', stdout);
 }
@@ -78,8 +78,8 @@ int run_command(const Args& args) {
   int channel[2];
   if (pipe(channel) != 0) throw ToolError("cannot create the debug-output pipe");
   std::string handle = std::to_string(channel[1]);
-  std::string lib_item = vx::format::base64_encode(vx::platform::native_name_to_gbk(library_path));
-  std::string dir_item = vx::format::base64_encode(vx::platform::native_name_to_gbk(game.string()));
+  std::string lib_item = vx::format::base64_encode(vx::textbase::native_name_to_gbk(library_path));
+  std::string dir_item = vx::format::base64_encode(vx::textbase::native_name_to_gbk(game.string()));
 
   // The engine reads main.lua itself, with the same setting.
   if (args.has("--encoding")) setenv("VX_SCRIPT_ENCODING", args.get("--encoding").c_str(), 1);

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 #include "script/vxlib_names.h"
 
 namespace vxtool {
@@ -48,7 +48,7 @@ bool defines(const std::string& text, const std::string& name) {
 
 bool any(const std::vector<std::string>& texts, bool (*test)(const std::string&, const std::string&),
          std::string_view utf8_name) {
-  const std::string forms[] = {std::string(utf8_name), vx::platform::utf8_to_gbk(utf8_name)};
+  const std::string forms[] = {std::string(utf8_name), vx::textbase::utf8_to_gbk(utf8_name)};
   for (const std::string& text : texts)
     for (const std::string& form : forms)
       if (test(text, form)) return true;

@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "pack/animation_pack.h"
 #include "pack_tool_files.h"
-#include "platform/encoding.h"
+#include "textbase/encoding.h"
 
 namespace vxtool {
 namespace {
@@ -39,7 +39,7 @@ int vxpak_command(const Args& args) {
   std::vector<vx::pack::AnimationFrame> frames;
   for (size_t i = 0; i < images.size(); ++i)
     frames.push_back({read_bytes(dir / images[i]), values[i].first, values[i].second});
-  auto pack = vx::pack::write_animation_pack(frames, vx::platform::utf8_to_gbk(args.get("--password")));
+  auto pack = vx::pack::write_animation_pack(frames, vx::textbase::utf8_to_gbk(args.get("--password")));
   if (!pack) throw ToolError("the password does not fit the pack header (at most 80 bytes) or the pack passes 2 GiB");
   write_bytes(output, *pack);
   return 0;

@@ -25,8 +25,8 @@ constexpr size_t kMaxValueName = 16383;
 
 registry::Store& store() {
   static registry::Store* shared = new registry::Store(
-      host()->user_folder("registry") + "/registry.txt", host()->replace_file,
-      [](std::string_view message) { host()->debug_output(host()->utf8_to_gbk(message)); });
+      windows_host()->user_folder("registry") + "/registry.txt", windows_host()->replace_file,
+      [](std::string_view message) { windows_host()->debug_output(windows_host()->utf8_to_gbk(message)); });
   shared->refresh();
   return *shared;
 }

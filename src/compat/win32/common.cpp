@@ -12,7 +12,7 @@ constexpr size_t kPage = 4096;
 
 }  // namespace
 
-const Host* host() { return g_host; }
+const Host* windows_host() { return g_host; }
 bool attached() { return g_host != nullptr; }
 
 void set_last_error(DWORD code) { t_last_error = code; }

@@ -1,6 +1,6 @@
 // Shared by the Windows functions of the compatibility library: the host
-// table, the thread's last-error value, Windows' fixed-width types and error
-// codes, and safe access to the memory that scripts pass in. Every pointer a
+// table, the thread's last-error value, Windows' fixed-width types, its
+// shared numbers (winconst/windows_constants.h), and safe access to the memory that scripts pass in. Every pointer a
 // script hands over is read and written through the host's checked copies,
 // so NULL or garbage gives a Windows failure result instead of a crash, and
 // memory the function only reads is never written.
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "compat/win32/host.h"
+#include "winconst/windows_constants.h"
 
 #define VXWIN_API extern "C" __attribute__((visibility("default")))
 
@@ -29,36 +30,13 @@ using HWND = void*;
 inline constexpr BOOL kTrue = 1;
 inline constexpr BOOL kFalse = 0;
 
-namespace error {
-inline constexpr DWORD kSuccess = 0;
-inline constexpr DWORD kFileNotFound = 2;
-inline constexpr DWORD kPathNotFound = 3;
-inline constexpr DWORD kAccessDenied = 5;
-inline constexpr DWORD kInvalidHandle = 6;
-inline constexpr DWORD kNotEnoughMemory = 8;
-inline constexpr DWORD kNoMoreFiles = 18;
-inline constexpr DWORD kNotSupported = 50;
-inline constexpr DWORD kFileExists = 80;
-inline constexpr DWORD kInvalidParameter = 87;
-inline constexpr DWORD kDiskFull = 112;
-inline constexpr DWORD kInsufficientBuffer = 122;
-inline constexpr DWORD kNegativeSeek = 131;
-inline constexpr DWORD kModNotFound = 126;
-inline constexpr DWORD kProcNotFound = 127;
-inline constexpr DWORD kAlreadyExists = 183;
-inline constexpr DWORD kEnvVarNotFound = 203;
-inline constexpr DWORD kFilenameExcedRange = 206;
-inline constexpr DWORD kMoreData = 234;
-inline constexpr DWORD kNoAccess = 998;
-inline constexpr DWORD kInvalidFlags = 1004;
-inline constexpr DWORD kNoUnicodeTranslation = 1113;
-inline constexpr DWORD kInvalidWindowHandle = 1400;
-inline constexpr DWORD kClipboardNotOpen = 1418;
-inline constexpr DWORD kCantResolveFilename = 1921;
-}  // namespace error
+// Windows' shared numbers: error codes, window messages, message box types.
+namespace error = winconst::error;
+namespace wm = winconst::wm;
+namespace mb = winconst::mb;
 
 // The table the engine handed over; null until it did.
-const Host* host();
+const Host* windows_host();
 bool attached();
 
 void set_last_error(DWORD code);
@@ -74,7 +52,7 @@ T fail(DWORD code, T result) {
 // The game window's handle as a script holds it (what the script function
 // that gives the window handle returns); null while there is no window.
 HWND game_window();
-// True for the game window and, where `desktop_ok`, for NULL (the desktop).
+// True for the game window; false for NULL and every other handle.
 bool is_game_window(HWND hwnd);
 
 // Reads of script memory. A text is read up to its NUL (found within the

@@ -27,7 +27,7 @@ bool is_game_dc(void* dc) { return dc != nullptr && dc == game_window(); }
 
 VXWIN_API BOOL SwapBuffers(void* dc) {
   if (!is_game_dc(dc)) return fail(error::kInvalidHandle, kFalse);
-  host()->swap_buffers();
+  windows_host()->swap_buffers();
   return kTrue;
 }
 
@@ -55,7 +55,7 @@ VXWIN_API int32_t DescribePixelFormat(void* dc, int32_t format, UINT bytes, Pixe
 
 VXWIN_API int32_t GetDeviceCaps(void* dc, int32_t index) {
   int32_t w = 0, h = 0;
-  host()->screen_size(w, h);
+  windows_host()->screen_size(w, h);
   switch (index) {
     case 8: return w;              // HORZRES
     case 10: return h;             // VERTRES

@@ -1,7 +1,11 @@
 // Kernel objects the library hands out (open files, directory searches,
-// global memory blocks). Scripts get the object's address as the handle;
-// every call looks it up here first, so a stale or made-up handle fails
-// with ERROR_INVALID_HANDLE instead of being followed.
+// mutexes, moveable global memory blocks). Every handle is a number this
+// process has never handed out before, so a handle that was closed stays
+// unknown even when a new object takes its memory; every call looks the
+// handle up here first, and a stale or made-up handle fails with
+// ERROR_INVALID_HANDLE instead of being followed. Fixed memory (GlobalAlloc
+// without GMEM_MOVEABLE, LocalAlloc) is the exception Windows documents: its
+// handle is the address of its bytes, which scripts use as a pointer.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -15,8 +19,9 @@ struct KernelObject {
   virtual ~KernelObject() = default;
 };
 
-// Global memory: the block's bytes live in the object; the handle and the
-// locked pointer are both the address of the bytes.
+// Global and local memory: the block's bytes live in the object. Moveable
+// blocks are known by their handle (GlobalLock gives the bytes); fixed
+// blocks by the address of their bytes.
 struct GlobalBlock : KernelObject {
   std::unique_ptr<char[]> bytes;
   size_t size = 0;
@@ -36,10 +41,16 @@ T* find_handle(HANDLE handle) {
   return dynamic_cast<T*>(find_any_handle(handle));
 }
 
-// Global blocks are found by their byte address.
+// The live block a moveable handle or a fixed block's address names.
 GlobalBlock* find_global_block(HANDLE handle);
+// A new moveable block's handle; null when there is no memory for it.
 HANDLE new_global_block(size_t size, bool zero);
-// A block holding `text` and a NUL.
+// A moveable block holding `text` and a NUL.
 HANDLE new_global_text(std::string_view text);
+// A new fixed block: the address of its bytes is what the caller holds and
+// frees (GlobalFree or LocalFree, which Windows lets mix for fixed memory).
+void* new_fixed_block(size_t size, bool zero);
+// Frees a moveable or fixed block; false when `handle` names none.
+bool free_global_block(HANDLE handle);
 
 }  // namespace vx::compat::win32

@@ -36,6 +36,10 @@ struct HostJoystick {
 
 enum class HostShow { restore, maximize, minimize };
 
+// A message box's buttons and icon.
+enum class HostButtons { ok, ok_cancel, abort_retry_ignore, yes_no_cancel, yes_no, retry_cancel };
+enum class HostIcon { none, error, question, warning, information };
+
 struct Host {
   // Checked copies from and into process memory: unmapped or read-only
   // memory makes them fail instead of faulting.
@@ -50,7 +54,8 @@ struct Host {
   std::string (*utf8_to_gbk)(std::string_view utf8);
   std::string (*native_path)(std::string_view gbk_path);
   // A per-user folder of ours for what Windows keeps in system places
-  // ("windows", "system", "temp", "appdata", "documents", "registry"),
+  // ("windows", "system", "temp", "appdata", "documents", "desktop",
+  // "registry", "mutexes"),
   // created on first use; native, without a trailing "/".
   std::string (*user_folder)(std::string_view kind);
   bool (*replace_file)(const std::string& native, std::string_view bytes);  // atomic
@@ -73,11 +78,10 @@ struct Host {
   std::string (*window_title)();
   void (*set_window_title)(std::string_view gbk);
   void (*move_window)(int32_t x, int32_t y, int32_t width, int32_t height);
-  void (*set_window_position)(int32_t x, int32_t y);
   bool (*has_focus)();
   // A message through the window-procedure chain; its result.
   intptr_t (*send_message)(uint32_t message, uintptr_t wparam, intptr_t lparam);
-  void (*quit)(int32_t code);  // ends the frame loop
+  void (*quit)(int32_t code);  // ends the frame loop; the process then exits with `code`
   void (*exit_process)(uint32_t code);
   void (*screen_size)(int32_t& width, int32_t& height);
   int32_t (*caption_height)();
@@ -108,11 +112,10 @@ struct Host {
   int32_t (*joystick_count)();
   bool (*read_joystick)(int32_t index, HostJoystick& out);
 
-  // Message box with the buttons and icon of a MessageBox type (MB_OK ..
-  // MB_RETRYCANCEL, MB_ICONHAND ..); the text always goes to standard error,
-  // and where nobody can answer the first button is the answer. Returns the
-  // answer as IDOK .. IDNO.
-  int32_t (*message_box)(std::string_view gbk_text, std::string_view gbk_title, uint32_t type);
+  // Message box; the text always goes to standard error, and where nobody
+  // can answer the first button is the answer. Returns the answer as IDOK 1
+  // .. IDNO 7.
+  int32_t (*message_box)(std::string_view gbk_text, std::string_view gbk_title, HostButtons buttons, HostIcon icon);
   std::optional<std::string> (*clipboard_text)();
   bool (*set_clipboard_text)(std::string_view gbk);
   bool (*open_with_desktop)(std::string_view native_path_or_url);

@@ -40,7 +40,7 @@ VXWIN_API void* ImmAssociateContext(HWND hwnd, void* context) {
   if (!is_game_window(hwnd)) return nullptr;
   void* previous = g_associated;
   g_associated = context ? kContext : nullptr;
-  host()->set_text_input(g_associated != nullptr);
+  windows_host()->set_text_input(g_associated != nullptr);
   return previous;
 }
 
@@ -55,7 +55,7 @@ VXWIN_API BOOL ImmSetCompositionWindow(void* context, const CompositionForm* for
   if (context != kContext) return kFalse;
   std::optional<CompositionForm> f = read_value(form);
   if (!f) return kFalse;
-  host()->set_text_input_caret(f->x, f->y, 1, 16);
+  windows_host()->set_text_input_caret(f->x, f->y, 1, 16);
   return kTrue;
 }
 
@@ -64,7 +64,7 @@ VXWIN_API BOOL ImmSetCandidateWindow(void* context, const CandidateForm* form) {
   if (context != kContext) return kFalse;
   std::optional<CandidateForm> f = read_value(form);
   if (!f || f->index >= 4) return kFalse;
-  host()->set_text_input_caret(f->x, f->y, 1, 16);
+  windows_host()->set_text_input_caret(f->x, f->y, 1, 16);
   return kTrue;
 }
 
@@ -79,7 +79,7 @@ VXWIN_API BOOL ImmGetOpenStatus(void* context) { return context == kContext && g
 VXWIN_API BOOL ImmSetOpenStatus(void* context, BOOL open) {
   if (context != kContext) return kFalse;
   g_open = open != 0;
-  host()->set_text_input(g_open);
+  windows_host()->set_text_input(g_open);
   return kTrue;
 }
 

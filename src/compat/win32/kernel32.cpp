@@ -49,16 +49,16 @@ bool known_module(void* module) { return module == &g_executable_module || modul
 
 }  // namespace
 
-VXWIN_API DWORD GetTickCount() { return host()->tick_ms(); }
-VXWIN_API uint64_t GetTickCount64() { return static_cast<uint64_t>(host()->precise_ms()); }
-VXWIN_API void Sleep(DWORD ms) { host()->sleep_ms(ms); }
+VXWIN_API DWORD GetTickCount() { return windows_host()->tick_ms(); }
+VXWIN_API uint64_t GetTickCount64() { return static_cast<uint64_t>(windows_host()->precise_ms()); }
+VXWIN_API void Sleep(DWORD ms) { windows_host()->sleep_ms(ms); }
 
 VXWIN_API BOOL QueryPerformanceFrequency(int64_t* frequency) {
   return write_value(frequency, kCounterFrequency) ? kTrue : fail(error::kNoAccess, kFalse);
 }
 
 VXWIN_API BOOL QueryPerformanceCounter(int64_t* counter) {
-  int64_t ticks = static_cast<int64_t>(host()->precise_ms() * (kCounterFrequency / 1000));
+  int64_t ticks = static_cast<int64_t>(windows_host()->precise_ms() * (kCounterFrequency / 1000));
   return write_value(counter, ticks) ? kTrue : fail(error::kNoAccess, kFalse);
 }
 
@@ -69,12 +69,12 @@ VXWIN_API DWORD GetLastError() { return last_error(); }
 VXWIN_API void SetLastError(DWORD code) { set_last_error(code); }
 
 VXWIN_API void OutputDebugStringA(const char* text) {
-  if (std::optional<std::string> t = read_text(text)) host()->debug_output(*t);
+  if (std::optional<std::string> t = read_text(text)) windows_host()->debug_output(*t);
 }
 
 VXWIN_API DWORD GetModuleFileNameA(void* module, char* buffer, DWORD size) {
   if (module && module != &g_executable_module) return fail(error::kModNotFound, DWORD{0});
-  std::string path = host()->utf8_to_gbk(host()->executable_path());
+  std::string path = windows_host()->utf8_to_gbk(windows_host()->executable_path());
   if (size == 0 || !buffer) return fail(error::kInsufficientBuffer, DWORD{0});
   // Too small: the text is cut to fit with its NUL and the size is returned.
   std::string cut = path.substr(0, std::min<size_t>(path.size(), size - 1));
@@ -91,10 +91,10 @@ VXWIN_API void* GetModuleHandleA(const char* name) {
   if (!native) return fail(error::kModNotFound, nullptr);
   // The system libraries are loaded on first ask and stay, so the handle
   // stays valid as a module handle does.
-  void* library = host()->load_library(native->c_str());
+  void* library = windows_host()->load_library(native->c_str());
   if (!library) return fail(error::kModNotFound, nullptr);
   Module& module = modules()[library];
-  if (module.pinned) host()->free_library(library);  // one load of the system's is enough
+  if (module.pinned) windows_host()->free_library(library);  // one load of the system's is enough
   module.pinned = true;
   return library;
 }
@@ -102,8 +102,8 @@ VXWIN_API void* GetModuleHandleA(const char* name) {
 VXWIN_API void* LoadLibraryA(const char* name) {
   std::optional<std::string> text = read_text(name);
   if (!text) return fail(error::kInvalidParameter, nullptr);
-  std::string native = native_library_name(*text).value_or(host()->native_path(*text));
-  void* library = host()->load_library(native.c_str());
+  std::string native = native_library_name(*text).value_or(windows_host()->native_path(*text));
+  void* library = windows_host()->load_library(native.c_str());
   if (!library) return fail(error::kModNotFound, nullptr);
   ++modules()[library].loads;
   return library;
@@ -116,7 +116,7 @@ VXWIN_API void* GetProcAddress(void* module, const char* name) {
   std::optional<std::string> text = read_text(name);
   if (!text) return fail(error::kInvalidParameter, nullptr);
   void* library = module == &g_executable_module ? nullptr : module;
-  void* symbol = host()->library_symbol(library, text->c_str());
+  void* symbol = windows_host()->library_symbol(library, text->c_str());
   return symbol ? symbol : fail(error::kProcNotFound, nullptr);
 }
 
@@ -126,13 +126,13 @@ VXWIN_API BOOL FreeLibrary(void* module) {
   if (module == &g_executable_module) return kTrue;
   Module& entry = modules()[module];
   if (entry.loads == 0) return kTrue;  // a module that stays loaded
-  host()->free_library(module);
+  windows_host()->free_library(module);
   if (--entry.loads == 0 && !entry.pinned) modules().erase(module);
   return kTrue;
 }
 
 VXWIN_API const char* GetCommandLineA() {
-  static const std::string line = host()->command_line();
+  static const std::string line = windows_host()->command_line();
   return line.c_str();
 }
 
@@ -159,21 +159,24 @@ VXWIN_API DWORD GetEnvironmentVariableA(const char* name, char* buffer, DWORD si
   if (!text) return fail(error::kInvalidParameter, DWORD{0});
   const char* value = environment_value(*text);
   if (!value) return fail(error::kEnvVarNotFound, DWORD{0});
-  return copy_out_text(buffer, size, host()->utf8_to_gbk(value));
+  return copy_out_text(buffer, size, windows_host()->utf8_to_gbk(value));
 }
 
-VXWIN_API void ExitProcess(UINT code) { host()->exit_process(code); }
+VXWIN_API void ExitProcess(UINT code) { windows_host()->exit_process(code); }
 
-// Global memory. Fixed and moveable blocks are both plain blocks here; the
-// handle is the block's address, which is also what GlobalLock returns.
+// Global memory. A moveable block's handle names the block and GlobalLock
+// gives the address of its bytes; a fixed block's handle is that address,
+// as Windows documents, so scripts may write through it without a lock.
 namespace {
+constexpr UINT kGmemMoveable = 0x2;
 constexpr UINT kGmemZeroInit = 0x40;
 constexpr uint64_t kMaxGlobalBlock = uint64_t{1} << 30;
 }  // namespace
 
 VXWIN_API HANDLE GlobalAlloc(UINT flags, uint32_t size) {
   if (size > kMaxGlobalBlock) return fail(error::kNotEnoughMemory, HANDLE{nullptr});
-  HANDLE block = new_global_block(static_cast<size_t>(size), (flags & kGmemZeroInit) != 0);
+  const bool zero = (flags & kGmemZeroInit) != 0;
+  HANDLE block = (flags & kGmemMoveable) ? new_global_block(size, zero) : new_fixed_block(size, zero);
   return block ? block : fail(error::kNotEnoughMemory, HANDLE{nullptr});
 }
 
@@ -200,7 +203,5 @@ VXWIN_API uint32_t GlobalSize(HANDLE handle) {
 
 // NULL on success, the handle on failure.
 VXWIN_API HANDLE GlobalFree(HANDLE handle) {
-  if (!find_global_block(handle)) return fail(error::kInvalidHandle, handle);
-  close_handle(handle);
-  return nullptr;
+  return free_global_block(handle) ? nullptr : fail(error::kInvalidHandle, handle);
 }

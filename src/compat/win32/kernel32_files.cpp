@@ -72,14 +72,15 @@ PathArgument native_argument(const char* gbk_path) {
     if (end - start > kMaxNamePart) return {{}, error::kFilenameExcedRange};
     start = end + 1;
   }
-  return {host()->native_path(*text)};
+  return {windows_host()->native_path(*text)};
 }
 
 DWORD error_of_errno(int code) {
   switch (code) {
     case ENOENT: return error::kFileNotFound;
     case ENOTDIR: return error::kPathNotFound;
-    case EEXIST: case ENOTEMPTY: return error::kAlreadyExists;
+    case EEXIST: return error::kAlreadyExists;
+    case ENOTEMPTY: return error::kDirNotEmpty;
     case ELOOP: return error::kCantResolveFilename;
     case ENAMETOOLONG: return error::kFilenameExcedRange;
     case ENOSPC: case EDQUOT: return error::kDiskFull;
@@ -163,7 +164,7 @@ FindFileData describe(const fs::directory_entry& entry, std::string_view gbk_nam
 std::string profile_path(const char* file) {
   std::string name = read_text(file).value_or("win.ini");
   if (name.find_first_of("\\/") == std::string::npos) {
-    return host()->utf8_to_gbk(host()->user_folder("windows")) + "/" + name;
+    return windows_host()->utf8_to_gbk(windows_host()->user_folder("windows")) + "/" + name;
   }
   return name;
 }
@@ -233,7 +234,7 @@ VXWIN_API DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
   std::error_code ec;
   std::string current = fs::current_path(ec).string();
   if (ec) return fail(error::kAccessDenied, DWORD{0});
-  return copy_out_text(buffer, size, host()->utf8_to_gbk(current));
+  return copy_out_text(buffer, size, windows_host()->utf8_to_gbk(current));
 }
 
 VXWIN_API BOOL SetCurrentDirectoryA(const char* path) {
@@ -247,15 +248,15 @@ VXWIN_API BOOL SetCurrentDirectoryA(const char* path) {
 // System folders: per-user folders of ours. The temporary folder ends in a
 // separator, as Windows gives it.
 VXWIN_API DWORD GetTempPathA(DWORD size, char* buffer) {
-  return copy_out_text(buffer, size, host()->utf8_to_gbk(host()->user_folder("temp")) + "/");
+  return copy_out_text(buffer, size, windows_host()->utf8_to_gbk(windows_host()->user_folder("temp")) + "/");
 }
 
 VXWIN_API UINT GetWindowsDirectoryA(char* buffer, UINT size) {
-  return copy_out_text(buffer, size, host()->utf8_to_gbk(host()->user_folder("windows")));
+  return copy_out_text(buffer, size, windows_host()->utf8_to_gbk(windows_host()->user_folder("windows")));
 }
 
 VXWIN_API UINT GetSystemDirectoryA(char* buffer, UINT size) {
-  return copy_out_text(buffer, size, host()->utf8_to_gbk(host()->user_folder("system")));
+  return copy_out_text(buffer, size, windows_host()->utf8_to_gbk(windows_host()->user_folder("system")));
 }
 
 // Directory searches: the whole listing is taken when the search starts.
@@ -265,12 +266,12 @@ VXWIN_API HANDLE FindFirstFileA(const char* pattern, FindFileData* data) {
   size_t cut = text->find_last_of("\\/");
   std::string folder = cut == std::string::npos ? "." : text->substr(0, cut == 0 ? 1 : cut);
   std::string name_pattern = cut == std::string::npos ? *text : text->substr(cut + 1);
-  std::string native_folder = host()->native_path(folder);
+  std::string native_folder = windows_host()->native_path(folder);
   std::error_code ec;
   auto search = std::make_unique<DirectorySearch>();
   // Stepped with an error code: the range loop's step throws on errors.
   for (fs::directory_iterator it(native_folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = host()->utf8_to_gbk(it->path().filename().string());
+    std::string name = windows_host()->utf8_to_gbk(it->path().filename().string());
     if (wildcard_match(name_pattern, name)) search->found.push_back(describe(*it, name));
   }
   if (ec) return fail(error::kPathNotFound, kInvalidHandleValue);
@@ -411,7 +412,7 @@ VXWIN_API DWORD GetPrivateProfileStringA(const char* section, const char* key, c
   std::optional<std::string> s = read_text(section), k = read_text(key);
   std::string value;
   if (s && k) {
-    value = host()->ini_read(profile_path(file), *s, *k, read_text(fallback).value_or(""));
+    value = windows_host()->ini_read(profile_path(file), *s, *k, read_text(fallback).value_or(""));
   } else {
     // Listing sections or keys is not offered: an empty list.
     set_last_error(error::kNotSupported);
@@ -429,7 +430,7 @@ VXWIN_API UINT GetPrivateProfileIntA(const char* section, const char* key, int32
   if (!section || !key) return 0;
   std::optional<std::string> s = read_text(section), k = read_text(key);
   if (!s || !k) return static_cast<UINT>(fallback);
-  std::optional<std::string> value = host()->ini_find(profile_path(file), *s, *k);
+  std::optional<std::string> value = windows_host()->ini_find(profile_path(file), *s, *k);
   if (!value) return static_cast<UINT>(fallback);
   // Leading decimal digits (with a sign); anything else reads as 0.
   return static_cast<UINT>(std::strtol(value->c_str(), nullptr, 10));
@@ -441,7 +442,7 @@ VXWIN_API BOOL WritePrivateProfileStringA(const char* section, const char* key, 
   if (!s) return fail(error::kInvalidParameter, kFalse);
   // Deleting a key (NULL value) or a section (NULL key) is not offered.
   if (!k || !v) return fail(error::kNotSupported, kFalse);
-  return host()->ini_write(profile_path(file), *s, *k, *v) ? kTrue : fail(error::kAccessDenied, kFalse);
+  return windows_host()->ini_write(profile_path(file), *s, *k, *v) ? kTrue : fail(error::kAccessDenied, kFalse);
 }
 
 VXWIN_API BOOL WriteProfileStringA(const char* section, const char* key, const char* value) {

@@ -38,6 +38,7 @@ const std::map<DWORD, const char*>& system_messages() {
       {126, "The specified module could not be found."},
       {127, "The specified procedure could not be found."},
       {131, "An attempt was made to move the file pointer before the beginning of the file."},
+      {145, "The directory is not empty."},
       {183, "Cannot create a file when that file already exists."},
       {203, "The system could not find the environment option that was entered."},
       {206, "The filename or extension is too long."},
@@ -86,7 +87,7 @@ std::optional<std::string> insert_text(uint64_t value, bool wide) {
   if (!p) return std::string("(null)");
   if (!wide) return read_text(static_cast<const char*>(p));
   std::optional<std::u16string> text = read_wide_text(static_cast<const WCHAR*>(p), -1);
-  return text ? std::optional<std::string>(host()->utf8_to_gbk(utf16_to_utf8(*text))) : std::nullopt;
+  return text ? std::optional<std::string>(windows_host()->utf8_to_gbk(utf16_to_utf8(*text))) : std::nullopt;
 }
 
 // One insert %n!format! with its conversion read; nullopt when an argument
@@ -123,7 +124,7 @@ std::optional<std::string> format_insert(Conversion c, size_t number, Expansion&
     case 'c': case 'C': {
       if (!wide) return print_character(c, static_cast<char>(*value));
       const char16_t unit = static_cast<char16_t>(*value);
-      return print_text(c, host()->utf8_to_gbk(utf16_to_utf8(std::u16string_view(&unit, 1))));
+      return print_text(c, windows_host()->utf8_to_gbk(utf16_to_utf8(std::u16string_view(&unit, 1))));
     }
     case 's': case 'S': {
       std::optional<std::string> text = insert_text(*value, wide);
@@ -242,11 +243,11 @@ DWORD hand_over(DWORD flags, Char* buffer, DWORD size, const std::basic_string<C
     }
     if (text.size() > (wide ? kMaxWideMessage : kMaxNarrowMessage))
       return fail(wide ? error::kNotEnoughMemory : error::kInvalidParameter, DWORD{0});
-    HANDLE block = new_global_block(std::max<size_t>(bytes, size_t{size} * sizeof(Char)), true);
+    void* block = new_fixed_block(std::max<size_t>(bytes, size_t{size} * sizeof(Char)), true);
     if (!block) return fail(error::kNotEnoughMemory, DWORD{0});
     std::memcpy(block, text.data(), text.size() * sizeof(Char));
-    if (!write_value(reinterpret_cast<void**>(buffer), static_cast<void*>(block))) {
-      close_handle(block);
+    if (!write_value(reinterpret_cast<void**>(buffer), block)) {
+      free_global_block(block);
       return fail(error::kNoAccess, DWORD{0});
     }
     return static_cast<DWORD>(text.size());
@@ -292,26 +293,24 @@ VXWIN_API DWORD FormatMessageW(DWORD flags, const void* source, DWORD id, DWORD 
   std::optional<std::string> from;
   if (flags & kFromString) {
     if (std::optional<std::u16string> w = read_wide_text(static_cast<const WCHAR*>(source), -1))
-      from = host()->utf8_to_gbk(utf16_to_utf8(*w));
+      from = windows_host()->utf8_to_gbk(utf16_to_utf8(*w));
   }
   // The message is built as GBK, at most two bytes to a UTF-16 character.
   Expansion expansion{arguments, true, 2 * message_room(flags, size, kMaxWideMessage)};
   std::optional<std::string> text = format_message(flags, from, id, expansion);
   if (!text) return 0;
-  const std::u16string wide = utf8_to_utf16(host()->gbk_to_utf8(*text));
+  const std::u16string wide = utf8_to_utf16(windows_host()->gbk_to_utf8(*text));
   return hand_over(flags, buffer, size, std::basic_string<WCHAR>(wide.begin(), wide.end()));
 }
 
 VXWIN_API HANDLE LocalAlloc(UINT flags, size_t size) {
-  HANDLE block = new_global_block(size, (flags & 0x40) != 0);  // LMEM_ZEROINIT
+  void* block = new_fixed_block(size, (flags & 0x40) != 0);  // LMEM_ZEROINIT
   return block ? block : fail(error::kNotEnoughMemory, HANDLE{nullptr});
 }
 
 VXWIN_API HANDLE LocalFree(HANDLE handle) {
   if (!handle) return nullptr;
-  if (!find_global_block(handle)) return fail(error::kInvalidHandle, handle);
-  close_handle(handle);
-  return nullptr;
+  return free_global_block(handle) ? nullptr : fail(error::kInvalidHandle, handle);
 }
 
 // STD_INPUT_HANDLE (-10), STD_OUTPUT_HANDLE (-11), STD_ERROR_HANDLE (-12).

@@ -67,7 +67,7 @@ void write_mark(int fd, char mark) { (void)pwrite(fd, &mark, 1, kMarkByte); }
 // (with "\" or other characters a file name cannot hold) maps to one file.
 std::string lock_file(std::string_view name) {
   static const char kDigits[] = "0123456789abcdef";
-  std::string file = host()->user_folder("mutexes") + "/";
+  std::string file = windows_host()->user_folder("mutexes") + "/";
   for (unsigned char c : name) file += {kDigits[c >> 4], kDigits[c & 15]};
   return file + ".lock";
 }
@@ -148,7 +148,7 @@ VXWIN_API HANDLE CreateMutexW(void* security, BOOL initial_owner, const WCHAR* n
   if (name) {
     std::optional<std::u16string> wide = read_wide_text(name, -1);
     if (!wide) return fail(error::kNoAccess, HANDLE{nullptr});
-    n = host()->utf8_to_gbk(utf16_to_utf8(*wide));
+    n = windows_host()->utf8_to_gbk(utf16_to_utf8(*wide));
   }
   return create_mutex(initial_owner, n);
 }
@@ -174,10 +174,10 @@ VXWIN_API DWORD WaitForSingleObject(HANDLE handle, DWORD ms) {
   if (ms == kInfinite) {
     while (!try_own(*m->state, true, abandoned)) {}  // a wait cut short by a signal goes on
   } else {
-    const DWORD start = host()->tick_ms();
+    const DWORD start = windows_host()->tick_ms();
     while (!try_own(*m->state, false, abandoned)) {
-      if (host()->tick_ms() - start >= ms) return kWaitTimeout;
-      host()->sleep_ms(1);
+      if (windows_host()->tick_ms() - start >= ms) return kWaitTimeout;
+      windows_host()->sleep_ms(1);
     }
   }
   return abandoned ? kWaitAbandoned : kWaitObject0;

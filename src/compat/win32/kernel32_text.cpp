@@ -58,7 +58,7 @@ bool is_valid_gbk(std::string_view gbk) {
     unsigned char c = static_cast<unsigned char>(gbk[i]);
     if (c <= 0x80) continue;  // ASCII, and 0x80 (the euro sign)
     if (c == 0xFF || i + 1 >= gbk.size()) return false;
-    if (host()->gbk_to_utf8(gbk.substr(i, 2)) == "?") return false;
+    if (windows_host()->gbk_to_utf8(gbk.substr(i, 2)) == "?") return false;
     ++i;
   }
   return true;
@@ -100,7 +100,7 @@ VXWIN_API int32_t MultiByteToWideChar(UINT code_page, DWORD flags, const char* s
     bool valid = *cp == kUtf8 ? is_valid_utf8(*in) : is_valid_gbk(*in);
     if (!valid) return fail(error::kNoUnicodeTranslation, 0);
   }
-  std::string utf8 = *cp == kUtf8 ? *in : host()->gbk_to_utf8(*in);
+  std::string utf8 = *cp == kUtf8 ? *in : windows_host()->gbk_to_utf8(*in);
   std::u16string out = utf8_to_utf16(utf8);
   return deliver(out, static_cast<size_t>(dst_size), reinterpret_cast<char16_t*>(dst), dst_size);
 }
@@ -134,7 +134,7 @@ VXWIN_API int32_t WideCharToMultiByte(UINT code_page, DWORD flags, const WCHAR* 
       if (is_surrogate(c) && (flags & kWcErrInvalidChars)) return fail(error::kNoUnicodeTranslation, 0);
       piece = utf8_of(is_surrogate(c) ? 0xFFFD : c);
     } else {
-      piece = is_surrogate(c) ? "?" : host()->utf8_to_gbk(utf8_of(c));
+      piece = is_surrogate(c) ? "?" : windows_host()->utf8_to_gbk(utf8_of(c));
       if (is_surrogate(c) || (piece == "?" && c != U'?')) {
         piece = fallback;
         used = true;

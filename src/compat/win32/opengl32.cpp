@@ -13,9 +13,9 @@ VXWIN_API void* wglGetProcAddress(const char* name) {
   std::optional<std::string> text = read_text(name);
   if (!text) return fail(error::kInvalidParameter, nullptr);
   if (*text == "wglSwapIntervalEXT" || *text == "wglGetSwapIntervalEXT" || *text == "wglGetExtensionsStringEXT") {
-    return host()->library_symbol(nullptr, text->c_str());
+    return windows_host()->library_symbol(nullptr, text->c_str());
   }
-  void* function = host()->gl_function(text->c_str());
+  void* function = windows_host()->gl_function(text->c_str());
   return function ? function : fail(error::kProcNotFound, nullptr);
 }
 
@@ -32,7 +32,7 @@ VXWIN_API BOOL wglMakeCurrent(void* dc, void* context) {
 }
 
 VXWIN_API BOOL wglSwapIntervalEXT(int32_t interval) {
-  if (!host()->set_swap_interval(interval)) return fail(error::kInvalidParameter, kFalse);
+  if (!windows_host()->set_swap_interval(interval)) return fail(error::kInvalidParameter, kFalse);
   g_swap_interval = interval;
   return kTrue;
 }

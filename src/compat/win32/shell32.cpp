@@ -30,8 +30,8 @@ VXWIN_API void* ShellExecuteA(HWND hwnd, const char* operation, const char* file
   if (!target || target->empty()) return reinterpret_cast<void*>(uintptr_t{2});  // SE_ERR_FNF
   if (verb != "open" && !verb.empty()) return reinterpret_cast<void*>(uintptr_t{31});  // SE_ERR_NOASSOC
   const bool url = target->find("://") != std::string::npos || lower_ascii(target->substr(0, 7)) == "mailto:";
-  std::string what = url ? host()->gbk_to_utf8(*target) : host()->native_path(*target);
-  if (!host()->open_with_desktop(what)) return reinterpret_cast<void*>(static_cast<uintptr_t>(url ? 31 : 2));
+  std::string what = url ? windows_host()->gbk_to_utf8(*target) : windows_host()->native_path(*target);
+  if (!windows_host()->open_with_desktop(what)) return reinterpret_cast<void*>(static_cast<uintptr_t>(url ? 31 : 2));
   return reinterpret_cast<void*>(uintptr_t{42});
 }
 
@@ -39,7 +39,7 @@ VXWIN_API int32_t SHGetFolderPathA(HWND hwnd, int32_t csidl, void* token, DWORD 
   constexpr int32_t kInvalidArgument = static_cast<int32_t>(0x80070057);
   std::optional<std::string> kind = folder_for(csidl);
   if (!kind || !path) return kInvalidArgument;
-  std::string folder = host()->utf8_to_gbk(host()->user_folder(*kind));
+  std::string folder = windows_host()->utf8_to_gbk(windows_host()->user_folder(*kind));
   return write_text(path, folder, 260) ? 0 : kInvalidArgument;
 }
 

@@ -20,24 +20,39 @@ struct Rect {
   LONG left, top, right, bottom;
 };
 
-constexpr uint32_t kWmQuit = 0x0012;
-constexpr uint32_t kWmImeControl = 0x0283;
 constexpr UINT kClipboardText = 1;  // CF_TEXT
 
 bool read_window_rect(HWND hwnd, bool client, HostRect& rect) {
   if (!hwnd) {  // the desktop
     int32_t w = 0, h = 0;
-    host()->screen_size(w, h);
+    windows_host()->screen_size(w, h);
     rect = {0, 0, w, h};
     return true;
   }
   if (!is_game_window(hwnd)) return false;
-  return client ? host()->client_rect(rect) : host()->window_rect(rect);
+  return client ? windows_host()->client_rect(rect) : windows_host()->window_rect(rect);
+}
+
+// A MessageBox type's buttons (MB_OK .. MB_RETRYCANCEL; other values give
+// OK) and icon (MB_ICONHAND .. MB_ICONASTERISK; other values give none).
+HostButtons buttons_of(UINT type) {
+  const UINT buttons = type & mb::kButtonsMask;
+  return buttons <= mb::kRetryCancel ? static_cast<HostButtons>(buttons) : HostButtons::ok;
+}
+
+HostIcon icon_of(UINT type) {
+  switch (type & mb::kIconMask) {
+    case mb::kIconHand: return HostIcon::error;
+    case mb::kIconQuestion: return HostIcon::question;
+    case mb::kIconExclamation: return HostIcon::warning;
+    case mb::kIconAsterisk: return HostIcon::information;
+    default: return HostIcon::none;
+  }
 }
 
 // The answer as IDOK 1, IDCANCEL 2, IDABORT 3, IDRETRY 4, IDIGNORE 5, IDYES 6, IDNO 7.
 int32_t message_box(std::string_view text, std::string_view caption, UINT type) {
-  return host()->message_box(text, caption, type);
+  return windows_host()->message_box(text, caption, buttons_of(type), icon_of(type));
 }
 
 int g_cursor_count = 0;  // ShowCursor's display counter
@@ -54,7 +69,7 @@ HANDLE g_clipboard_data = nullptr;
 
 void release_clipboard_block() {
   GlobalBlock* block = find_global_block(g_clipboard_data);
-  if (block && block->clipboard_owned) close_handle(g_clipboard_data);
+  if (block && block->clipboard_owned) free_global_block(g_clipboard_data);
   g_clipboard_data = nullptr;
 }
 
@@ -80,7 +95,7 @@ VXWIN_API int32_t MessageBoxA(HWND hwnd, const char* text, const char* caption, 
 VXWIN_API int32_t MessageBoxW(HWND hwnd, const WCHAR* text, const WCHAR* caption, UINT type) {
   auto gbk = [](const WCHAR* p, const char* fallback) {
     std::optional<std::u16string> t = read_wide_text(p, -1);
-    return t ? host()->utf8_to_gbk(utf16_to_utf8(*t)) : std::string(fallback);
+    return t ? windows_host()->utf8_to_gbk(utf16_to_utf8(*t)) : std::string(fallback);
   };
   return message_box(gbk(text, ""), gbk(caption, "Error"), type);
 }
@@ -88,26 +103,26 @@ VXWIN_API int32_t MessageBoxW(HWND hwnd, const WCHAR* text, const WCHAR* caption
 // Keyboard state: the engine's live key state by virtual-key code.
 VXWIN_API int16_t GetAsyncKeyState(int32_t vk) {
   if (vk < 1 || vk > 255) return 0;
-  return host()->key_held(vk) ? static_cast<int16_t>(0x8000) : 0;
+  return windows_host()->key_held(vk) ? static_cast<int16_t>(0x8000) : 0;
 }
 
 VXWIN_API int16_t GetKeyState(int32_t vk) { return GetAsyncKeyState(vk); }
 
 VXWIN_API BOOL GetKeyboardState(uint8_t* keys) {
   uint8_t state[256] = {};
-  for (int vk = 1; vk < 256; ++vk) state[vk] = host()->key_held(vk) ? 0x80 : 0;
+  for (int vk = 1; vk < 256; ++vk) state[vk] = windows_host()->key_held(vk) ? 0x80 : 0;
   return write_bytes(keys, state, sizeof state) ? kTrue : fail(error::kNoAccess, kFalse);
 }
 
 // Mouse.
 VXWIN_API BOOL GetCursorPos(Point* point) {
   int32_t x = 0, y = 0;
-  host()->cursor_position(x, y);
+  windows_host()->cursor_position(x, y);
   return write_value(point, Point{x, y}) ? kTrue : fail(error::kNoAccess, kFalse);
 }
 
 VXWIN_API BOOL SetCursorPos(int32_t x, int32_t y) {
-  host()->set_cursor_position(x, y);
+  windows_host()->set_cursor_position(x, y);
   return kTrue;
 }
 
@@ -129,7 +144,7 @@ VXWIN_API BOOL ClientToScreen(HWND hwnd, Point* point) {
 
 VXWIN_API int32_t ShowCursor(BOOL show) {
   g_cursor_count += show ? 1 : -1;
-  host()->set_cursor_visible(g_cursor_count >= 0);
+  windows_host()->set_cursor_visible(g_cursor_count >= 0);
   return g_cursor_count;
 }
 
@@ -144,7 +159,7 @@ VXWIN_API void* LoadCursorA(void* instance, const char* name) {
 VXWIN_API void* SetCursor(void* cursor) {
   void* previous = g_cursor;
   g_cursor = cursor;
-  host()->set_cursor_visible(cursor != nullptr && g_cursor_count >= 0);
+  windows_host()->set_cursor_visible(cursor != nullptr && g_cursor_count >= 0);
   return previous;
 }
 
@@ -157,7 +172,7 @@ struct CursorInfo {
 // Whether the pointer shows (CURSOR_SHOWING), which cursor and where.
 VXWIN_API BOOL GetCursorInfo(CursorInfo* info) {
   int32_t x = 0, y = 0;
-  host()->cursor_position(x, y);
+  windows_host()->cursor_position(x, y);
   const bool showing = g_cursor_count >= 0 && g_cursor;
   std::optional<DWORD> size = read_value(&info->size);
   if (!size) return fail(error::kNoAccess, kFalse);
@@ -170,21 +185,21 @@ VXWIN_API BOOL GetCursorInfo(CursorInfo* info) {
 VXWIN_API BOOL ClipCursor(const Rect* rect) {
   if (!rect) {
     g_clip.reset();
-    host()->confine_cursor(nullptr);
+    windows_host()->confine_cursor(nullptr);
     return kTrue;
   }
   std::optional<Rect> r = read_value(rect);
   if (!r) return fail(error::kNoAccess, kFalse);
   const HostRect screen{r->left, r->top, std::max(r->left, r->right), std::max(r->top, r->bottom)};
   g_clip = Rect{screen.left, screen.top, screen.right, screen.bottom};
-  host()->confine_cursor(&screen);
+  windows_host()->confine_cursor(&screen);
   return kTrue;
 }
 
 // The confining rectangle, or the whole screen while there is none.
 VXWIN_API BOOL GetClipCursor(Rect* rect) {
   int32_t w = 0, h = 0;
-  host()->screen_size(w, h);
+  windows_host()->screen_size(w, h);
   const Rect r = g_clip.value_or(Rect{0, 0, w, h});
   return write_value(rect, r) ? kTrue : fail(error::kNoAccess, kFalse);
 }
@@ -204,7 +219,7 @@ VXWIN_API BOOL GetWindowRect(HWND hwnd, Rect* rect) {
 
 VXWIN_API BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_t height, BOOL repaint) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
-  host()->move_window(x, y, width, height);
+  windows_host()->move_window(x, y, width, height);
   return kTrue;
 }
 
@@ -213,12 +228,12 @@ VXWIN_API BOOL SetWindowPos(HWND hwnd, HWND after, int32_t x, int32_t y, int32_t
   constexpr intptr_t kTopmost = -1, kNotTopmost = -2;  // HWND_TOPMOST, HWND_NOTOPMOST
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
   const intptr_t order = reinterpret_cast<intptr_t>(after);
-  if (!(flags & kNoZOrder) && (order == kTopmost || order == kNotTopmost)) host()->set_window_topmost(order == kTopmost);
+  if (!(flags & kNoZOrder) && (order == kTopmost || order == kNotTopmost)) windows_host()->set_window_topmost(order == kTopmost);
   HostRect r;
-  host()->window_rect(r);
+  windows_host()->window_rect(r);
   if (flags & kNoMove) x = r.left, y = r.top;
   if (flags & kNoSize) cx = r.right - r.left, cy = r.bottom - r.top;
-  if ((flags & (kNoMove | kNoSize)) != (kNoMove | kNoSize)) host()->move_window(x, y, cx, cy);
+  if ((flags & (kNoMove | kNoSize)) != (kNoMove | kNoSize)) windows_host()->move_window(x, y, cx, cy);
   return kTrue;
 }
 
@@ -229,25 +244,25 @@ VXWIN_API BOOL SetWindowTextA(HWND hwnd, const char* text) {
   // NULL empties the title; memory that cannot be read changes nothing.
   std::optional<std::string> t = text ? read_text(text) : std::string();
   if (!t) return fail(error::kNoAccess, kFalse);
-  host()->set_window_title(*t);
+  windows_host()->set_window_title(*t);
   return kTrue;
 }
 
 VXWIN_API int32_t GetWindowTextA(HWND hwnd, char* buffer, int32_t size) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, 0);
   if (size <= 0) return 0;
-  std::string title = host()->window_title();
+  std::string title = windows_host()->window_title();
   std::string cut = title.substr(0, static_cast<size_t>(size - 1));
   return write_text(buffer, cut, static_cast<size_t>(size)) ? static_cast<int32_t>(cut.size()) : fail(error::kNoAccess, 0);
 }
 
 VXWIN_API int32_t GetWindowTextLengthA(HWND hwnd) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, 0);
-  return static_cast<int32_t>(host()->window_title().size());
+  return static_cast<int32_t>(windows_host()->window_title().size());
 }
 
 VXWIN_API HWND GetDesktopWindow() { return nullptr; }
-VXWIN_API HWND GetForegroundWindow() { return host()->has_focus() ? game_window() : nullptr; }
+VXWIN_API HWND GetForegroundWindow() { return windows_host()->has_focus() ? game_window() : nullptr; }
 VXWIN_API HWND GetActiveWindow() { return GetForegroundWindow(); }
 VXWIN_API HWND GetFocus() { return GetForegroundWindow(); }
 VXWIN_API HWND SetFocus(HWND hwnd) { return GetForegroundWindow(); }
@@ -260,7 +275,7 @@ VXWIN_API HWND FindWindowA(const char* class_name, const char* title) {
   if (!window) return nullptr;
   if (!title) return window;
   std::optional<std::string> t = read_text(title);
-  return t && *t == host()->window_title() ? window : nullptr;
+  return t && *t == windows_host()->window_title() ? window : nullptr;
 }
 
 VXWIN_API void* GetDC(HWND hwnd) { return hwnd ? (is_game_window(hwnd) ? hwnd : nullptr) : game_window(); }
@@ -270,33 +285,33 @@ VXWIN_API int32_t ReleaseDC(HWND hwnd, void* dc) { return dc ? 1 : 0; }
 // WM_CLOSE asks the game whether to close as the close button does.
 VXWIN_API intptr_t SendMessageA(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, intptr_t{0});
-  if (message == kWmImeControl) return ime_control(wparam, lparam);
-  return host()->send_message(message, wparam, lparam);
+  if (message == wm::kImeControl) return ime_control(wparam, lparam);
+  return windows_host()->send_message(message, wparam, lparam);
 }
 
 VXWIN_API BOOL PostMessageA(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam) {
-  if (message == kWmQuit && !hwnd) {
-    host()->quit(static_cast<int32_t>(wparam));
+  if (message == wm::kQuit && !hwnd) {
+    windows_host()->quit(static_cast<int32_t>(wparam));
     return kTrue;
   }
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
-  host()->send_message(message, wparam, lparam);
+  windows_host()->send_message(message, wparam, lparam);
   return kTrue;
 }
 
-VXWIN_API void PostQuitMessage(int32_t code) { host()->quit(code); }
+VXWIN_API void PostQuitMessage(int32_t code) { windows_host()->quit(code); }
 
 // System metrics.
 VXWIN_API int32_t GetSystemMetrics(int32_t index) {
   int32_t w = 0, h = 0;
-  host()->screen_size(w, h);
+  windows_host()->screen_size(w, h);
   switch (index) {
     case 0: case 16: case 78: return w;       // SM_CXSCREEN, SM_CXFULLSCREEN, SM_CXVIRTUALSCREEN
     case 1: case 79: return h;                // SM_CYSCREEN, SM_CYVIRTUALSCREEN
-    case 17: return h - host()->caption_height();  // SM_CYFULLSCREEN
-    case 4: return host()->caption_height();  // SM_CYCAPTION
+    case 17: return h - windows_host()->caption_height();  // SM_CYFULLSCREEN
+    case 4: return windows_host()->caption_height();  // SM_CYCAPTION
     case 5: case 6: return 1;                 // SM_CXBORDER, SM_CYBORDER
-    case 7: case 8: case 32: case 33: return host()->border_width();  // frame sizes
+    case 7: case 8: case 32: case 33: return windows_host()->border_width();  // frame sizes
     case 2: case 3: case 20: case 21: return 17;  // scroll bar sizes
     case 11: case 12: return 32;              // SM_CXICON, SM_CYICON
     case 13: case 14: return 32;              // SM_CXCURSOR, SM_CYCURSOR
@@ -361,13 +376,13 @@ VXWIN_API BOOL CloseClipboard() {
 
 VXWIN_API BOOL EmptyClipboard() {
   if (!g_clipboard_open) return fail(error::kClipboardNotOpen, kFalse);
-  host()->set_clipboard_text("");
+  windows_host()->set_clipboard_text("");
   release_clipboard_block();
   return kTrue;
 }
 
 VXWIN_API BOOL IsClipboardFormatAvailable(UINT format) {
-  return format == kClipboardText && host()->clipboard_text().has_value() ? kTrue : kFalse;
+  return format == kClipboardText && windows_host()->clipboard_text().has_value() ? kTrue : kFalse;
 }
 
 // The block belongs to the clipboard: it stays valid while the clipboard
@@ -375,7 +390,7 @@ VXWIN_API BOOL IsClipboardFormatAvailable(UINT format) {
 VXWIN_API HANDLE GetClipboardData(UINT format) {
   if (!g_clipboard_open) return fail(error::kClipboardNotOpen, HANDLE{nullptr});
   if (format != kClipboardText) return fail(error::kNotSupported, HANDLE{nullptr});
-  std::optional<std::string> text = host()->clipboard_text();
+  std::optional<std::string> text = windows_host()->clipboard_text();
   if (!text) return nullptr;
   GlobalBlock* held = find_global_block(g_clipboard_data);
   if (held && held->clipboard_owned && block_text(*held) == *text) return g_clipboard_data;
@@ -396,7 +411,7 @@ VXWIN_API HANDLE SetClipboardData(UINT format, HANDLE data) {
   GlobalBlock* block = find_global_block(data);
   if (!block) return fail(error::kInvalidHandle, HANDLE{nullptr});
   if (block->size > 0) block->bytes[block->size - 1] = '\0';
-  if (!host()->set_clipboard_text(block_text(*block))) return fail(error::kAccessDenied, HANDLE{nullptr});
+  if (!windows_host()->set_clipboard_text(block_text(*block))) return fail(error::kAccessDenied, HANDLE{nullptr});
   own_clipboard_block(data);
   return data;
 }

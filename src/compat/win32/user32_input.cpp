@@ -37,10 +37,10 @@ bool send_key(WORD vk, WORD scan, DWORD flags) {
   if (flags & kKeyUnicode) {  // a UTF-16 unit typed, on its way down
     if (!down) return true;
     const std::u16string unit(1, static_cast<char16_t>(scan));
-    return host()->inject_text(host()->utf8_to_gbk(utf16_to_utf8(unit)));
+    return windows_host()->inject_text(windows_host()->utf8_to_gbk(utf16_to_utf8(unit)));
   }
   if (flags & kKeyScancode) return false;  // keys by hardware scan code are not offered
-  return host()->inject_key(vk, down);
+  return windows_host()->inject_key(vk, down);
 }
 
 bool send_mouse(LONG dx, LONG dy, DWORD data, DWORD flags) {
@@ -49,14 +49,14 @@ bool send_mouse(LONG dx, LONG dy, DWORD data, DWORD flags) {
     int32_t x = 0, y = 0;
     if (flags & kAbsolute) {  // 0 .. 65535 across the screen
       int32_t w = 0, h = 0;
-      host()->screen_size(w, h);
+      windows_host()->screen_size(w, h);
       x = static_cast<int32_t>(int64_t{dx} * w / 65536);
       y = static_cast<int32_t>(int64_t{dy} * h / 65536);
     } else {  // pixels from where the pointer is, without acceleration
-      host()->cursor_position(x, y);
+      windows_host()->cursor_position(x, y);
       x += dx, y += dy;
     }
-    host()->set_cursor_position(x, y);
+    windows_host()->set_cursor_position(x, y);
   }
   const int32_t side = (data & 0x2) ? 5 : 4;  // XBUTTON2, else XBUTTON1
   const struct {
@@ -66,9 +66,9 @@ bool send_mouse(LONG dx, LONG dy, DWORD data, DWORD flags) {
   } buttons[] = {{kLeftDown, 1, true},  {kLeftUp, 1, false},   {kRightDown, 3, true}, {kRightUp, 3, false},
                  {kMiddleDown, 2, true}, {kMiddleUp, 2, false}, {kXDown, side, true}, {kXUp, side, false}};
   for (const auto& b : buttons)
-    if (flags & b.flag) done = host()->inject_mouse_button(b.button, b.down) && done;
-  if (flags & kWheel) done = host()->inject_wheel(static_cast<int32_t>(data), false) && done;
-  if (flags & kHWheel) done = host()->inject_wheel(static_cast<int32_t>(data), true) && done;
+    if (flags & b.flag) done = windows_host()->inject_mouse_button(b.button, b.down) && done;
+  if (flags & kWheel) done = windows_host()->inject_wheel(static_cast<int32_t>(data), false) && done;
+  if (flags & kHWheel) done = windows_host()->inject_wheel(static_cast<int32_t>(data), true) && done;
   return done;
 }
 

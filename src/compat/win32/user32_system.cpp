@@ -41,7 +41,7 @@ struct Point {
 
 Rect screen() {
   int32_t w = 0, h = 0;
-  host()->screen_size(w, h);
+  windows_host()->screen_size(w, h);
   return {0, 0, w, h};
 }
 
@@ -93,6 +93,6 @@ VXWIN_API BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, U
 // window does.
 VXWIN_API BOOL DestroyWindow(HWND hwnd) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
-  host()->quit(0);
+  windows_host()->quit(0);
   return kTrue;
 }

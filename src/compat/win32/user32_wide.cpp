@@ -12,12 +12,6 @@ intptr_t SendMessageA(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam
 BOOL PostMessageA(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam);
 }
 
-namespace {
-constexpr UINT kWmSetText = 0x000C;
-constexpr UINT kWmGetText = 0x000D;
-constexpr UINT kWmGetTextLength = 0x000E;
-}  // namespace
-
 VXWIN_API BOOL SetWindowTextW(HWND hwnd, const WCHAR* text) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
   return SetWindowTextA(hwnd, wide_to_gbk(text).value_or("").c_str());
@@ -28,14 +22,14 @@ VXWIN_API int32_t GetWindowTextW(HWND hwnd, WCHAR* buffer, int32_t size) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, 0);
   if (size <= 0) return 0;
   size_t copied = 0;
-  if (!write_wide_cut(buffer, static_cast<size_t>(size), gbk_to_wide(host()->window_title()), copied))
+  if (!write_wide_cut(buffer, static_cast<size_t>(size), gbk_to_wide(windows_host()->window_title()), copied))
     return fail(error::kNoAccess, 0);
   return static_cast<int32_t>(copied);
 }
 
 VXWIN_API int32_t GetWindowTextLengthW(HWND hwnd) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, 0);
-  return static_cast<int32_t>(gbk_to_wide(host()->window_title()).size());
+  return static_cast<int32_t>(gbk_to_wide(windows_host()->window_title()).size());
 }
 
 // System cursors are numbers (MAKEINTRESOURCE), the same in both forms.
@@ -56,14 +50,14 @@ VXWIN_API HWND FindWindowW(const WCHAR* class_name, const WCHAR* title) {
 VXWIN_API intptr_t SendMessageW(HWND hwnd, UINT message, uintptr_t wparam, intptr_t lparam) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, intptr_t{0});
   switch (message) {
-    case kWmSetText: return SetWindowTextW(hwnd, reinterpret_cast<const WCHAR*>(lparam));
-    case kWmGetText: {
+    case wm::kSetText: return SetWindowTextW(hwnd, reinterpret_cast<const WCHAR*>(lparam));
+    case wm::kGetText: {
       if (wparam == 0) return 0;
       size_t copied = 0;
-      std::u16string title = gbk_to_wide(host()->window_title());
+      std::u16string title = gbk_to_wide(windows_host()->window_title());
       return write_wide_cut(reinterpret_cast<WCHAR*>(lparam), wparam, title, copied) ? static_cast<intptr_t>(copied) : 0;
     }
-    case kWmGetTextLength: return static_cast<intptr_t>(gbk_to_wide(host()->window_title()).size());
+    case wm::kGetTextLength: return static_cast<intptr_t>(gbk_to_wide(windows_host()->window_title()).size());
     default: return SendMessageA(hwnd, message, wparam, lparam);
   }
 }

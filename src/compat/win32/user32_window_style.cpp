@@ -56,7 +56,7 @@ uint8_t g_layer_alpha = 255;
 
 HostWindowState window_state() {
   HostWindowState state;
-  host()->window_state(state);
+  windows_host()->window_state(state);
   return state;
 }
 
@@ -84,17 +84,17 @@ DWORD current_ex_style() {
 // window can be resized by the user when it has the resize frame.
 void apply_style(DWORD style) {
   g_style = style;
-  host()->set_window_frame((style & (kWsCaption | kWsThickFrame)) != 0, (style & kWsThickFrame) != 0);
+  windows_host()->set_window_frame((style & (kWsCaption | kWsThickFrame)) != 0, (style & kWsThickFrame) != 0);
 }
 
 void apply_ex_style(DWORD ex) {
   const bool was_layered = g_ex_style & kExLayered;
   g_ex_style = ex;
-  host()->set_window_topmost((ex & kExTopmost) != 0);
+  windows_host()->set_window_topmost((ex & kExTopmost) != 0);
   if (was_layered && !(ex & kExLayered)) {  // no longer layered: opaque again
     g_layer_flags = 0;
     g_layer_alpha = 255;
-    host()->set_window_opacity(1.0f);
+    windows_host()->set_window_opacity(1.0f);
   }
 }
 
@@ -130,9 +130,9 @@ intptr_t set_long(HWND hwnd, int32_t index, intptr_t value) {
 // (the game window stays shown).
 void apply_show_command(int32_t command) {
   switch (command) {
-    case 1: case 9: host()->show_window(HostShow::restore); break;
-    case 2: case 6: case 7: case 11: host()->show_window(HostShow::minimize); break;
-    case 3: host()->show_window(HostShow::maximize); break;
+    case 1: case 9: windows_host()->show_window(HostShow::restore); break;
+    case 2: case 6: case 7: case 11: windows_host()->show_window(HostShow::minimize); break;
+    case 3: windows_host()->show_window(HostShow::maximize); break;
     default: break;
   }
 }
@@ -178,7 +178,7 @@ VXWIN_API BOOL ShowWindow(HWND hwnd, int32_t command) {
 VXWIN_API BOOL GetWindowPlacement(HWND hwnd, WindowPlacement* placement) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
   HostRect r;
-  host()->window_rect(r);
+  windows_host()->window_rect(r);
   const HostWindowState s = window_state();
   const WindowPlacement p{sizeof(WindowPlacement), 0, s.minimized ? 2u : s.maximized ? 3u : 1u,
                           {-1, -1}, {-1, -1}, {r.left, r.top, r.right, r.bottom}};
@@ -190,8 +190,8 @@ VXWIN_API BOOL SetWindowPlacement(HWND hwnd, const WindowPlacement* placement) {
   std::optional<WindowPlacement> p = read_value(placement);
   if (!p) return fail(error::kNoAccess, kFalse);
   const Rect& n = p->normal_position;
-  host()->show_window(HostShow::restore);
-  host()->move_window(n.left, n.top, n.right - n.left, n.bottom - n.top);
+  windows_host()->show_window(HostShow::restore);
+  windows_host()->move_window(n.left, n.top, n.right - n.left, n.bottom - n.top);
   apply_show_command(static_cast<int32_t>(p->show_command));
   return kTrue;
 }
@@ -212,7 +212,7 @@ VXWIN_API BOOL SetLayeredWindowAttributes(HWND hwnd, DWORD key, uint8_t alpha, D
   g_layer_key = key;
   g_layer_alpha = alpha;
   g_layer_flags = flags;
-  host()->set_window_opacity((flags & kLwaAlpha) ? alpha / 255.0f : 1.0f);
+  windows_host()->set_window_opacity((flags & kLwaAlpha) ? alpha / 255.0f : 1.0f);
   return kTrue;
 }
 
@@ -231,14 +231,14 @@ VXWIN_API BOOL FlashWindowEx(const FlashInfo* info) {
   if (!f || f->size != sizeof(FlashInfo)) return fail(error::kInvalidParameter, kFalse);
   if (!is_game_window(f->hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
   constexpr DWORD kTimerNoForeground = 0xC;
-  const BOOL was_active = host()->has_focus() ? kTrue : kFalse;
-  host()->flash_window((f->flags & kTimerNoForeground) == kTimerNoForeground, f->flags == 0);
+  const BOOL was_active = windows_host()->has_focus() ? kTrue : kFalse;
+  windows_host()->flash_window((f->flags & kTimerNoForeground) == kTimerNoForeground, f->flags == 0);
   return was_active;
 }
 
 VXWIN_API BOOL FlashWindow(HWND hwnd, BOOL invert) {
   if (!is_game_window(hwnd)) return fail(error::kInvalidWindowHandle, kFalse);
-  const BOOL was_active = host()->has_focus() ? kTrue : kFalse;
-  host()->flash_window(false, invert == 0);
+  const BOOL was_active = windows_host()->has_focus() ? kTrue : kFalse;
+  windows_host()->flash_window(false, invert == 0);
   return was_active;
 }

@@ -13,10 +13,10 @@ namespace vx::compat::win32 {
 inline std::optional<std::string> wide_to_gbk(const WCHAR* p) {
   std::optional<std::u16string> text = read_wide_text(p, -1);
   if (!text) return std::nullopt;
-  return host()->utf8_to_gbk(utf16_to_utf8(*text));
+  return windows_host()->utf8_to_gbk(utf16_to_utf8(*text));
 }
 
-inline std::u16string gbk_to_wide(std::string_view gbk) { return utf8_to_utf16(host()->gbk_to_utf8(gbk)); }
+inline std::u16string gbk_to_wide(std::string_view gbk) { return utf8_to_utf16(windows_host()->gbk_to_utf8(gbk)); }
 
 // Copies as much of `text` as fits in `size` units with a NUL; the number of
 // units copied, without the NUL. False when the buffer cannot be written.

@@ -36,7 +36,7 @@ constexpr DWORD kMciDuplicateAlias = 289;
 uint32_t g_play_sound = 0;  // the stream of PlaySoundA
 
 void stop_play_sound() {
-  if (g_play_sound) host()->sound_close(g_play_sound);
+  if (g_play_sound) windows_host()->sound_close(g_play_sound);
   g_play_sound = 0;
 }
 
@@ -48,16 +48,16 @@ BOOL play_sound(const char* name, DWORD flags) {
   if ((flags & kSndMemory) || (flags & kSndResource) == kSndResource) return kFalse;
   std::optional<std::string> file = read_text(name);
   if (!file) return kFalse;
-  if ((flags & kSndNoStop) && g_play_sound && host()->sound_state(g_play_sound) == 1) return kFalse;
+  if ((flags & kSndNoStop) && g_play_sound && windows_host()->sound_state(g_play_sound) == 1) return kFalse;
   stop_play_sound();
   if ((flags & kSndAlias) && !(flags & 0x20000)) return kFalse;  // system sound aliases are not offered
-  uint32_t stream = host()->sound_open(*file);
+  uint32_t stream = windows_host()->sound_open(*file);
   if (!stream) return kFalse;
-  host()->sound_set_loop(stream, (flags & kSndLoop) != 0);
-  host()->sound_play(stream, true);
+  windows_host()->sound_set_loop(stream, (flags & kSndLoop) != 0);
+  windows_host()->sound_play(stream, true);
   g_play_sound = stream;
   if (!(flags & kSndAsync) && !(flags & kSndLoop)) {
-    while (host()->sound_state(stream) == 1) host()->sleep_ms(5);
+    while (windows_host()->sound_state(stream) == 1) windows_host()->sleep_ms(5);
     stop_play_sound();
   }
   return kTrue;
@@ -75,9 +75,9 @@ std::map<std::string, Device>& devices() {
 
 // A stream that reached its "to" point stops there.
 void apply_play_to(Device& device) {
-  if (device.play_to >= 0 && host()->sound_state(device.stream) == 1 &&
-      host()->sound_position_ms(device.stream) >= device.play_to) {
-    host()->sound_pause(device.stream);
+  if (device.play_to >= 0 && windows_host()->sound_state(device.stream) == 1 &&
+      windows_host()->sound_position_ms(device.stream) >= device.play_to) {
+    windows_host()->sound_pause(device.stream);
     device.play_to = -1;
   }
 }
@@ -87,9 +87,9 @@ DWORD open_device(const std::vector<std::string>& words) {
   std::string file = words[1];
   std::string alias = lower_ascii(value_after(words, "alias").value_or(file));
   if (devices().count(alias)) return kMciDuplicateAlias;
-  uint32_t stream = host()->sound_open(file);
+  uint32_t stream = windows_host()->sound_open(file);
   std::error_code ec;
-  if (!stream) return std::filesystem::exists(host()->native_path(file), ec) ? kMciCannotLoadDriver : kMciFileNotFound;
+  if (!stream) return std::filesystem::exists(windows_host()->native_path(file), ec) ? kMciCannotLoadDriver : kMciFileNotFound;
   devices()[alias] = Device{stream};
   return kMciOk;
 }
@@ -97,14 +97,14 @@ DWORD open_device(const std::vector<std::string>& words) {
 std::string status_of(Device& device, const std::string& item) {
   apply_play_to(device);
   if (item == "mode") {
-    switch (host()->sound_state(device.stream)) {
+    switch (windows_host()->sound_state(device.stream)) {
       case 1: return "playing";
       case 2: return "paused";
       default: return "stopped";
     }
   }
-  if (item == "position") return std::to_string(host()->sound_position_ms(device.stream));
-  if (item == "length") return std::to_string(host()->sound_length_ms(device.stream));
+  if (item == "position") return std::to_string(windows_host()->sound_position_ms(device.stream));
+  if (item == "length") return std::to_string(windows_host()->sound_length_ms(device.stream));
   if (item == "ready") return "true";
   if (item == "time") return "milliseconds";  // "status x time format"
   return {};
@@ -116,32 +116,32 @@ DWORD device_command(const std::string& verb, const std::vector<std::string>& wo
   if (verb == "play") {
     if (std::optional<std::string> from = value_after(words, "from")) {
       std::optional<int64_t> ms = number(*from);
-      if (!ms || !host()->sound_seek_ms(s, *ms)) return kMciOutOfRange;
+      if (!ms || !windows_host()->sound_seek_ms(s, *ms)) return kMciOutOfRange;
     }
     device.play_to = -1;
     if (std::optional<std::string> to = value_after(words, "to")) device.play_to = number(*to).value_or(-1);
-    host()->sound_set_loop(s, has_word(words, "repeat"));
-    host()->sound_play(s, false);
+    windows_host()->sound_set_loop(s, has_word(words, "repeat"));
+    windows_host()->sound_play(s, false);
     if (has_word(words, "wait")) {
-      while (host()->sound_state(s) == 1) {
+      while (windows_host()->sound_state(s) == 1) {
         apply_play_to(device);
-        host()->sleep_ms(5);
+        windows_host()->sleep_ms(5);
       }
     }
     return kMciOk;
   }
-  if (verb == "pause") return host()->sound_pause(s), kMciOk;
-  if (verb == "resume") return host()->sound_play(s, false), kMciOk;
+  if (verb == "pause") return windows_host()->sound_pause(s), kMciOk;
+  if (verb == "resume") return windows_host()->sound_play(s, false), kMciOk;
   if (verb == "stop") {
-    host()->sound_stop(s);
+    windows_host()->sound_stop(s);
     return kMciOk;
   }
   if (verb == "seek") {
     std::optional<std::string> to = value_after(words, "to");
     if (!to) return kMciMissingParameter;
-    int64_t ms = lower_ascii(*to) == "start" ? 0 : lower_ascii(*to) == "end" ? host()->sound_length_ms(s) : number(*to).value_or(-1);
-    host()->sound_stop(s);
-    return ms >= 0 && host()->sound_seek_ms(s, ms) ? kMciOk : kMciOutOfRange;
+    int64_t ms = lower_ascii(*to) == "start" ? 0 : lower_ascii(*to) == "end" ? windows_host()->sound_length_ms(s) : number(*to).value_or(-1);
+    windows_host()->sound_stop(s);
+    return ms >= 0 && windows_host()->sound_seek_ms(s, ms) ? kMciOk : kMciOutOfRange;
   }
   if (verb == "status") {
     if (words.size() < 3) return kMciMissingParameter;
@@ -153,7 +153,7 @@ DWORD device_command(const std::string& verb, const std::vector<std::string>& wo
     std::optional<int64_t> level = to ? number(*to) : std::nullopt;
     if (!has_word(words, "volume") || !level) return kMciMissingParameter;
     if (*level > 1000) return kMciOutOfRange;
-    host()->sound_set_volume(s, static_cast<float>(*level) / 1000.0f);
+    windows_host()->sound_set_volume(s, static_cast<float>(*level) / 1000.0f);
     return kMciOk;
   }
   if (verb == "set") return kMciOk;  // time format milliseconds is the only format
@@ -170,14 +170,14 @@ DWORD run_command(std::string_view command, std::string& answer) {
   if (words.size() < 2) return kMciMissingParameter;
   const std::string alias = lower_ascii(words[1]);
   if (verb == "close" && alias == "all") {
-    for (auto& [name, device] : devices()) host()->sound_close(device.stream);
+    for (auto& [name, device] : devices()) windows_host()->sound_close(device.stream);
     devices().clear();
     return kMciOk;
   }
   auto it = devices().find(alias);
   if (it == devices().end()) return kMciInvalidDeviceName;
   if (verb == "close") {
-    host()->sound_close(it->second.stream);
+    windows_host()->sound_close(it->second.stream);
     devices().erase(it);
     return kMciOk;
   }
@@ -186,7 +186,7 @@ DWORD run_command(std::string_view command, std::string& answer) {
 
 }  // namespace
 
-VXWIN_API DWORD timeGetTime() { return host()->tick_ms(); }
+VXWIN_API DWORD timeGetTime() { return windows_host()->tick_ms(); }
 VXWIN_API UINT timeBeginPeriod(UINT period) { return period >= 1 && period <= 1000000 ? 0 : 97; }  // TIMERR_NOCANDO
 VXWIN_API UINT timeEndPeriod(UINT period) { return period >= 1 && period <= 1000000 ? 0 : 97; }
 

@@ -53,7 +53,7 @@ DWORD point_of_view(uint8_t hat) {
 
 std::optional<HostJoystick> joystick(UINT id) {
   HostJoystick j;
-  if (id >= kSlots || !host()->read_joystick(static_cast<int32_t>(id), j)) return std::nullopt;
+  if (id >= kSlots || !windows_host()->read_joystick(static_cast<int32_t>(id), j)) return std::nullopt;
   return j;
 }
 
@@ -68,7 +68,7 @@ VXWIN_API UINT joyGetDevCapsA(uintptr_t id, JoyCapsA* caps, UINT size) {
   JoyCapsA c{};
   c.manufacturer = 0x045E;  // the generic driver's
   c.product = 0x0003;
-  const std::string name = host()->utf8_to_gbk(j->name).substr(0, sizeof c.name - 1);
+  const std::string name = windows_host()->utf8_to_gbk(j->name).substr(0, sizeof c.name - 1);
   std::memcpy(c.name, name.data(), name.size());
   c.x_max = c.y_max = c.z_max = c.r_max = c.u_max = c.v_max = 65535;
   c.buttons = static_cast<UINT>(std::min(j->button_count, 32));
