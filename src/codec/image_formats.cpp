@@ -29,8 +29,8 @@ constexpr ImageFormatEntry kFormats[] = {
 template <size_t I>
 bool read_as(std::string_view b, std::optional<ImageInfo>& info) {
   constexpr const ImageFormatEntry& f = kFormats[I];
-  if constexpr (f.signature != nullptr)
-    if (!f.signature(b)) return false;
+  // A plain test: a sanitizer build cannot take a function's address as a constant; f is, so it folds.
+  if (f.signature != nullptr && !f.signature(b)) return false;
   info = f.info(b);
   return info.has_value();
 }
