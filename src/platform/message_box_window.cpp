@@ -242,17 +242,13 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
                                         SDL_WINDOWPOS_CENTERED, layout.width, layout.height, SDL_WINDOW_HIDDEN);
   std::optional<MessageBoxAnswer> answer;
   if (window) {
-    Canvas canvas{layout.width, layout.height, std::vector<uint32_t>(size_t(layout.width) * layout.height)};
-    size_t focused = 0;
-    // The first picture goes to the window before it is shown: getting its surface may make SDL replace
-    // the X window by another, which must not happen to a window the player (or a test) already sees.
-    draw_box(canvas, layout, *font, *symbol_font, icon, answers, focused);
-    present(window, canvas);
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     SDL_SetWindowInputFocus(window);
     const Uint32 id = SDL_GetWindowID(window);
+    Canvas canvas{layout.width, layout.height, std::vector<uint32_t>(size_t(layout.width) * layout.height)};
     std::vector<SDL_Event> others;
+    size_t focused = 0;
     bool stale = true;  // the window shows something other than the box as it is now
     while (!answer) {
       if (stale) {
