@@ -18,29 +18,19 @@ void __stdcall glEnable(GLenum cap);
 void __stdcall glDisable(GLenum cap);
 void __stdcall glGetTexLevelParameteriv(GLenum target, GLint level, GLenum pname, GLint *params);
 void __stdcall glGetIntegerv(GLenum pname, GLint *params);
-GLubyte __stdcall glIsEnabled(GLenum cap);
-void __stdcall glTexEnvi(GLenum target, GLenum pname, GLint param);
-void __stdcall glGetTexEnviv(GLenum target, GLenum pname, GLint *params);
 void __stdcall glGenTextures(GLint n, GLuint *textures);
 void __stdcall glTexParameteri(GLenum target, GLenum pname, GLint param);
 void __stdcall glTexImage2D(GLenum target, GLint level, GLint internalformat, GLint width, GLint height,
                             GLint border, GLenum format, GLenum type, const void *pixels);
-void __stdcall glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
-                                   GLint width, GLint height);
 ]]
 local gl = ffi.load("opengl32")
 
 local GL_TEXTURE_2D, GL_QUADS = 0x0DE1, 7
 local GL_TEXTURE_WIDTH, GL_TEXTURE_HEIGHT = 0x1000, 0x1001
-local GL_VIEWPORT, GL_BLEND, GL_RGB, GL_UNSIGNED_BYTE = 0x0BA2, 0x0BE2, 0x1907, 0x1401
+local GL_VIEWPORT, GL_UNSIGNED_BYTE = 0x0BA2, 0x1401
 local GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_NEAREST = 0x2801, 0x2800, 0x2600
 local size = ffi.new("int[1]")
 local viewport = ffi.new("int[4]")
-local GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE = 0x2300, 0x2200, 0x1E01
--- What a copy drawn back pixel for pixel does without: blending, the alpha
--- test and the secondary colour's sum.
-local 拷贝不用 = { GL_BLEND, 0x0BC0, 0x8458 }
-local env_mode = ffi.new("int[1]")
 
 画笔 = {}
 
@@ -94,16 +84,59 @@ function 画笔.边框(x, y, w, h, 粗细, r, g, b, a)
 end
 
 -- 画面缓存 (picture cache): the whole view as a drawing function left it,
--- kept in a texture under a key (e.g. the camera position) and drawn back
--- as one opaque quad, pixel for pixel, instead of calling the function
--- while the key stays the same. The view is copied only when the key is
--- the one of the frame before, so a view that changes every frame costs no
--- copies. What the view holds by then (the cleared frame and what the
--- function drew) must depend on the key alone.
+-- kept under a key (e.g. the camera position) and put back pixel for pixel
+-- instead of calling the function while the key stays the same. The view is
+-- copied only when the key is the one of the frame before, so a view that
+-- changes every frame costs no copies. What the view holds by then (the
+-- cleared frame and what the function drew) must depend on the key alone.
+--
+-- The copy lives in a framebuffer object (OpenGL 3.0, found through
+-- wglGetProcAddress as on Windows) and goes back with glBlitFramebuffer, a
+-- plain copy of the pixels: unlike a textured quad it costs a software
+-- renderer no per-pixel shading. The copy is kept upside down (BGRA, like
+-- the window) so that both blits flip: the window's rows run the other way
+-- in memory, so to a software renderer each blit is then a straight copy of
+-- rows. Without framebuffer objects the function is simply called every frame.
 画面缓存 = class()
 
+local GL_FRAMEBUFFER, GL_READ_FRAMEBUFFER, GL_DRAW_FRAMEBUFFER = 0x8D40, 0x8CA8, 0x8CA9
+local GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_COMPLETE, GL_COLOR_BUFFER_BIT = 0x8CE0, 0x8CD5, 0x4000
+local GL_RGBA, GL_BGRA, GL_EXTENSIONS = 0x1908, 0x80E1, 0x1F03
+for _, 声明 in ipairs({
+  "void * __stdcall wglGetProcAddress(const char *name);",
+  "const GLubyte * __stdcall glGetString(GLenum name);",
+  "typedef void (__stdcall *demo_GenFramebuffers)(GLint n, GLuint *framebuffers);",
+  "typedef void (__stdcall *demo_BindFramebuffer)(GLenum target, GLuint framebuffer);",
+  "typedef void (__stdcall *demo_FramebufferTexture2D)(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level);",
+  "typedef GLenum (__stdcall *demo_CheckFramebufferStatus)(GLenum target);",
+  "typedef void (__stdcall *demo_BlitFramebuffer)(GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1, GLuint mask, GLenum filter);",
+}) do
+  pcall(ffi.cdef, 声明)  -- another library may have declared it already
+end
+
+-- The framebuffer functions, or nil when the driver has none (asked once,
+-- with the window's context current).
+local 帧缓冲
+local function 帧缓冲函数()
+  if 帧缓冲 ~= nil then return 帧缓冲 or nil end
+  local 扩展 = gl.glGetString(GL_EXTENSIONS)
+  if 扩展 == nil or not ffi.string(扩展):find("GL_ARB_framebuffer_object", 1, true) then
+    帧缓冲 = false
+    return nil
+  end
+  local function 取(名, 类型) return ffi.cast(类型, gl.wglGetProcAddress(名)) end
+  帧缓冲 = {
+    生成 = 取("glGenFramebuffers", "demo_GenFramebuffers"),
+    绑定 = 取("glBindFramebuffer", "demo_BindFramebuffer"),
+    挂纹理 = 取("glFramebufferTexture2D", "demo_FramebufferTexture2D"),
+    状态 = 取("glCheckFramebufferStatus", "demo_CheckFramebufferStatus"),
+    拷贝 = 取("glBlitFramebuffer", "demo_BlitFramebuffer"),
+  }
+  return 帧缓冲
+end
+
 function 画面缓存:初始化()
-  self.纹理 = 0
+  self.纹理, self.帧缓冲 = 0, 0
   self.宽, self.高 = 0, 0
 end
 
@@ -115,40 +148,49 @@ function 画面缓存:画(键, 画法)
     return
   end
   画法()
-  if 键 == self.上次的键 then self:存(键, w, h) end
+  if 键 == self.上次的键 and self:备好(w, h) then self:存(键, w, h) end
   self.上次的键 = 键
 end
 
--- Draws the kept view as it was copied: the texels replace the pixels.
+-- Copies the kept view back into the window, flipping it upright.
 function 画面缓存:画回(w, h)
-  local 关了 = {}
-  for _, cap in ipairs(拷贝不用) do
-    if gl.glIsEnabled(cap) ~= 0 then
-      gl.glDisable(cap)
-      关了[#关了 + 1] = cap
-    end
-  end
-  gl.glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env_mode)
-  gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE)
-  画笔.贴图(self.纹理, 0, 0, w, h)
-  gl.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env_mode[0])
-  for _, cap in ipairs(关了) do gl.glEnable(cap) end
+  local f = 帧缓冲
+  f.绑定(GL_READ_FRAMEBUFFER, self.帧缓冲)
+  f.拷贝(0, h, w, 0, viewport[0], viewport[1], viewport[0] + w, viewport[1] + h, GL_COLOR_BUFFER_BIT, GL_NEAREST)
+  f.绑定(GL_READ_FRAMEBUFFER, 0)
 end
 
--- Copies the view into the texture (made, or made again, at its size).
-function 画面缓存:存(键, w, h)
+-- A framebuffer object the size of the view, made (or made again at a new
+-- size) on first need; false when there can be none.
+function 画面缓存:备好(w, h)
+  local f = 帧缓冲函数()
+  if not f then return false end
+  if self.帧缓冲 ~= 0 and w == self.宽 and h == self.高 then return true end
   if self.纹理 == 0 then
     local name = ffi.new("GLuint[1]")
     gl.glGenTextures(1, name)
     self.纹理 = name[0]
+    f.生成(1, name)
+    self.帧缓冲 = name[0]
   end
   gl.glBindTexture(GL_TEXTURE_2D, self.纹理)
-  if w ~= self.宽 or h ~= self.高 then
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST)
-    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST)
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nil)
-    self.宽, self.高 = w, h
-  end
-  gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, viewport[0], viewport[1], w, h)
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST)
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST)
+  gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nil)
+  f.绑定(GL_FRAMEBUFFER, self.帧缓冲)
+  f.挂纹理(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, self.纹理, 0)
+  local 完整 = f.状态(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE
+  f.绑定(GL_FRAMEBUFFER, 0)
+  self.宽, self.高 = w, h
+  self.存的键 = nil
+  return 完整
+end
+
+-- Copies the view into the framebuffer object, upside down.
+function 画面缓存:存(键, w, h)
+  local f = 帧缓冲
+  f.绑定(GL_DRAW_FRAMEBUFFER, self.帧缓冲)
+  f.拷贝(viewport[0], viewport[1], viewport[0] + w, viewport[1] + h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST)
+  f.绑定(GL_DRAW_FRAMEBUFFER, 0)
   self.存的键 = 键
 end
