@@ -236,6 +236,13 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
   // Closing the box must not read as the end of the program.
   const std::string quit_hint = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE) ?: "";
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The box draws into SDL's window surface. By default SDL backs that with
+  // a GL renderer, and to get one it destroys the box's X window and makes a
+  // new one when the box first draws, just after it was shown: a window
+  // manager or input tool that found the first window lost it. A plain X
+  // image needs no new window.
+  const std::string acceleration_hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) ?: "";
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   const Layout layout = lay_out(*font, gbk_text, answers.size(), icon != MessageBoxIcon::none);
   SDL_Window* window = SDL_CreateWindow(textbase::gbk_to_utf8(gbk_title).c_str(), SDL_WINDOWPOS_CENTERED,
@@ -296,6 +303,7 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
     for (SDL_Event& e : others) SDL_PushEvent(&e);
   }
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, quit_hint.empty() ? nullptr : quit_hint.c_str());
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration_hint.empty() ? nullptr : acceleration_hint.c_str());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return answer;
 }
