@@ -236,11 +236,12 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
   // Closing the box must not read as the end of the program.
   const std::string quit_hint = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE) ?: "";
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // The box draws into SDL's window surface. By default SDL backs that with
-  // a GL renderer, and to get one it destroys the box's X window and makes a
-  // new one when the box first draws, just after it was shown: a window
-  // manager or input tool that found the first window lost it. A plain X
-  // image needs no new window.
+  // The box draws into SDL's window surface. Left to itself, SDL decides how
+  // to back that surface when the box first draws, just after it was shown:
+  // it makes a hidden GL window and context of its own to ask the driver,
+  // and with some drivers remakes the box's X window for a GL renderer (a
+  // window manager or input tool that found the first window loses it). A
+  // plain X image needs neither.
   const std::string acceleration_hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) ?: "";
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
