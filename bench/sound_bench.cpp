@@ -4,10 +4,16 @@
 // 1. N streams (16 and 32) of the same 10-second file play at once; the
 //    mixer renders 10 s of output as fast as it can. Its CPU time per second
 //    of output is printed beside the floor measured in the same run: the
-//    same N files decoded with libsndfile alone, one after the other and
-//    interleaved chunk by chunk as the mixer decodes them. Done for MP3, OGG Vorbis,
-//    FLAC and WAV (stereo, 44100 Hz), and once more with an echo on every
-//    stream.
+//    same N files decoded to interleaved floats with the library the
+//    engine's streams decode them with (libvorbisfile for Ogg Vorbis,
+//    libsndfile for the others), one after the other and interleaved chunk
+//    by chunk as the mixer decodes them. Done for MP3, OGG Vorbis, FLAC and
+//    WAV (stereo, 44100 Hz), and once more with an echo on every stream.
+//    Every side runs kRounds times, in turns whose order alternates; medians
+//    are printed, with the range of the per-round ratios. A floor that did
+//    not decode every frame of every file stops the benchmark. Ogg Vorbis
+//    decoded by libsndfile (the floor this table used to take) is printed
+//    below it for comparison.
 // 2. Output latency, measured on the engine's own device output (SDL; its
 //    disk driver writing to /dev/null in real time unless SDL_AUDIODRIVER
 //    names another): the time from play() to the end of the callback that
@@ -22,12 +28,14 @@
 #include <sndfile.h>
 #include <time.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -45,6 +53,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 10;
+constexpr int kRounds = 3;
+constexpr int kChunk = 1024;  // frames per read, as the mixer's streams read them
 
 double cpu_seconds() {
   timespec t;
@@ -75,23 +85,84 @@ void write_file(const std::string& path, int format, double seconds) {
   sf_close(f);
 }
 
-// CPU seconds to decode the file `count` times through with libsndfile:
-// one copy after the other, or all copies a chunk at a time in turn (as a
-// mixer must, with every decoder's state competing for the caches).
-double decode_floor(const std::string& path, int count, bool interleaved) {
-  std::vector<float> chunk(2 * 1024);
-  double start = cpu_seconds();
-  std::vector<SNDFILE*> files;
-  for (int n = 0; n < (interleaved ? 1 : count); ++n) {
-    for (int k = 0; k < (interleaved ? count : 1); ++k) {
-      SF_INFO info{};
-      files.push_back(sf_open(path.c_str(), SFM_READ, &info));
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "the decoding floor failed: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// One open file decoding to interleaved stereo floats a chunk at a time.
+class FloorDecoder {
+ public:
+  virtual ~FloorDecoder() = default;
+  virtual long read(float* out, int frames) = 0;  // frames decoded, 0 at the end
+};
+
+class SndfileFloor : public FloorDecoder {
+ public:
+  explicit SndfileFloor(const std::string& path) {
+    SF_INFO info{};
+    file_ = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file_ || info.channels != 2) fail(path);
+  }
+  ~SndfileFloor() override { sf_close(file_); }
+  long read(float* out, int frames) override { return static_cast<long>(sf_readf_float(file_, out, frames)); }
+
+ private:
+  SNDFILE* file_ = nullptr;
+};
+
+// As the engine's Vorbis codec reads: ov_read_float, then the channels
+// interleaved into the caller's buffer.
+class VorbisFloor : public FloorDecoder {
+ public:
+  explicit VorbisFloor(const std::string& path) {
+    if (ov_fopen(path.c_str(), &file_) != 0) fail(path);
+  }
+  ~VorbisFloor() override { ov_clear(&file_); }
+  long read(float* out, int frames) override {
+    long done = 0;
+    while (done < frames) {
+      float** pcm = nullptr;
+      int link = 0;
+      const long got = ov_read_float(&file_, &pcm, frames - static_cast<int>(done), &link);
+      if (got <= 0) break;
+      for (long i = 0; i < got; ++i) {
+        out[2 * (done + i)] = pcm[0][i];
+        out[2 * (done + i) + 1] = pcm[1][i];
+      }
+      done += got;
     }
+    return done;
+  }
+
+ private:
+  OggVorbis_File file_{};
+};
+
+using FloorOpener = std::function<std::unique_ptr<FloorDecoder>(const std::string&)>;
+
+// CPU seconds to decode the file `count` times through: one copy after the
+// other, or all copies a chunk at a time in turn (as a mixer must, with
+// every decoder's state competing for the caches). Stops the benchmark when
+// any copy yields other than `frames` frames.
+double decode_floor(const FloorOpener& open, const std::string& path, int count, bool interleaved, long frames) {
+  std::vector<float> chunk(2 * kChunk);
+  double start = cpu_seconds();
+  std::vector<std::unique_ptr<FloorDecoder>> files;
+  std::vector<long> decoded;
+  for (int n = 0; n < (interleaved ? 1 : count); ++n) {
+    for (int k = 0; k < (interleaved ? count : 1); ++k) files.push_back(open(path));
+    decoded.assign(files.size(), 0);
     for (bool more = true; more;) {
       more = false;
-      for (SNDFILE* f : files) more |= sf_readf_float(f, chunk.data(), 1024) > 0;
+      for (size_t k = 0; k < files.size(); ++k) {
+        const long got = files[k]->read(chunk.data(), kChunk);
+        decoded[k] += got;
+        more |= got > 0;
+      }
     }
-    for (SNDFILE* f : files) sf_close(f);
+    for (long d : decoded)
+      if (d != frames) fail(path + ": " + std::to_string(d) + " of " + std::to_string(frames) + " frames");
     files.clear();
   }
   return cpu_seconds() - start;
@@ -104,14 +175,17 @@ double mix(const std::string& path, int count, bool echo) {
   double start = cpu_seconds();
   for (int n = 0; n < count; ++n) {
     uint32_t h = mixer.create_stream_file(path);
-    if (echo) mixer.set_fx(h, vx::sound::kFxEcho, 0);
-    mixer.play(h, false);
+    if (h == 0 || (echo && mixer.set_fx(h, vx::sound::kFxEcho, 0) == 0) || !mixer.play(h, false)) fail(path + ": no stream");
     handles.push_back(h);
   }
   std::vector<float> out(2 * vx::sound::SoundSystem::kBufferFrames);
   for (int done = 0; done < kSeconds * kRate; done += vx::sound::SoundSystem::kBufferFrames)
     mixer.render(out.data(), vx::sound::SoundSystem::kBufferFrames);
-  for (uint32_t h : handles) mixer.free_stream(h);
+  for (uint32_t h : handles) {
+    if (mixer.state(h) != vx::sound::ChannelState::stopped || mixer.position(h) != mixer.length(h))
+      fail(path + ": a stream did not play to its end");
+    mixer.free_stream(h);
+  }
   return cpu_seconds() - start;
 }
 
@@ -246,19 +320,43 @@ int main(int argc, char** argv) {
       {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
   };
 
-  std::printf("Mixing N streams of a 10 s stereo 44100 Hz file; ms of CPU per second of output\n");
-  std::printf("%-6s %3s %12s %12s %12s %12s %10s\n", "format", "N", "decode only", "interleaved", "mixer",
-              "mixer+echo", "mixer/decode");
+  std::printf("Mixing N streams of a 10 s stereo 44100 Hz file; ms of CPU per second of output, medians of %d rounds\n",
+              kRounds);
+  std::printf("%-6s %3s %13s %12s %12s %12s %12s %s\n", "format", "N", "floor", "decode only", "interleaved", "mixer",
+              "mixer+echo", "mixer/decode (range)");
+  const FloorOpener sndfile = [](const std::string& p) { return std::make_unique<SndfileFloor>(p); };
+  const FloorOpener vorbisfile = [](const std::string& p) { return std::make_unique<VorbisFloor>(p); };
   for (const Format& f : formats) {
     std::string path = dir + "/music." + f.name;
     write_file(path, f.format, kSeconds);
+    const bool vorbis = f.format == (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const long frames = static_cast<long>(kSeconds) * kRate;
     for (int count : {16, 32}) {
-      double floor = decode_floor(path, count, false) * 1000 / kSeconds;
-      double interleaved = decode_floor(path, count, true) * 1000 / kSeconds;
-      double mixed = mix(path, count, false) * 1000 / kSeconds;
-      double echoed = mix(path, count, true) * 1000 / kSeconds;
-      std::printf("%-6s %3d %12.1f %12.1f %12.1f %12.1f %11.1fx\n", f.name, count, floor, interleaved, mixed, echoed,
-                  mixed / floor);
+      // Sides: the floor, the interleaved floor, the mixer, the mixer with
+      // echoes, and for Ogg Vorbis libsndfile's floor.
+      std::vector<std::function<double()>> sides = {
+          [&] { return decode_floor(vorbis ? vorbisfile : sndfile, path, count, false, frames); },
+          [&] { return decode_floor(vorbis ? vorbisfile : sndfile, path, count, true, frames); },
+          [&] { return mix(path, count, false); },
+          [&] { return mix(path, count, true); },
+      };
+      if (vorbis) sides.push_back([&] { return decode_floor(sndfile, path, count, false, frames); });
+      std::vector<std::vector<double>> ms(sides.size());
+      for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < sides.size(); ++k) {
+          const size_t side = round % 2 ? sides.size() - 1 - k : k;
+          ms[side].push_back(sides[side]() * 1000 / kSeconds);
+        }
+      }
+      std::vector<double> ratios;
+      for (int round = 0; round < kRounds; ++round) ratios.push_back(ms[2][round] / ms[0][round]);
+      std::printf("%-6s %3d %13s %12.1f %12.1f %12.1f %12.1f %6.2fx (%.2f-%.2f)\n", f.name, count,
+                  vorbis ? "libvorbisfile" : "libsndfile", percentile(ms[0], 0.5), percentile(ms[1], 0.5),
+                  percentile(ms[2], 0.5), percentile(ms[3], 0.5), percentile(ratios, 0.5), percentile(ratios, 0.0),
+                  percentile(ratios, 1.0));
+      if (vorbis)
+        std::printf("%-6s %3d %13s %12.1f %38s %6.2fx\n", f.name, count, "libsndfile", percentile(ms[4], 0.5), "",
+                    percentile(ms[2], 0.5) / percentile(ms[4], 0.5));
     }
     unlink(path.c_str());
   }
