@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "codec/sound_decoder.h"
 #include "sound/effects.h"
+#include "sound/sample_loops.h"
 #include "sound/spectrum.h"
 #include "sound/stream.h"
 
@@ -19,7 +20,7 @@ int64_t bytes_per_frame(const Stream& s) { return 2 * s.channels(); }
 
 }  // namespace
 
-Mixer::Mixer(int rate) : rate_(rate), mix_(2 * kBlockFrames), scratch_(2 * kBlockFrames) {}
+Mixer::Mixer(int rate) : rate_(rate), scratch_(2 * kBlockFrames) {}
 
 Mixer::~Mixer() = default;
 
@@ -182,18 +183,14 @@ float Mixer::volume() const {
 }
 
 void Mixer::render(float* out, int frames) {
+  std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard<std::mutex> lock(mutex_);
-  while (frames > 0) {
-    const int n = std::min(frames, kBlockFrames);
-    std::fill(mix_.begin(), mix_.begin() + 2 * n, 0.0f);
-    for (auto& [handle, stream] : streams_) stream->render(mix_.data(), scratch_.data(), n);
-    for (int i = 0; i < 2 * n; ++i) {
-      float v = mix_[i] * volume_;
-      out[i] = v > 1.0f ? 1.0f : v < -1.0f ? -1.0f : v == v ? v : 0.0f;
-    }
-    out += 2 * n;
-    frames -= n;
+  // Streams add into the output itself, in blocks their scratch can hold.
+  for (int done = 0; done < frames; done += kBlockFrames) {
+    const int n = std::min(frames - done, kBlockFrames);
+    for (auto& [handle, stream] : streams_) stream->render(out + 2 * done, scratch_.data(), n);
   }
+  scale_and_limit(out, 2 * frames, volume_);
 }
 
 Stream* Mixer::find(uint32_t handle) const {

@@ -93,8 +93,7 @@ class Mixer {
   std::map<uint32_t, std::unique_ptr<Stream>> streams_;
   uint32_t last_handle_ = 0;
   float volume_ = 1.0f;
-  std::vector<float> mix_;      // kBlockFrames stereo frames
-  std::vector<float> scratch_;  // one stream's block
+  std::vector<float> scratch_;  // one stream's block of kBlockFrames stereo frames
 };
 
 }  // namespace vx::sound
