@@ -28,11 +28,11 @@ uint32_t Mixer::create_stream(std::unique_ptr<codec::SoundDecoder> decoder) {
   if (!decoder || decoder->channels() < 1 || decoder->channels() > Stream::kMaxChannels || decoder->rate() < 1 ||
       decoder->rate() > kMaxRate || decoder->frames() <= 0)
     return 0;
-  auto stream = std::make_unique<Stream>(std::move(decoder), rate_);
+  auto stream = std::make_unique<Stream>(std::move(decoder), rate_, rings_);
   stream->prime();  // outside the lock: the output's callback never decodes a new stream's first chunk
   std::lock_guard<std::mutex> lock(mutex_);
   uint32_t handle = next_handle();
-  streams_.emplace(handle, std::move(stream));
+  streams_.emplace(streams_.begin() + static_cast<ptrdiff_t>(place(handle)), handle, std::move(stream));
   return handle;
 }
 
@@ -48,10 +48,10 @@ uint32_t Mixer::create_stream_file(std::string_view gbk_path) {
 bool Mixer::free_stream(uint32_t handle) {
   std::unique_ptr<Stream> freed;  // closed after the lock is released
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = streams_.find(handle);
-  if (it == streams_.end()) return false;
-  freed = std::move(it->second);
-  streams_.erase(it);
+  const size_t at = place(handle);
+  if (at == streams_.size() || streams_[at].first != handle) return false;
+  freed = std::move(streams_[at].second);
+  streams_.erase(streams_.begin() + static_cast<ptrdiff_t>(at));
   return true;
 }
 
@@ -194,8 +194,13 @@ void Mixer::render(float* out, int frames) {
 }
 
 Stream* Mixer::find(uint32_t handle) const {
-  auto it = streams_.find(handle);
-  return it == streams_.end() ? nullptr : it->second.get();
+  const size_t at = place(handle);
+  return at == streams_.size() || streams_[at].first != handle ? nullptr : streams_[at].second.get();
+}
+
+size_t Mixer::place(uint32_t handle) const {
+  auto it = std::lower_bound(streams_.begin(), streams_.end(), handle, [](const auto& s, uint32_t h) { return s.first < h; });
+  return static_cast<size_t>(it - streams_.begin());
 }
 
 uint32_t Mixer::next_handle() {

@@ -6,7 +6,7 @@
 
 namespace vx::sound {
 
-Stream::Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate)
+Stream::Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate, RingMemory& rings)
     : decoder_(std::move(decoder)),
       rate_(decoder_->rate()),
       channels_(decoder_->channels()),
@@ -14,8 +14,8 @@ Stream::Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate)
       step_whole_(rate_ / output_rate),
       step_part_(rate_ % output_rate),
       length_(decoder_->frames()),
-      ring_memory_(sizeof(float) * static_cast<size_t>(kRingFrames + 1) * channels_),
-      ring_(static_cast<float*>(ring_memory_.data())) {}
+      ring_memory_(rings.take(static_cast<size_t>(kRingFrames + 1) * channels_)),
+      ring_(ring_memory_->data()) {}
 
 Stream::~Stream() = default;
 

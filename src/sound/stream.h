@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "codec/sound_decoder.h"
-#include "platform/populated_memory.h"
 #include "sound/effects.h"
+#include "sound/ring_memory.h"
 #include "sound/sound_values.h"
 
 namespace vx::sound {
@@ -21,9 +21,16 @@ class Stream {
  public:
   static constexpr int kMaxChannels = 8;
   static constexpr int kHistoryFrames = 32768;  // enough for the largest FFT
+  static constexpr int kChunkFrames = 1024;     // decoded at a time
+  // Decoded frames live in one ring that holds the history behind the play
+  // cursor and the chunk around it, with room for a chunk more: decoding
+  // writes each chunk where it is mixed and remembered from.
+  static constexpr int kRingFrames = kHistoryFrames + 2 * kChunkFrames;
 
-  // The decoder must have 1..kMaxChannels channels and a rate above 0.
-  Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate);
+  // The decoder must have 1..kMaxChannels channels and a rate above 0. The
+  // stream's decoded frames go to memory taken from `rings`, which must
+  // outlive it.
+  Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate, RingMemory& rings);
   ~Stream();
 
   int rate() const { return rate_; }
@@ -69,11 +76,6 @@ class Stream {
   void copy_recent(std::span<float> out) const;
 
  private:
-  static constexpr int kChunkFrames = 1024;
-  // Decoded frames live in one ring that holds the history behind the play
-  // cursor and the chunk around it, with room for a chunk more: decoding
-  // writes each chunk where it is mixed and remembered from.
-  static constexpr int kRingFrames = kHistoryFrames + 2 * kChunkFrames;
 
   struct EffectSlot {
     uint32_t handle;
@@ -104,9 +106,9 @@ class Stream {
 
   // kRingFrames frames and one more after them: a copy of the first, so
   // that a frame and the next are side by side also where the ring wraps.
-  // Its pages are all mapped when the stream is made, so that decoding
-  // never waits for one in the output's callback.
-  platform::PopulatedMemory ring_memory_;
+  // In memory that is in place before the stream plays, so that decoding
+  // never waits for a page in the output's callback.
+  std::unique_ptr<RingMemory::Slot> ring_memory_;
   float* ring_;
 
   // The chunk: the decoded frames around the play cursor, from ring frame
