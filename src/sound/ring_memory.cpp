@@ -3,22 +3,28 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/huge_page_block.h"
+#include "platform/mapped_block.h"
 
 namespace vx::sound {
+namespace {
 
-using platform::HugePageBlock;
+using platform::MappedBlock;
+
+// Slots start on pages of their own: putting one in place touches no other.
+constexpr size_t kPage = 4096;
+
+}  // namespace
 
 struct RingMemory::Block {
-  explicit Block(size_t slot_bytes) : memory(HugePageBlock::kHugePage), slot_bytes(slot_bytes),
-                                       used(HugePageBlock::kHugePage / slot_bytes, false) {}
+  Block(size_t slot_bytes, bool huge_pages)
+      : memory(MappedBlock::kHugePage, huge_pages), slot_bytes(slot_bytes), used(MappedBlock::kHugePage / slot_bytes, false) {}
   char* start() const { return static_cast<char*>(memory.data()); }
   bool holds(const float* data) const {
     const char* at = reinterpret_cast<const char*>(data);
-    return at >= start() && at < start() + HugePageBlock::kHugePage;
+    return at >= start() && at < start() + MappedBlock::kHugePage;
   }
 
-  HugePageBlock memory;
+  MappedBlock memory;
   size_t slot_bytes;
   std::vector<bool> used;
   size_t in_use = 0;
@@ -29,16 +35,16 @@ RingMemory::RingMemory() = default;
 RingMemory::~RingMemory() = default;
 
 std::unique_ptr<RingMemory::Slot> RingMemory::take(size_t floats) {
-  constexpr size_t kCacheLine = 64;
-  const size_t bytes = (floats * sizeof(float) + kCacheLine - 1) / kCacheLine * kCacheLine;
-  if (bytes > HugePageBlock::kHugePage) throw std::bad_alloc();
+  const size_t bytes = (floats * sizeof(float) + kPage - 1) / kPage * kPage;
+  if (bytes > MappedBlock::kHugePage) throw std::bad_alloc();
   std::lock_guard<std::mutex> lock(mutex_);
   auto block = std::find_if(blocks_.begin(), blocks_.end(), [&](const std::unique_ptr<Block>& b) {
     return b->slot_bytes == bytes && b->in_use < b->used.size();
   });
-  if (block == blocks_.end()) block = blocks_.insert(blocks_.end(), std::make_unique<Block>(bytes));
+  if (block == blocks_.end()) block = blocks_.insert(blocks_.end(), std::make_unique<Block>(bytes, !blocks_.empty()));
   Block& b = **block;
   const size_t slot = static_cast<size_t>(std::find(b.used.begin(), b.used.end(), false) - b.used.begin());
+  b.memory.populate(slot * b.slot_bytes, b.slot_bytes);
   b.used[slot] = true;
   ++b.in_use;
   return std::make_unique<Slot>(this, reinterpret_cast<float*>(b.start() + slot * b.slot_bytes));

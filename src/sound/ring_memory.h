@@ -1,9 +1,11 @@
 // Where the streams of a mixer keep their rings of decoded frames: slots in
-// 2 MB blocks of huge pages (see platform/huge_page_block.h), each block
-// holding rings of one size. 32 stereo streams' rings (8.7 MB) in small
-// pages took as much CPU again as decoding 32 WAV files, for the address
-// cache misses alone; in huge pages they cost nothing measurable. A block
-// goes back to the system when its last ring is given back.
+// 2 MB blocks (see platform/mapped_block.h), each block holding rings of one
+// size. 32 stereo streams' rings (8.7 MB) in small pages took as much CPU
+// again as decoding 32 WAV files, for the address cache misses alone; in
+// huge pages they cost little. A mixer's first block stays in small pages
+// put in place slot by slot, so that a game with a few streams holds only
+// their rings; the blocks made while it exists take huge pages. A block goes
+// back to the system when its last ring is given back.
 //
 // Thread-safe: streams are made and freed outside the mixer's lock.
 #pragma once
@@ -11,10 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <vector>
-
-namespace vx::platform {
-class HugePageBlock;
-}
 
 namespace vx::sound {
 
@@ -37,7 +35,7 @@ class RingMemory {
   RingMemory();
   ~RingMemory();  // after every slot was given back
 
-  // Memory for `floats` floats, at most a huge page's worth, not cleared;
+  // Memory for `floats` floats, at most 2 MB, in place but not cleared;
   // throws std::bad_alloc when there is none.
   std::unique_ptr<Slot> take(size_t floats);
 
