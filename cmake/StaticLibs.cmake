@@ -1,7 +1,7 @@
 # The libraries a player's desktop does not carry are linked statically, so
-# a packaged game runs with only the desktop's own libraries (libc, libGL,
-# X11, fontconfig, freetype, zlib; SDL2 is loaded at run time). Debian ships
-# static archives of libjpeg-turbo, giflib, Vorbis, Ogg, FLAC, Opus and GLU;
+# a packaged game runs with only the desktop's own libraries (libc and zlib
+# linked; SDL2, GL, X11, fontconfig and FreeType opened when first needed).
+# Debian ships static archives of libjpeg-turbo, giflib, Vorbis, Ogg, FLAC and Opus;
 # kissfft, libspng, libsndfile and its MP3 libraries are built from Debian's
 # source packages (scripts/build-static-libs.sh), once per build tree, at
 # configure time.
@@ -52,4 +52,3 @@ vx_static_library(kissfft libkissfft-float.a "source package kissfft"
   DEPENDS m INCLUDE ${VX_STATIC_INCLUDE}/kissfft DEFINES kiss_fft_scalar=float)
 vx_static_library(turbojpeg libturbojpeg.a libturbojpeg0-dev)
 vx_static_library(gif libgif.a libgif-dev)
-vx_static_library(glu libGLU.a libglu1-mesa-dev DEPENDS OpenGL::GL)

@@ -6,7 +6,7 @@ the folders it includes and how many #include lines point there; then the
 cycles between folders; then the edges that point up the layers or out of a
 sealed folder, with the lines that make them. The layers, lowest first:
 
-    winconst < codec, textbase, compat/win32 < platform < format < gl < script < engine < features < boot < tools
+    winconst, libload < codec, textbase, compat/win32 < platform < format < gl < script < engine < features < boot < tools
 
 where features are text, image, pack, sound, util and compat. compat/win32,
 the Windows library the engine loads at run time, is sealed: it may include
@@ -26,7 +26,7 @@ import re
 import sys
 
 LAYERS = [
-    ["winconst"],
+    ["winconst", "libload"],
     ["codec", "textbase", "compat/win32"],
     ["platform"],
     ["format"],
@@ -37,7 +37,7 @@ LAYERS = [
     ["boot"],
     ["tools"],
 ]
-LAYER_NAMES = ["winconst", "codec/textbase/compat-win32", "platform", "format", "gl", "script", "engine", "features", "boot", "tools"]
+LAYER_NAMES = ["winconst/libload", "codec/textbase/compat-win32", "platform", "format", "gl", "script", "engine", "features", "boot", "tools"]
 # Folders inside a folder that are folders of their own, and sealed folders
 # with the only folders they may include.
 NESTED = {"compat/win32"}

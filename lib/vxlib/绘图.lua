@@ -1,6 +1,6 @@
 -- 绘图 (drawing): textures and shapes in window pixels ((0, 0) is the
 -- top-left corner, y grows downward), through the OpenGL 1.x entry points.
--- The engine links libGL, so ffi.C finds them; on Windows they live in
+-- The engine opens libGL with its window, so ffi.C finds them; on Windows they live in
 -- opengl32.dll. Colours are colour values as ARGB(a, r, g, b) builds them;
 -- left out they are opaque white.
 local ffi = require("ffi")

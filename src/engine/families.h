@@ -31,8 +31,8 @@ script::ScriptFunctions engine_core_functions();
 /// family gl
 /// title: OpenGL 直通 · OpenGL pass-through
 /// about: A few OpenGL calls under their own names. Everything else games draw
-///  through LuaJIT's `ffi` (`ffi.load("opengl32")` on Windows, `ffi.C` in this
-///  engine, which links libGL). 几个以原名提供的 OpenGL 调用；其余绘制通过 LuaJIT 的
+///  through LuaJIT's `ffi` (`ffi.load("opengl32")` on Windows, also `ffi.C` in
+///  this engine once the window exists). 几个以原名提供的 OpenGL 调用；其余绘制通过 LuaJIT 的
 ///  `ffi`。
 /// example:
 ///  print(glGetString(0x1F01))                -- GL_RENDERER

@@ -1,7 +1,6 @@
 #include "gl/state.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 namespace vx::gl {
 namespace {
@@ -22,7 +21,7 @@ void set_fixed_state() {
 void set_projection(int width, int height) {
   glLoadIdentity();
   glViewport(0, 0, width, height);
-  gluOrtho2D(0, width, height, 0);
+  glOrtho(0, width, height, 0, -1, 1);  // window pixels, y down
 }
 
 void set_unpack_alignment(int alignment) { glPixelStorei(GL_UNPACK_ALIGNMENT, alignment); }

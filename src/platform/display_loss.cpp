@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/close_signals.h"
+#include "platform/x11_library.h"
 
 namespace vx::platform {
 namespace {
@@ -19,6 +20,8 @@ int on_display_lost(Display*) {
 
 }  // namespace
 
-void end_process_when_display_lost() { XSetIOErrorHandler(on_display_lost); }
+void end_process_when_display_lost() {
+  if (x11_video()) XSetIOErrorHandler(on_display_lost);
+}
 
 }  // namespace vx::platform

@@ -8,7 +8,8 @@
 
 namespace vx::platform {
 
-// Installs the handler; call after SDL has opened the display.
+// Installs the handler when SDL's video runs on X11; call after SDL has
+// opened the display.
 void end_process_when_display_lost();
 
 }  // namespace vx::platform

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/x11_library.h"
+
 namespace vx::platform {
 namespace {
 
@@ -21,6 +23,8 @@ int on_x_error(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-void keep_running_on_x_errors() { XSetErrorHandler(on_x_error); }
+void keep_running_on_x_errors() {
+  if (x11_video()) XSetErrorHandler(on_x_error);
+}
 
 }  // namespace vx::platform

@@ -6,7 +6,8 @@
 
 namespace vx::platform {
 
-// Installs the handler; call after every start of SDL's video, which installs its own.
+// Installs the handler when SDL's video runs on X11; call after every start of
+// SDL's video, which installs its own.
 void keep_running_on_x_errors();
 
 }  // namespace vx::platform

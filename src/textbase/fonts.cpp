@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "textbase/encoding.h"
+#include "textbase/font_libraries.h"
 #include "textbase/font_table.h"
 
 namespace vx::textbase {
@@ -35,7 +36,7 @@ struct FontLibrary {
   FT_Library freetype = nullptr;
 
   FontLibrary() {
-    if (FT_Init_FreeType(&freetype) != 0) freetype = nullptr;
+    if (!load_freetype() || FT_Init_FreeType(&freetype) != 0) freetype = nullptr;
   }
   ~FontLibrary() {
     if (freetype) FT_Done_FreeType(freetype);
@@ -59,7 +60,7 @@ struct Font::Faces {
 namespace {
 
 bool fontconfig_ready() {
-  static bool ready = FcInit() == FcTrue;
+  static bool ready = load_fontconfig() && FcInit() == FcTrue;
   return ready;
 }
 
@@ -319,7 +320,9 @@ std::shared_ptr<Font> open_font(std::string_view gbk_family, float em_pixels, bo
   return font;
 }
 
-void release_font_lookup() { FcFini(); }
+void release_font_lookup() {
+  if (fontconfig_loaded()) FcFini();
+}
 
 void release_font_cache() {
   delete g_font_cache;

@@ -5,7 +5,9 @@ JPEG, opens OGG and MP3 sounds and draws a frame with every other library of
 the system hidden from the loader. The hiding happens in a private mount
 namespace: a tmpfs over the library folder holds links to the desktop's
 libraries only (the C library, X11, OpenGL, fontconfig, FreeType, zlib,
-SDL2, which the engine loads at run time, Mesa, and what these need)."""
+SDL2, Mesa, and what these need; the engine opens all but the C library
+and zlib when first needed). A game that opens no window runs with the C
+library and zlib alone."""
 import os
 import re
 import subprocess
@@ -119,18 +121,23 @@ os.execv(sys.argv[4], sys.argv[4:])
 """
 
 
-def test_the_bundle_draws_with_every_other_library_hidden(bundle, tmp_path, display):
+def hiding_run(keep_roots, command, tmp_path, **kwargs):
+    """Runs command where only the libraries keep_roots name, with all they load, are visible."""
     keep = {os.path.realpath(path)
-            for path in resolved_libraries(*(LIBRARY_DIR / root for root in DESKTOP_ROOTS)).values()}
-    keep |= {os.path.realpath(LIBRARY_DIR / root) for root in DESKTOP_ROOTS}
+            for path in resolved_libraries(*(LIBRARY_DIR / root for root in keep_roots)).values()}
+    keep |= {os.path.realpath(LIBRARY_DIR / root) for root in keep_roots}
     real = tmp_path / "real-libraries"
-    real.mkdir()
+    real.mkdir(exist_ok=True)
     unshare = ["unshare", "-m"] if os.geteuid() == 0 else ["unshare", "-rm"]
     if subprocess.run([*unshare, "true"], capture_output=True).returncode != 0:
         pytest.skip("the kernel refuses a private mount namespace (unshare -m), so no library can be hidden")
+    return subprocess.run([*unshare, sys.executable, "-c", HIDE, str(LIBRARY_DIR), str(real), ":".join(keep),
+                           *map(str, command)], capture_output=True, **kwargs)
+
+
+def test_the_bundle_draws_with_every_other_library_hidden(bundle, tmp_path, display):
     env = {**os.environ, **RAW_GBK_OUTPUT, **disk_audio(tmp_path / "out.raw"), "VX_NONINTERACTIVE": "1"}
-    run = subprocess.run([*unshare, sys.executable, "-c", HIDE, str(LIBRARY_DIR), str(real), ":".join(keep),
-                          str(bundle)], capture_output=True, env=env, timeout=120, cwd=bundle.parent)
+    run = hiding_run(DESKTOP_ROOTS, [bundle], tmp_path, env=env, timeout=120, cwd=bundle.parent)
     assert run.returncode == 0, run.stderr.decode(errors="replace")
     assert run.stdout.decode("gbk").split("\n") == [
         "jpeg\t24\t12", "ogg\t44100", "mp3\ttrue", f"pixel\t{-65536}", ""]
@@ -139,7 +146,29 @@ def test_the_bundle_draws_with_every_other_library_hidden(bundle, tmp_path, disp
     hidden = [name for name in ("libspng.so.0", "libkissfft-float.so.131", "libluajit-5.1.so.2")
               if (LIBRARY_DIR / name).exists()]
     probe = "import ctypes, sys\nfor n in sys.argv[1:]:\n try: ctypes.CDLL(n); print(n)\n except OSError: pass\n"
-    loaded = subprocess.run([*unshare, sys.executable, "-c", HIDE, str(LIBRARY_DIR), str(real), ":".join(keep),
-                             sys.executable, "-c", probe, *hidden], capture_output=True, text=True)
+    loaded = hiding_run(DESKTOP_ROOTS, [sys.executable, "-c", probe, *hidden], tmp_path, text=True)
     assert loaded.returncode == 0, loaded.stderr
     assert loaded.stdout == ""
+
+
+# A game that opens no window (a tool, a converter, a test runner) needs no
+# display libraries: GL, X11, the font libraries and SDL open when first used.
+HEADLESS = """
+local ffi = require("ffi")
+local kernel32 = ffi.load("kernel32")
+ffi.cdef("unsigned int GetTickCount(void);")
+local f = io.open("out.txt", "w") f:write("written") f:close()
+print("ticks", kernel32.GetTickCount() > 0, #io.open("out.txt"):read("*a"))
+"""
+
+
+def test_a_game_without_a_window_runs_with_only_the_c_library_and_zlib(tmp_path):
+    game = write_game(tmp_path / "source", {"main.lua": HEADLESS})
+    exe = tmp_path / "bundle" / "headless"
+    vxtool("bundle", game, "-o", exe, "--engine", VXENGINE)
+    env = {**os.environ, **RAW_GBK_OUTPUT, "VX_NONINTERACTIVE": "1"}
+    env.pop("DISPLAY", None)
+    run = hiding_run(["libc.so.6", "libm.so.6", "libz.so.1"], [exe], tmp_path, env=env, timeout=60, cwd=exe.parent)
+    assert run.returncode == 0, run.stderr.decode(errors="replace")
+    assert run.stderr == b""
+    assert run.stdout.decode("gbk").split("\n") == ["ticks\ttrue\t7", ""]
