@@ -4,17 +4,28 @@
 // 1. N streams (16 and 32) of the same 10-second file play at once; the
 //    mixer renders 10 s of output as fast as it can. Its CPU time per second
 //    of output is printed beside the floor measured in the same run: the
-//    same N files decoded with libsndfile alone, one after the other and
-//    interleaved chunk by chunk as the mixer decodes them. Done for MP3, OGG Vorbis,
-//    FLAC and WAV (stereo, 44100 Hz), and once more with an echo on every
-//    stream.
+//    same N files decoded to interleaved floats with the library the
+//    engine's streams decode them with (libvorbisfile for Ogg Vorbis,
+//    libsndfile for the others), one after the other and interleaved chunk
+//    by chunk as the mixer decodes them. Done for MP3, OGG Vorbis, FLAC and
+//    WAV (stereo, 44100 Hz), and once more with an echo on every stream.
+//    A third floor (+history) decodes the copies in turn, each into a ring
+//    as large as the one a stream keeps its played samples in (for sample
+//    and FFT data): the memory traffic of that history alone, which no
+//    mixer that keeps it avoids. Every side runs kRounds times, in turns
+//    whose order alternates; medians are printed, with the range of the
+//    per-round ratios. A floor that did not decode every frame of every
+//    file stops the benchmark. Ogg Vorbis decoded by libsndfile (the floor
+//    this table used to take) is printed below it for comparison.
 // 2. Output latency, measured on the engine's own device output (SDL; its
 //    disk driver writing to /dev/null in real time unless SDL_AUDIODRIVER
 //    names another): the time from play() to the end of the callback that
 //    first renders the stream's sound, over many plays at random moments;
 //    and whether callbacks fit their period: render times of every callback
 //    while 32 MP3 streams start and play, against the buffer's period.
-// 3. Heap held by one stream of a 5-minute MP3, after it has played a while.
+// 3. Memory held by one stream of a 5-minute MP3, after it has played a
+//    while: the heap, and the resident memory (which also counts the ring of
+//    decoded frames, mapped outside the heap).
 //
 // Usage: sound_bench [TEMP_DIR]   (use a Release or RelWithDebInfo build)
 #include <malloc.h>
@@ -22,12 +33,14 @@
 #include <sndfile.h>
 #include <time.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -39,12 +52,16 @@
 #include "platform/audio_output.h"
 #include "sound/mixer.h"
 #include "sound/sound_system.h"
+#include "sound/ring_memory.h"
 #include "sound/sound_values.h"
+#include "sound/stream.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 10;
+constexpr int kRounds = 3;
+constexpr int kChunk = vx::sound::Stream::kChunkFrames;  // frames per read, as the streams read them
 
 double cpu_seconds() {
   timespec t;
@@ -75,24 +92,130 @@ void write_file(const std::string& path, int format, double seconds) {
   sf_close(f);
 }
 
-// CPU seconds to decode the file `count` times through with libsndfile:
-// one copy after the other, or all copies a chunk at a time in turn (as a
-// mixer must, with every decoder's state competing for the caches).
-double decode_floor(const std::string& path, int count, bool interleaved) {
-  std::vector<float> chunk(2 * 1024);
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "the decoding floor failed: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// One open file decoding to interleaved stereo floats a chunk at a time.
+class FloorDecoder {
+ public:
+  virtual ~FloorDecoder() = default;
+  virtual long read(float* out, int frames) = 0;  // frames decoded, 0 at the end
+};
+
+// libsndfile reading the file through stdio, as the engine's decoder gives
+// it the bytes (libsndfile's own file reading makes a system call for each
+// of the MP3 decoder's small reads).
+class SndfileFloor : public FloorDecoder {
+ public:
+  explicit SndfileFloor(const std::string& path) : stdio_(std::fopen(path.c_str(), "rb")) {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* f) -> sf_count_t {
+      struct stat st{};
+      return fstat(fileno(static_cast<FILE*>(f)), &st) == 0 ? st.st_size : -1;
+    };
+    io.seek = [](sf_count_t offset, int whence, void* f) -> sf_count_t {
+      return fseeko(static_cast<FILE*>(f), offset, whence) == 0 ? ftello(static_cast<FILE*>(f)) : -1;
+    };
+    io.read = [](void* out, sf_count_t count, void* f) -> sf_count_t {
+      return static_cast<sf_count_t>(std::fread(out, 1, static_cast<size_t>(count), static_cast<FILE*>(f)));
+    };
+    io.write = [](const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+    io.tell = [](void* f) -> sf_count_t { return ftello(static_cast<FILE*>(f)); };
+    SF_INFO info{};
+    file_ = stdio_ ? sf_open_virtual(&io, SFM_READ, &info, stdio_) : nullptr;
+    if (!file_ || info.channels != 2) fail(path);
+  }
+  ~SndfileFloor() override {
+    sf_close(file_);
+    std::fclose(stdio_);
+  }
+  long read(float* out, int frames) override { return static_cast<long>(sf_readf_float(file_, out, frames)); }
+
+ private:
+  FILE* stdio_;
+  SNDFILE* file_ = nullptr;
+};
+
+// As the engine's Vorbis codec reads: ov_read_float, then the channels
+// interleaved into the caller's buffer.
+class VorbisFloor : public FloorDecoder {
+ public:
+  explicit VorbisFloor(const std::string& path) {
+    if (ov_fopen(path.c_str(), &file_) != 0) fail(path);
+  }
+  ~VorbisFloor() override { ov_clear(&file_); }
+  long read(float* out, int frames) override {
+    long done = 0;
+    while (done < frames) {
+      float** pcm = nullptr;
+      int link = 0;
+      const long got = ov_read_float(&file_, &pcm, frames - static_cast<int>(done), &link);
+      if (got <= 0) break;
+      for (long i = 0; i < got; ++i) {
+        out[2 * (done + i)] = pcm[0][i];
+        out[2 * (done + i) + 1] = pcm[1][i];
+      }
+      done += got;
+    }
+    return done;
+  }
+
+ private:
+  OggVorbis_File file_{};
+};
+
+using FloorOpener = std::function<std::unique_ptr<FloorDecoder>(const std::string&)>;
+
+enum class FloorKind {
+  one_after_another,
+  interleaved,  // all copies a chunk at a time in turn
+  into_history,  // interleaved, each copy into its own ring the size of a stream's
+};
+
+// CPU seconds to decode the file `count` times through: one copy after the
+// other; or all copies a chunk at a time in turn, as a mixer must, with
+// every decoder's state competing for the caches; or that, with each copy
+// decoding into a ring as large as a stream keeps for its history of played
+// samples, in memory taken as the streams take it (what keeping that
+// history costs in memory traffic). Stops the benchmark when any copy
+// yields other than `frames` frames.
+double decode_floor(const FloorOpener& open, const std::string& path, int count, FloorKind kind, long frames) {
+  constexpr int kRingFrames = vx::sound::Stream::kRingFrames;
+  const bool interleaved = kind != FloorKind::one_after_another;
+  std::vector<float> chunk(2 * kChunk);
   double start = cpu_seconds();
-  std::vector<SNDFILE*> files;
+  std::vector<std::unique_ptr<FloorDecoder>> files;
+  vx::sound::RingMemory ring_memory;
+  std::vector<std::unique_ptr<vx::sound::RingMemory::Slot>> rings;
+  std::vector<long> decoded;
   for (int n = 0; n < (interleaved ? 1 : count); ++n) {
     for (int k = 0; k < (interleaved ? count : 1); ++k) {
-      SF_INFO info{};
-      files.push_back(sf_open(path.c_str(), SFM_READ, &info));
+      files.push_back(open(path));
+      if (kind == FloorKind::into_history)
+        rings.push_back(ring_memory.take(2 * (kRingFrames + 1)));
     }
+    decoded.assign(files.size(), 0);
     for (bool more = true; more;) {
       more = false;
-      for (SNDFILE* f : files) more |= sf_readf_float(f, chunk.data(), 1024) > 0;
+      for (size_t k = 0; k < files.size(); ++k) {
+        float* out = chunk.data();
+        int want = kChunk;
+        if (kind == FloorKind::into_history) {
+          const int at = static_cast<int>(decoded[k] % kRingFrames);
+          out = rings[k]->data() + 2 * at;
+          want = std::min(kChunk, kRingFrames - at);
+        }
+        const long got = files[k]->read(out, want);
+        decoded[k] += got;
+        more |= got > 0;
+      }
     }
-    for (SNDFILE* f : files) sf_close(f);
+    for (long d : decoded)
+      if (d != frames) fail(path + ": " + std::to_string(d) + " of " + std::to_string(frames) + " frames");
     files.clear();
+    rings.clear();
   }
   return cpu_seconds() - start;
 }
@@ -104,18 +227,30 @@ double mix(const std::string& path, int count, bool echo) {
   double start = cpu_seconds();
   for (int n = 0; n < count; ++n) {
     uint32_t h = mixer.create_stream_file(path);
-    if (echo) mixer.set_fx(h, vx::sound::kFxEcho, 0);
-    mixer.play(h, false);
+    if (h == 0 || (echo && mixer.set_fx(h, vx::sound::kFxEcho, 0) == 0) || !mixer.play(h, false)) fail(path + ": no stream");
     handles.push_back(h);
   }
   std::vector<float> out(2 * vx::sound::SoundSystem::kBufferFrames);
   for (int done = 0; done < kSeconds * kRate; done += vx::sound::SoundSystem::kBufferFrames)
     mixer.render(out.data(), vx::sound::SoundSystem::kBufferFrames);
-  for (uint32_t h : handles) mixer.free_stream(h);
+  for (uint32_t h : handles) {
+    if (mixer.state(h) != vx::sound::ChannelState::stopped || mixer.position(h) != mixer.length(h))
+      fail(path + ": a stream did not play to its end");
+    mixer.free_stream(h);
+  }
   return cpu_seconds() - start;
 }
 
 size_t heap_in_use() { return mallinfo2().uordblks; }
+
+size_t resident_bytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
 
 double now_ms() {
   timespec t;
@@ -246,19 +381,47 @@ int main(int argc, char** argv) {
       {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
   };
 
-  std::printf("Mixing N streams of a 10 s stereo 44100 Hz file; ms of CPU per second of output\n");
-  std::printf("%-6s %3s %12s %12s %12s %12s %10s\n", "format", "N", "decode only", "interleaved", "mixer",
-              "mixer+echo", "mixer/decode");
+  std::printf("Mixing N streams of a 10 s stereo 44100 Hz file; ms of CPU per second of output, medians of %d rounds\n",
+              kRounds);
+  std::printf("%-6s %3s %13s %12s %12s %12s %12s %12s %-24s %s\n", "format", "N", "floor", "decode only", "interleaved",
+              "+history", "mixer", "mixer+echo", "mixer/decode (range)", "mixer/+history");
+  const FloorOpener sndfile = [](const std::string& p) { return std::make_unique<SndfileFloor>(p); };
+  const FloorOpener vorbisfile = [](const std::string& p) { return std::make_unique<VorbisFloor>(p); };
   for (const Format& f : formats) {
     std::string path = dir + "/music." + f.name;
     write_file(path, f.format, kSeconds);
+    const bool vorbis = f.format == (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const FloorOpener& library = vorbis ? vorbisfile : sndfile;
+    const long frames = static_cast<long>(kSeconds) * kRate;
     for (int count : {16, 32}) {
-      double floor = decode_floor(path, count, false) * 1000 / kSeconds;
-      double interleaved = decode_floor(path, count, true) * 1000 / kSeconds;
-      double mixed = mix(path, count, false) * 1000 / kSeconds;
-      double echoed = mix(path, count, true) * 1000 / kSeconds;
-      std::printf("%-6s %3d %12.1f %12.1f %12.1f %12.1f %11.1fx\n", f.name, count, floor, interleaved, mixed, echoed,
-                  mixed / floor);
+      enum Side { kFloor, kInterleaved, kHistory, kMixer, kEcho, kSndfileOgg };
+      std::vector<std::function<double()>> sides = {
+          [&] { return decode_floor(library, path, count, FloorKind::one_after_another, frames); },
+          [&] { return decode_floor(library, path, count, FloorKind::interleaved, frames); },
+          [&] { return decode_floor(library, path, count, FloorKind::into_history, frames); },
+          [&] { return mix(path, count, false); },
+          [&] { return mix(path, count, true); },
+      };
+      if (vorbis) sides.push_back([&] { return decode_floor(sndfile, path, count, FloorKind::one_after_another, frames); });
+      std::vector<std::vector<double>> ms(sides.size());
+      for (int round = 0; round < kRounds; ++round) {
+        for (size_t k = 0; k < sides.size(); ++k) {
+          const size_t side = round % 2 ? sides.size() - 1 - k : k;
+          ms[side].push_back(sides[side]() * 1000 / kSeconds);
+        }
+      }
+      auto median = [&](Side side) { return percentile(ms[side], 0.5); };
+      std::vector<double> ratios;
+      for (int round = 0; round < kRounds; ++round) ratios.push_back(ms[kMixer][round] / ms[kFloor][round]);
+      char range[64];
+      std::snprintf(range, sizeof range, "%.2fx (%.2f-%.2f)", percentile(ratios, 0.5), percentile(ratios, 0.0),
+                    percentile(ratios, 1.0));
+      std::printf("%-6s %3d %13s %12.1f %12.1f %12.1f %12.1f %12.1f %-24s %.2fx\n", f.name, count,
+                  vorbis ? "libvorbisfile" : "libsndfile", median(kFloor), median(kInterleaved), median(kHistory),
+                  median(kMixer), median(kEcho), range, median(kMixer) / median(kHistory));
+      if (vorbis)
+        std::printf("%-6s %3d %13s %12.1f %51s %.2fx\n", f.name, count, "libsndfile", median(kSndfileOgg), "",
+                    median(kMixer) / median(kSndfileOgg));
     }
     unlink(path.c_str());
   }
@@ -270,17 +433,21 @@ int main(int argc, char** argv) {
   {
     vx::sound::Mixer mixer(kRate);
     std::vector<float> out(2 * 1024);
-    size_t before = heap_in_use();
+    mixer.render(out.data(), 1024);  // the output's own first-use costs out of the way
+    const size_t heap_before = heap_in_use();
+    const size_t resident_before = resident_bytes();
     uint32_t h = mixer.create_stream_file(song);
     mixer.play(h, false);
     for (int i = 0; i < 30 * kRate / 1024; ++i) mixer.render(out.data(), 1024);  // 30 s in
     mixer.set_position(h, mixer.seconds_to_bytes(h, 250.0));
     for (int i = 0; i < 10; ++i) mixer.render(out.data(), 1024);
-    size_t held = heap_in_use() - before;
+    const double heap = static_cast<double>(heap_in_use() - heap_before);
+    const double resident = static_cast<double>(resident_bytes()) - static_cast<double>(resident_before);
     struct stat st{};
     stat(song.c_str(), &st);
-    std::printf("Heap held by a stream of a 5-minute MP3 (%.1f MB file), played and seeked: %.2f MB\n",
-                st.st_size / 1e6, held / 1e6);
+    std::printf("Memory held by a stream of a 5-minute MP3 (%.1f MB file), played and seeked: heap %.2f MB, "
+                "resident memory grown by %.2f MB\n",
+                st.st_size / 1e6, heap / 1e6, resident / 1e6);
   }
   unlink(song.c_str());
   rmdir(dir.c_str());

@@ -25,6 +25,7 @@ struct SoundDecoder::Codec {
   int rate = 0;
   int channels = 0;
   int64_t frames = 0;
+  bool limited = false;  // see SoundDecoder::limited
 };
 
 // libsndfile over the source; null when it reads no format there.

@@ -36,6 +36,25 @@ class SndfileCodec : public SoundDecoder::Codec {
   SNDFILE* file_;
 };
 
+// Integer encodings: libsndfile reads them as the integer over 2^(bits-1),
+// always within -1..1.
+bool integer_samples(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+    case SF_FORMAT_IMA_ADPCM:
+    case SF_FORMAT_MS_ADPCM:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SoundDecoder::Codec> open_sndfile_codec(Source& source) {
@@ -47,6 +66,7 @@ std::unique_ptr<SoundDecoder::Codec> open_sndfile_codec(Source& source) {
   codec->rate = info.samplerate;
   codec->channels = info.channels;
   codec->frames = info.frames;
+  codec->limited = integer_samples(info.format);
   return codec;
 }
 

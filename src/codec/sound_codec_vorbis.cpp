@@ -16,6 +16,27 @@ namespace {
 
 using Source = SoundDecoder::Source;
 
+// The decoder's channels one after the other into frames. Stereo goes four
+// frames at a time through a local block, which the compiler turns into
+// vector shuffles.
+void interleave(float* const* channel, int channels, long frames, float* out) {
+  long i = 0;
+  if (channels == 2) {
+    const float* left = channel[0];
+    const float* right = channel[1];
+    for (; i + 4 <= frames; i += 4) {
+      float block[8];
+      for (int k = 0; k < 4; ++k) {
+        block[2 * k] = left[i + k];
+        block[2 * k + 1] = right[i + k];
+      }
+      for (int k = 0; k < 8; ++k) out[2 * i + k] = block[k];
+    }
+  }
+  for (; i < frames; ++i)
+    for (int c = 0; c < channels; ++c) out[i * channels + c] = channel[c][i];
+}
+
 Source* as_source(void* user) { return static_cast<Source*>(user); }
 
 const ov_callbacks kCallbacks = {
@@ -49,8 +70,7 @@ class VorbisCodec : public SoundDecoder::Codec {
       if (got <= 0) break;
       const vorbis_info* info = ov_info(&file_, link);
       if (!info || info->channels != channels) break;
-      for (long i = 0; i < got; ++i)
-        for (int c = 0; c < channels; ++c) out[(done + i) * channels + c] = pcm[c][i];
+      interleave(pcm, channels, got, out + done * channels);
       done += got;
     }
     return done;

@@ -101,6 +101,7 @@ std::unique_ptr<SoundDecoder> SoundDecoder::open(std::unique_ptr<Source> source)
   decoder->rate_ = codec->rate;
   decoder->channels_ = codec->channels;
   decoder->frames_ = codec->frames;
+  decoder->limited_ = codec->limited;
   decoder->source_ = std::move(source);
   decoder->codec_ = std::move(codec);
   return decoder;

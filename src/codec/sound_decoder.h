@@ -23,6 +23,10 @@ class SoundDecoder {
   int channels() const { return channels_; }
   // Frames the file says it holds; decoding may end earlier in a damaged file.
   int64_t frames() const { return frames_; }
+  // Whether every sample read is within -1..1 (and never NaN) as it comes:
+  // integer samples the library scales down. Floating-point formats and
+  // lossy decoders may overshoot.
+  bool limited() const { return limited_; }
 
   // Decodes up to `frames` frames into `out` (frames * channels floats) and
   // returns how many it decoded: fewer only at the end of the data.
@@ -43,6 +47,7 @@ class SoundDecoder {
   int rate_ = 0;
   int channels_ = 0;
   int64_t frames_ = 0;
+  bool limited_ = false;
 };
 
 }  // namespace vx::codec

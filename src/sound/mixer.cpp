@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "codec/sound_decoder.h"
 #include "sound/effects.h"
+#include "sound/sample_loops.h"
 #include "sound/spectrum.h"
 #include "sound/stream.h"
 
@@ -19,7 +20,7 @@ int64_t bytes_per_frame(const Stream& s) { return 2 * s.channels(); }
 
 }  // namespace
 
-Mixer::Mixer(int rate) : rate_(rate), mix_(2 * kBlockFrames), scratch_(2 * kBlockFrames) {}
+Mixer::Mixer(int rate) : rate_(rate), scratch_(2 * kBlockFrames) {}
 
 Mixer::~Mixer() = default;
 
@@ -27,11 +28,11 @@ uint32_t Mixer::create_stream(std::unique_ptr<codec::SoundDecoder> decoder) {
   if (!decoder || decoder->channels() < 1 || decoder->channels() > Stream::kMaxChannels || decoder->rate() < 1 ||
       decoder->rate() > kMaxRate || decoder->frames() <= 0)
     return 0;
-  auto stream = std::make_unique<Stream>(std::move(decoder), rate_);
+  auto stream = std::make_unique<Stream>(std::move(decoder), rate_, rings_);
   stream->prime();  // outside the lock: the output's callback never decodes a new stream's first chunk
   std::lock_guard<std::mutex> lock(mutex_);
   uint32_t handle = next_handle();
-  streams_.emplace(handle, std::move(stream));
+  streams_.emplace(streams_.begin() + static_cast<ptrdiff_t>(place(handle)), handle, std::move(stream));
   return handle;
 }
 
@@ -47,10 +48,10 @@ uint32_t Mixer::create_stream_file(std::string_view gbk_path) {
 bool Mixer::free_stream(uint32_t handle) {
   std::unique_ptr<Stream> freed;  // closed after the lock is released
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = streams_.find(handle);
-  if (it == streams_.end()) return false;
-  freed = std::move(it->second);
-  streams_.erase(it);
+  const size_t at = place(handle);
+  if (at == streams_.size() || streams_[at].first != handle) return false;
+  freed = std::move(streams_[at].second);
+  streams_.erase(streams_.begin() + static_cast<ptrdiff_t>(at));
   return true;
 }
 
@@ -182,23 +183,24 @@ float Mixer::volume() const {
 }
 
 void Mixer::render(float* out, int frames) {
+  std::fill(out, out + 2 * frames, 0.0f);
   std::lock_guard<std::mutex> lock(mutex_);
-  while (frames > 0) {
-    const int n = std::min(frames, kBlockFrames);
-    std::fill(mix_.begin(), mix_.begin() + 2 * n, 0.0f);
-    for (auto& [handle, stream] : streams_) stream->render(mix_.data(), scratch_.data(), n);
-    for (int i = 0; i < 2 * n; ++i) {
-      float v = mix_[i] * volume_;
-      out[i] = v > 1.0f ? 1.0f : v < -1.0f ? -1.0f : v == v ? v : 0.0f;
-    }
-    out += 2 * n;
-    frames -= n;
+  // Streams add into the output itself, in blocks their scratch can hold.
+  for (int done = 0; done < frames; done += kBlockFrames) {
+    const int n = std::min(frames - done, kBlockFrames);
+    for (auto& [handle, stream] : streams_) stream->render(out + 2 * done, scratch_.data(), n);
   }
+  scale_and_limit(out, 2 * frames, volume_);
 }
 
 Stream* Mixer::find(uint32_t handle) const {
-  auto it = streams_.find(handle);
-  return it == streams_.end() ? nullptr : it->second.get();
+  const size_t at = place(handle);
+  return at == streams_.size() || streams_[at].first != handle ? nullptr : streams_[at].second.get();
+}
+
+size_t Mixer::place(uint32_t handle) const {
+  auto it = std::lower_bound(streams_.begin(), streams_.end(), handle, [](const auto& s, uint32_t h) { return s.first < h; });
+  return static_cast<size_t>(it - streams_.begin());
 }
 
 uint32_t Mixer::next_handle() {

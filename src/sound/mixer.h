@@ -9,14 +9,15 @@
 // effects built outside the lock, so the output waits only for short work.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "sound/ring_memory.h"
 #include "sound/sound_values.h"
 
 namespace vx::codec {
@@ -85,16 +86,20 @@ class Mixer {
  private:
   static constexpr int kBlockFrames = 1024;
 
+  // With the lock held: the index of the stream in streams_, or where it
+  // would go.
+  size_t place(uint32_t handle) const;
   Stream* find(uint32_t handle) const;  // with the lock held
   uint32_t next_handle();
 
   const int rate_;
   mutable std::mutex mutex_;
-  std::map<uint32_t, std::unique_ptr<Stream>> streams_;
+  RingMemory rings_;  // before streams_: outlives them
+  // By handle, in a vector: the output's callback walks it for every block.
+  std::vector<std::pair<uint32_t, std::unique_ptr<Stream>>> streams_;
   uint32_t last_handle_ = 0;
   float volume_ = 1.0f;
-  std::vector<float> mix_;      // kBlockFrames stereo frames
-  std::vector<float> scratch_;  // one stream's block
+  std::vector<float> scratch_;  // one stream's block of kBlockFrames stereo frames
 };
 
 }  // namespace vx::sound

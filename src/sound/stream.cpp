@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "sound/sample_loops.h"
+
 namespace vx::sound {
-namespace {
 
-// Frames are a handful of floats: a plain loop beats a call to memcpy.
-void copy_frame(float* to, const float* from, int channels) {
-  for (int c = 0; c < channels; ++c) to[c] = from[c];
-}
-
-}  // namespace
-
-Stream::Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate)
+Stream::Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate, RingMemory& rings)
     : decoder_(std::move(decoder)),
       rate_(decoder_->rate()),
       channels_(decoder_->channels()),
@@ -20,8 +14,8 @@ Stream::Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate)
       step_whole_(rate_ / output_rate),
       step_part_(rate_ % output_rate),
       length_(decoder_->frames()),
-      chunk_(static_cast<size_t>(kChunkFrames + 1) * channels_),
-      history_(static_cast<size_t>(kHistoryFrames) * channels_) {}
+      ring_memory_(rings.take(static_cast<size_t>(kRingFrames + 1) * channels_)),
+      ring_(ring_memory_->data()) {}
 
 Stream::~Stream() = default;
 
@@ -99,14 +93,13 @@ void Stream::render(float* mix, float* scratch, int frames) {
   std::fill(scratch + 2 * done, scratch + 2 * frames, 0.0f);
 
   for (EffectSlot& slot : effects_) slot.effect->process(scratch, frames);
-  for (int i = 0; i < 2 * frames; ++i) mix[i] += scratch[i] * volume_;
+  add_scaled(mix, scratch, 2 * frames, volume_);
 }
 
 // Interpolates linearly between the chunk's frames at the cursor while the
 // frame after it is in the chunk; at the end of the data the last frame is
 // held until the cursor passes it. Returns the stereo frames written.
 int Stream::resample(float* out, int frames) {
-  const float* src = chunk_.data();
   const int channels = channels_;
   const int last = chunk_frames_ - 1;
   const float part_scale = 1.0f / static_cast<float>(output_rate_);
@@ -123,14 +116,14 @@ int Stream::resample(float* out, int frames) {
   int n = 0;
   for (; n < frames && i < last; ++n, step()) {
     const float t = static_cast<float>(part) * part_scale;
-    const float* a = src + i * channels;
-    const float* b = a + channels;
+    const float* a = ring_frame(ring_index(i));
+    const float* b = a + channels;  // the ring's last frame is followed by a copy of its first
     const float left = a[0] + (b[0] - a[0]) * t;
     out[2 * n] = left;
     out[2 * n + 1] = channels == 1 ? left : a[1] + (b[1] - a[1]) * t;
   }
   if (at_end_) {
-    const float* a = src + last * channels;
+    const float* a = ring_frame(ring_index(last));
     for (; n < frames && i == last; ++n, step()) {
       out[2 * n] = a[0];
       out[2 * n + 1] = channels == 1 ? a[0] : a[1];
@@ -142,18 +135,22 @@ int Stream::resample(float* out, int frames) {
 }
 
 // resample at the output's own rate: every frame as it is, in stereo,
-// written to `out`, or with `add` added to it at the stream's volume.
+// written to `out`, or with `add` added to it at the stream's volume. Takes
+// the frames up to the ring's end; the caller comes back for the rest.
 int Stream::take_same_rate(float* out, int frames, bool add) {
   const int channels = channels_;
   // resample stops before the chunk's last frame unless the data ends there.
   const int end = at_end_ ? chunk_frames_ : chunk_frames_ - 1;
-  const int n = std::max(0, std::min(frames, end - cursor_));
-  const float* a = chunk_.data() + static_cast<size_t>(cursor_) * channels;
+  const int at = ring_index(cursor_);
+  const int n = std::max(0, std::min({frames, end - cursor_, kRingFrames - at}));
+  const float* a = ring_frame(at);
   const float volume = volume_;
   if (channels == 2 && add) {
-    for (int k = 0; k < 2 * n; ++k) out[k] += a[k] * volume;
+    add_scaled(out, a, 2 * n, volume);
   } else if (channels == 2) {
     std::copy(a, a + 2 * n, out);
+  } else if (channels == 1 && add) {
+    add_mono_scaled(out, a, n, volume);
   } else {
     for (int k = 0; k < n; ++k, a += channels) {
       const float left = a[0], right = channels == 1 ? a[0] : a[1];
@@ -171,24 +168,22 @@ int Stream::take_same_rate(float* out, int frames, bool add) {
 }
 
 // Makes room for the frames after the cursor: the played frames go to the
-// history, the frame at the cursor (if the chunk still holds it) moves to
-// the front, and the decoder fills the rest. At the end of the data the
-// length becomes where the data really ended and a looping stream starts
-// over; otherwise the chunk is marked as the last.
+// history, the chunk then starts at the frame at the cursor (if the chunk
+// still holds it) and the decoder writes the frames after it. At the end of
+// the data the length becomes where the data really ended and a looping
+// stream starts over; otherwise the chunk is marked as the last.
 void Stream::refill() {
   const int keep_from = std::min(cursor_, chunk_frames_);
   remember_played(keep_from);
   const int keep = chunk_frames_ - keep_from;  // 0 or 1
-  if (keep) {
-    carry_index_ = index_of(keep_from);
-    copy_frame(chunk_.data(), chunk_.data() + keep_from * channels_, channels_);
-  }
+  if (keep) carry_index_ = index_of(keep_from);
+  chunk_start_ = ring_index(keep_from);
   cursor_ -= keep_from;
   carried_ = keep;
   chunk_frames_ = keep;
   played_mark_ = 0;
 
-  float* free = chunk_.data() + keep * channels_;
+  const int free = ring_index(keep);
   int64_t got = decode(free);
   if (got == 0) {
     length_ = decode_pos_;
@@ -202,17 +197,25 @@ void Stream::refill() {
   at_end_ = got == 0;
 }
 
-// Decodes up to a chunk. Samples are limited to -1..1 (and a damaged file's
-// NaNs silenced), as decoding to 16-bit PCM would.
-int64_t Stream::decode(float* out) {
-  const int64_t got = decoder_->read(out, kChunkFrames);
-  for (int64_t i = 0; i < got * channels_; ++i) {
-    const float v = out[i];
-    out[i] = v > 1.0f ? 1.0f : v < -1.0f ? -1.0f : v == v ? v : 0.0f;
-  }
+// Decodes up to a chunk into the ring from ring frame `at` on, not past the
+// ring's end. The history (kHistoryFrames before the chunk's start) is out
+// of reach: the chunk's carried frame and a chunk after it take at most
+// kChunkFrames + 1 of the ring's other frames. Samples are limited to -1..1
+// (and a damaged file's NaNs silenced), as decoding to 16-bit PCM would,
+// unless the decoder's are by nature.
+int64_t Stream::decode(int at) {
+  float* out = ring_frame(at);
+  const int64_t got = decoder_->read(out, std::min(kChunkFrames, kRingFrames - at));
+  if (!decoder_->limited()) scale_and_limit(out, static_cast<int>(got * channels_), 1.0f);
+  if (at == 0 && got > 0) std::copy_n(out, channels_, ring_frame(kRingFrames));
   decode_pos_ += got;
   length_ = std::max(length_, decode_pos_);
   return got;
+}
+
+int Stream::ring_index(int chunk_frame) const {
+  const int i = chunk_start_ + chunk_frame;
+  return i >= kRingFrames ? i - kRingFrames : i;
 }
 
 int64_t Stream::index_of(int chunk_frame) const {
@@ -227,21 +230,13 @@ void Stream::finish() {
 }
 
 void Stream::clear_history() {
-  history_pos_ = 0;
   history_count_ = 0;
   played_mark_ = std::min(cursor_, chunk_frames_);
 }
 
-// Adds the chunk's frames from the last mark up to `up_to` to the history.
+// Counts the chunk's frames from the last mark up to `up_to` into the
+// history; they stay where they are in the ring.
 void Stream::remember_played(int up_to) {
-  // in runs up to the ring's end
-  for (int i = played_mark_; i < up_to;) {
-    const int run = std::min(up_to - i, kHistoryFrames - history_pos_);
-    std::copy_n(&chunk_[static_cast<size_t>(i) * channels_], static_cast<size_t>(run) * channels_,
-                &history_[static_cast<size_t>(history_pos_) * channels_]);
-    history_pos_ = (history_pos_ + run) % kHistoryFrames;
-    i += run;
-  }
   history_count_ = std::min(history_count_ + std::max(up_to - played_mark_, 0), kHistoryFrames);
   played_mark_ = std::max(played_mark_, up_to);
 }
@@ -251,10 +246,14 @@ void Stream::copy_recent(std::span<float> out) const {
   const int have = std::min(wanted, history_count_);
   std::fill(out.begin(), out.end(), 0.0f);
   float* dest = out.data() + static_cast<size_t>(wanted - have) * channels_;
-  int frame = (history_pos_ - have + kHistoryFrames) % kHistoryFrames;
-  for (int i = 0; i < have; ++i) {
-    copy_frame(dest + static_cast<size_t>(i) * channels_, &history_[static_cast<size_t>(frame) * channels_], channels_);
-    frame = (frame + 1) % kHistoryFrames;
+  int frame = ring_index(played_mark_) - have;
+  if (frame < 0) frame += kRingFrames;
+  for (int copied = 0; copied < have;) {
+    const int run = std::min(have - copied, kRingFrames - frame);
+    std::copy_n(ring_ + static_cast<size_t>(frame) * channels_, static_cast<size_t>(run) * channels_,
+                dest + static_cast<size_t>(copied) * channels_);
+    copied += run;
+    frame = 0;
   }
 }
 

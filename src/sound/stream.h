@@ -12,6 +12,7 @@
 
 #include "codec/sound_decoder.h"
 #include "sound/effects.h"
+#include "sound/ring_memory.h"
 #include "sound/sound_values.h"
 
 namespace vx::sound {
@@ -20,9 +21,16 @@ class Stream {
  public:
   static constexpr int kMaxChannels = 8;
   static constexpr int kHistoryFrames = 32768;  // enough for the largest FFT
+  static constexpr int kChunkFrames = 1024;     // decoded at a time
+  // Decoded frames live in one ring that holds the history behind the play
+  // cursor and the chunk around it, with room for a chunk more: decoding
+  // writes each chunk where it is mixed and remembered from.
+  static constexpr int kRingFrames = kHistoryFrames + 2 * kChunkFrames;
 
-  // The decoder must have 1..kMaxChannels channels and a rate above 0.
-  Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate);
+  // The decoder must have 1..kMaxChannels channels and a rate above 0. The
+  // stream's decoded frames go to memory taken from `rings`, which must
+  // outlive it.
+  Stream(std::unique_ptr<codec::SoundDecoder> decoder, int output_rate, RingMemory& rings);
   ~Stream();
 
   int rate() const { return rate_; }
@@ -68,7 +76,6 @@ class Stream {
   void copy_recent(std::span<float> out) const;
 
  private:
-  static constexpr int kChunkFrames = 1024;
 
   struct EffectSlot {
     uint32_t handle;
@@ -79,7 +86,9 @@ class Stream {
   int resample(float* out, int frames);
   int take_same_rate(float* out, int frames, bool add);
   void refill();
-  int64_t decode(float* out);
+  int64_t decode(int at);
+  int ring_index(int chunk_frame) const;
+  float* ring_frame(int ring_index) { return ring_ + static_cast<size_t>(ring_index) * channels_; }
   int64_t index_of(int chunk_frame) const;
   void remember_played(int up_to);
   void finish();
@@ -95,11 +104,19 @@ class Stream {
   int64_t length_;
   int64_t decode_pos_ = 0;  // file frame the decoder reads next
 
-  // Decoded frames around the play cursor. The chunk may begin with one frame
-  // carried over from the previous chunk (file frame carry_index_); the
-  // frames decoded after it are file frames decoded_start_ onwards (a
+  // kRingFrames frames and one more after them: a copy of the first, so
+  // that a frame and the next are side by side also where the ring wraps.
+  // In memory that is in place before the stream plays, so that decoding
+  // never waits for a page in the output's callback.
+  std::unique_ptr<RingMemory::Slot> ring_memory_;
+  float* ring_;
+
+  // The chunk: the decoded frames around the play cursor, from ring frame
+  // chunk_start_ on (wrapping at the ring's end). It may begin with one
+  // frame carried over from the previous chunk (file frame carry_index_);
+  // the frames decoded after it are file frames decoded_start_ onwards (a
   // looping stream starts over right after the carried frame).
-  std::vector<float> chunk_;  // kChunkFrames + 1 frames
+  int chunk_start_ = 0;
   int chunk_frames_ = 0;
   int carried_ = 0;  // 0 or 1
   int64_t carry_index_ = 0;
@@ -108,7 +125,10 @@ class Stream {
   // Play position in the chunk: frame cursor_ plus cursor_part_ / output_rate_.
   int cursor_ = 0;
   int cursor_part_ = 0;
-  int played_mark_ = 0;  // chunk frames before this one are in the history
+  // Chunk frames before this one are in the history: the history_count_
+  // ring frames before it, at most kHistoryFrames.
+  int played_mark_ = 0;
+  int history_count_ = 0;
 
   ChannelState state_ = ChannelState::stopped;
   bool ended_ = false;  // played to the end of the data
@@ -117,10 +137,6 @@ class Stream {
   uint32_t flags_ = 0;
   float volume_ = 1.0f;
   std::vector<EffectSlot> effects_;
-
-  std::vector<float> history_;  // ring of kHistoryFrames frames
-  int history_pos_ = 0;
-  int history_count_ = 0;
 };
 
 }  // namespace vx::sound

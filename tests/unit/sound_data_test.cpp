@@ -120,6 +120,38 @@ TEST(SoundData, ByteCountsDeliverTheLatestSamplesAsFloats) {
   EXPECT_EQ(p.mixer.get_data(p.handle, 0, out), int64_t{kRate / 2} * 2 * 2);
 }
 
+// The latest samples after far more was played than the stream keeps, of a
+// short file looping many times over: the frames just before the play
+// position, across the loop's seam; and as much as the stream keeps at hand.
+TEST(SoundData, TheLatestSamplesFollowALoopingStream) {
+  const int length = 13230;  // 0.3 s
+  // Left tells the frame's place in the file, right is its negative.
+  auto place = [&](int i, int c) { return (c == 0 ? 0.9f : -0.9f) * static_cast<float>(i) / length; };
+  Mixer mixer(kRate);
+  uint32_t h = mixer.create_stream_file(write_sound("seam.wav", kWav16, kRate, 2, length, place));
+  mixer.flags(h, kSampleLoop, kSampleLoop);
+  ASSERT_TRUE(mixer.play(h, false));
+  for (int played = 0, i = 0; played < 2 * kRate; ++i) {
+    const int n = (i * 331) % 1400 + 1;
+    render(mixer, n);
+    played += n;
+  }
+  for (bool past_seam : {false, true}) {
+    SCOPED_TRACE(past_seam);
+    // Then on to 60 frames after the loop's start.
+    if (past_seam) render(mixer, (60 - static_cast<int>(mixer.position(h) / 4) % length + length) % length);
+    const int position = static_cast<int>(mixer.position(h) / 4);
+    std::vector<float> out(256, kGuard);
+    ASSERT_EQ(mixer.get_data(h, kDataFloat | 1024, out), 1024);  // 128 frames
+    for (int k = 0; k < 128; ++k) {
+      const int frame = ((position - 128 + k) % length + length) % length;
+      ASSERT_NEAR(out[2 * k], place(frame, 0), 1e-4) << "frame " << frame;
+      ASSERT_NEAR(out[2 * k + 1], place(frame, 1), 1e-4) << "frame " << frame;
+    }
+    EXPECT_EQ(mixer.get_data(h, 0, out), int64_t{32768} * 2 * 2);
+  }
+}
+
 TEST(SoundData, NothingPlayedGivesZeros) {
   Mixer mixer(kRate);
   uint32_t h = mixer.create_stream_file(write_sound("quiet.wav", kWav16, kRate, 1, kRate, sine(1000, 0.5, kRate)));

@@ -87,3 +87,29 @@ TEST(SoundDecoder, DamagedOggIsRefusedWithoutKeepingMemory) {
   // counter stays 0 and LeakSanitizer checks at exit instead.)
   EXPECT_LT(mallinfo2().uordblks, before + 256 * 1024);
 }
+
+// Integer encodings come within -1..1 as they are read; floating-point and
+// lossy ones may overshoot, and the streams limit those themselves.
+TEST(SoundDecoder, SaysWhetherItsSamplesAreWithinRangeByNature) {
+  const struct {
+    const char* name;
+    int format;
+    bool limited;
+  } cases[] = {
+      {"full16.wav", kWav16, true},
+      {"full8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, true},
+      {"full24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, true},
+      {"fullulaw.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, true},
+      {"fullfloat.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, false},
+      {"full.ogg", kOgg, false},
+      {"full.mp3", kMp3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto decoder = SoundDecoder::from_file(write_sound(c.name, c.format, 44100, 2, 4410, constant(1.0f, -1.0f)));
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->limited(), c.limited);
+    if (!c.limited) continue;
+    for (float v : decode_all(*decoder)) ASSERT_TRUE(v >= -1.0f && v <= 1.0f) << v;
+  }
+}

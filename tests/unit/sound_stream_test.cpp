@@ -3,6 +3,9 @@
 // bad handles and files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "textbase/encoding.h"
 #include "codec/sound_decoder.h"
 #include "sound/mixer.h"
@@ -113,6 +116,72 @@ TEST(SoundStream, SameRateStreamsPlayTheirFramesUnchanged) {
     }
     for (size_t i = 2 * frames; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "after the end, value " << i;
     EXPECT_EQ(mixer.state(h), ChannelState::stopped);
+  }
+}
+
+// Streams longer than the ring of decoded frames a stream keeps, so that
+// decoding wraps around it several times: at the output's rate every frame
+// plays as decoded; at another rate a slow sine plays smoothly through,
+// also where the interpolated frames sit at the ring's end and start.
+TEST(SoundStream, LongStreamsPlayThroughTheRingOfDecodedFrames) {
+  const int frames = 100000;
+  const std::string path = write_sound("long.wav", kWav16, kRate, 2, frames,
+                                       [](int i, int c) { return static_cast<float>((i * 7 + c * 1000) % 3000) / 4000.0f - 0.3f; });
+  auto decoder = vx::codec::SoundDecoder::from_file(path);
+  ASSERT_TRUE(decoder);
+  std::vector<float> decoded(2 * static_cast<size_t>(frames));
+  ASSERT_EQ(decoder->read(decoded.data(), frames), frames);
+  Mixer mixer(kRate);
+  uint32_t h = mixer.create_stream_file(path);
+  ASSERT_TRUE(mixer.play(h, false));
+  std::vector<float> out;
+  for (int i = 0; out.size() < decoded.size(); ++i) {
+    std::vector<float> part = render(mixer, (i * 997) % 2500 + 1);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  for (size_t i = 0; i < decoded.size(); ++i) ASSERT_EQ(out[i], decoded[i]) << "frame " << i / 2;
+
+  const int slow_rate = 22050, slow_frames = 80000;
+  Mixer resampling(kRate);
+  uint32_t slow = resampling.create_stream_file(write_sound("longsine.wav", kWav16, slow_rate, 1, slow_frames, sine(50, 0.5, slow_rate)));
+  ASSERT_TRUE(resampling.play(slow, false));
+  out.clear();
+  for (int i = 0; out.size() < 4 * static_cast<size_t>(slow_frames); ++i) {
+    std::vector<float> part = render(resampling, (i * 613) % 1500 + 1);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  // Output frame k is source frame k / 2, halfway between two for odd k.
+  for (int k = 0; k < 2 * (slow_frames - 1); ++k) {
+    const double expected = 0.5 * std::sin(2 * std::numbers::pi * 50 * k / (2.0 * slow_rate));
+    ASSERT_NEAR(out[2 * static_cast<size_t>(k)], expected, 1e-3) << "output frame " << k;
+  }
+}
+
+// Samples beyond -1..1 and NaNs of a floating-point file are limited when
+// they are decoded, as 16-bit decoding would: at half the output volume they
+// play at half the limit, at the output's rate or another, and the sample
+// data of the channel holds them limited.
+TEST(SoundStream, OvershootingSamplesAreLimitedWhenDecoded) {
+  const float values[] = {1.5f, -3.0f, std::nanf(""), 0.25f, INFINITY};
+  const float limited[] = {1.0f, -1.0f, 0.0f, 0.25f, 1.0f};
+  // Runs of 100 frames of each value, on both channels.
+  auto signal = [&](int i, int) { return values[(i / 100) % 5]; };
+  for (int rate : {kRate, kRate / 2}) {
+    SCOPED_TRACE(rate);
+    Mixer mixer(kRate);
+    ASSERT_TRUE(mixer.set_volume(0.5f));
+    uint32_t h = mixer.create_stream_file(write_sound("over.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, rate, 2, 1000, signal));
+    ASSERT_TRUE(mixer.play(h, false));
+    const int per_frame = kRate / rate;
+    std::vector<float> out = render(mixer, 1000 * per_frame);
+    for (int run = 0; run < 10; ++run) {
+      const size_t middle = 2 * static_cast<size_t>((run * 100 + 50) * per_frame);
+      EXPECT_EQ(out[middle], 0.5f * limited[run % 5]) << "run " << run;
+      EXPECT_EQ(out[middle + 1], 0.5f * limited[run % 5]) << "run " << run;
+    }
+    std::vector<float> data(256);
+    EXPECT_EQ(mixer.get_data(h, vx::sound::kDataFloat | 1024, data), 1024);
+    for (float v : data) EXPECT_TRUE(v == 1.0f || v == -1.0f || v == 0.0f || v == 0.25f) << v;
   }
 }
 
