@@ -57,6 +57,14 @@ def main():
         (folder / "data").mkdir()
         for i in range(200):
             (folder / "data" / f"file{i}.txt").write_text("some text\n")
+        # The folders as an installed game's are: changed long ago. The case
+        # walk reads a folder changed in the last two seconds anew each time
+        # (a change within one tick of the file system's clock leaves its
+        # time as it was), which a folder made just now would measure.
+        (folder / "main.lua").write_text("")
+        an_hour_ago = os.path.getmtime(folder) - 3600
+        for made in (folder, folder / "data"):
+            os.utime(made, (an_hour_ago, an_hour_ago))
         items = ["1", base64.b64encode(b"none").decode(), base64.b64encode(str(folder).encode()).decode()]
         ours = {e: [] for e in engines}
         floor = []

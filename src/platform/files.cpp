@@ -13,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <strings.h>
 #include <unordered_map>
 #include <vector>
@@ -93,10 +95,36 @@ std::string entry_named(const std::string& dir, const std::string& name) {
   return cache.find(dir, name);
 }
 
+// The existing files and folders the case walk found for names given in the
+// wrong case: asked again, such a name costs one check that the answer still
+// exists instead of a check of every folder on the way. Past kMostNames the
+// cache starts over.
+class ResolvedNames {
+ public:
+  std::optional<std::string> find(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = names_.find(path);
+    if (it == names_.end()) return std::nullopt;
+    return it->second;
+  }
+  void keep(const std::string& path, const std::string& found) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (names_.size() >= kMostNames) names_.clear();
+    names_.insert_or_assign(path, found);
+  }
+
+ private:
+  static constexpr size_t kMostNames = 1024;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::string> names_;
+};
+
 // The path as the game names it, case matched.
 std::string game_path(std::string_view gbk_path) {
   std::string path = plain_native_path(gbk_path);
   if (path.empty() || exists(path)) return path;
+  static ResolvedNames resolved;
+  if (std::optional<std::string> found = resolved.find(path); found && exists(*found)) return *found;
 
   // Walk the components, replacing each missing one by its case-insensitive
   // twin. A folder that cannot be listed keeps the names given in it.
@@ -113,6 +141,7 @@ std::string game_path(std::string_view gbk_path) {
     if (end < path.size()) result += '/';
     pos = end + 1;
   }
+  if (result != path && exists(result)) resolved.keep(path, result);
   return result;
 }
 
