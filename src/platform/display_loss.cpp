@@ -21,7 +21,7 @@ int on_display_lost(Display*) {
 }  // namespace
 
 void end_process_when_display_lost() {
-  if (x11_video()) XSetIOErrorHandler(on_display_lost);
+  if (use_xlib()) XSetIOErrorHandler(on_display_lost);
 }
 
 }  // namespace vx::platform

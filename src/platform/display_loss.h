@@ -8,8 +8,8 @@
 
 namespace vx::platform {
 
-// Installs the handler when SDL's video runs on X11; call after SDL has
-// opened the display.
+// Installs the handler where Xlib is used (see use_xlib); start_video() calls
+// it once SDL has opened the display.
 void end_process_when_display_lost();
 
 }  // namespace vx::platform

@@ -9,10 +9,9 @@
 #include <string>
 
 #include "platform/close_signals.h"
-#include "platform/display_loss.h"
+#include "platform/video_start.h"
 #include "textbase/encoding.h"
 #include "codec/icon_file.h"
-#include "platform/x_errors.h"
 
 namespace vx::platform {
 namespace {
@@ -88,9 +87,7 @@ void set_icon(SDL_Window* window, const codec::ArgbPixels& icon) {
 WindowFailure GameWindow::create(std::string_view gbk_title, int client_width, int client_height,
                                  bool caption, bool resizable, const codec::ArgbPixels* icon) {
   set_window_hints();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return WindowFailure::window;
-  end_process_when_display_lost();
-  keep_running_on_x_errors();  // after SDL's video start, which installs its own
+  if (!start_video()) return WindowFailure::window;
   if (SDL_GL_LoadLibrary(nullptr) != 0) return WindowFailure::device_context;
   set_context_attributes();
 

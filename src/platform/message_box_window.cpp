@@ -9,8 +9,7 @@
 #include <string>
 
 #include "platform/close_signals.h"
-#include "platform/display_loss.h"
-#include "platform/x_errors.h"
+#include "platform/video_start.h"
 #include "textbase/encoding.h"
 #include "textbase/fonts.h"
 #include "textbase/line_wrap.h"
@@ -230,9 +229,7 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
                                                        MessageBoxIcon icon) {
   std::shared_ptr<textbase::Font> font = textbase::open_font(textbase::gbk("黑体"), kTextEm, false, false, true);
   std::shared_ptr<textbase::Font> symbol_font = textbase::open_font(textbase::gbk("黑体"), 22, true, false, true);
-  if (!font->valid() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
-  end_process_when_display_lost();
-  keep_running_on_x_errors();  // after SDL's video start, which installs its own
+  if (!font->valid() || !start_video()) return std::nullopt;
   // Closing the box must not read as the end of the program.
   const std::string quit_hint = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE) ?: "";
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

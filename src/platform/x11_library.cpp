@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "libload/lazy_library.h"
@@ -17,8 +18,9 @@ void* x11_function(const char* name) { return xlib.function(name); }
 
 }  // namespace
 
-bool x11_video() {
-  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+bool use_xlib() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return std::getenv("DISPLAY") != nullptr && xlib.load();
+  const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 

@@ -6,7 +6,8 @@
 
 namespace vx::platform {
 
-// SDL's video runs on X11 (so the Xlib calls may be made).
-bool x11_video();
+// Whether the Xlib calls may be made: SDL's video runs on X11, or has not
+// started while an X display is named (DISPLAY) and Xlib loads.
+bool use_xlib();
 
 }  // namespace vx::platform

@@ -24,7 +24,7 @@ int on_x_error(Display* display, XErrorEvent* event) {
 }  // namespace
 
 void keep_running_on_x_errors() {
-  if (x11_video()) XSetErrorHandler(on_x_error);
+  if (use_xlib()) XSetErrorHandler(on_x_error);
 }
 
 }  // namespace vx::platform

@@ -6,8 +6,8 @@
 
 namespace vx::platform {
 
-// Installs the handler when SDL's video runs on X11; call after every start of
-// SDL's video, which installs its own.
+// Installs the handler where Xlib is used (see use_xlib). start_video() calls
+// it around every start of SDL's video.
 void keep_running_on_x_errors();
 
 }  // namespace vx::platform

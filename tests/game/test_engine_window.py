@@ -238,10 +238,13 @@ C_引擎_创建("失败", 30, 64, 64, true, true, true, "", false)
 print("created", tostring(C_引擎是否创建()), C_取窗口句柄())
 function 屏幕逻辑() print("frame") end
 """})
-    run = run_debug(tmp_path, env={"SDL_VIDEODRIVER": "no-such-driver"})
-    assert run.returncode == 0
-    assert "[错误] 创建窗口失败!" in run.stderr
-    assert run.editor == "*  created false 0\r\n" + END
+    # A driver that does not exist, and a display that does not answer (SDL
+    # would then fall back to its offscreen driver: a window nobody sees).
+    for env in ({"SDL_VIDEODRIVER": "no-such-driver"}, {"DISPLAY": ":987", "WAYLAND_DISPLAY": ""}):
+        run = run_debug(tmp_path, env=env)
+        assert run.returncode == 0, env
+        assert "[错误] 创建窗口失败!" in run.stderr, env
+        assert run.editor == "*  created false 0\r\n" + END, env
 
 
 def test_second_creation_and_odd_arguments(tmp_path, display):
