@@ -6,6 +6,7 @@
 
 #include "textbase/encoding.h"
 #include "platform/message_box_window.h"
+#include "platform/video_start.h"
 
 namespace vx::platform {
 namespace {
@@ -23,9 +24,7 @@ MessageBoxAnswer cautious_answer(const std::vector<MessageBoxAnswer>& answers) {
 bool message_boxes_are_silent() {
   const char* setting = std::getenv("VX_NONINTERACTIVE");
   if (setting && *setting && std::string(setting) != "0") return true;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return !(x11 && *x11) && !(wayland && *wayland);
+  return !display_named();
 }
 
 MessageBoxAnswer message_box(std::string_view gbk_text, std::string_view gbk_title, MessageBoxButtons buttons,

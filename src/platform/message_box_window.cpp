@@ -224,6 +224,21 @@ MessageBoxAnswer escape_answer(const std::vector<MessageBoxAnswer>& answers) {
   return answers.back();
 }
 
+// An SDL hint set while the box is up; the value it had goes back after.
+class HintWhileShown {
+ public:
+  HintWhileShown(const char* name, const char* value) : name_(name), was_(SDL_GetHint(name) ?: "") {
+    SDL_SetHint(name, value);
+  }
+  ~HintWhileShown() { SDL_SetHint(name_, was_.empty() ? nullptr : was_.c_str()); }
+  HintWhileShown(const HintWhileShown&) = delete;
+  HintWhileShown& operator=(const HintWhileShown&) = delete;
+
+ private:
+  const char* name_;
+  std::string was_;
+};
+
 std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text, std::string_view gbk_title,
                                                        const std::vector<MessageBoxAnswer>& answers,
                                                        MessageBoxIcon icon) {
@@ -231,16 +246,14 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
   std::shared_ptr<textbase::Font> symbol_font = textbase::open_font(textbase::gbk("黑体"), 22, true, false, true);
   if (!font->valid() || !start_video()) return std::nullopt;
   // Closing the box must not read as the end of the program.
-  const std::string quit_hint = SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE) ?: "";
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  const HintWhileShown quit_on_close(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // The box draws into SDL's window surface. Left to itself, SDL decides how
   // to back that surface when the box first draws, just after it was shown:
   // it makes a hidden GL window and context of its own to ask the driver,
   // and with some drivers remakes the box's X window for a GL renderer (a
   // window manager or input tool that found the first window loses it). A
   // plain X image needs neither.
-  const std::string acceleration_hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) ?: "";
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const HintWhileShown acceleration(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   const Layout layout = lay_out(*font, gbk_text, answers.size(), icon != MessageBoxIcon::none);
   SDL_Window* window = SDL_CreateWindow(textbase::gbk_to_utf8(gbk_title).c_str(), SDL_WINDOWPOS_CENTERED,
@@ -300,8 +313,6 @@ std::optional<MessageBoxAnswer> run_message_box_window(std::string_view gbk_text
     SDL_DestroyWindow(window);
     for (SDL_Event& e : others) SDL_PushEvent(&e);
   }
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, quit_hint.empty() ? nullptr : quit_hint.c_str());
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration_hint.empty() ? nullptr : acceleration_hint.c_str());
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return answer;
 }

@@ -15,14 +15,6 @@ namespace {
 constexpr int kAttempts = 5;
 constexpr Uint32 kPauseMs = 50;
 
-bool display_named() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
-
 // SDL's drivers that show nothing on any screen serve only when asked for by
 // name (SDL_VIDEODRIVER); otherwise SDL reached them because no display
 // could be opened.
@@ -35,6 +27,14 @@ bool shows_windows() {
 }
 
 }  // namespace
+
+bool display_named() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 
 bool start_video() {
   // SDL's X11 video keeps the error handler it finds when it starts and puts

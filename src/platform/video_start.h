@@ -9,4 +9,8 @@ namespace vx::platform {
 // (offscreen, dummy) that SDL_VIDEODRIVER did not ask for.
 bool start_video();
 
+// Whether the environment names a display SDL's video can open (DISPLAY or
+// WAYLAND_DISPLAY, not empty).
+bool display_named();
+
 }  // namespace vx::platform

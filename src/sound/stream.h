@@ -76,7 +76,6 @@ class Stream {
   void copy_recent(std::span<float> out) const;
 
  private:
-
   struct EffectSlot {
     uint32_t handle;
     int priority;
